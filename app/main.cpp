@@ -1,0 +1,3 @@
+#include "app/DriftApp.h"
+
+int main(int argc, char** argv) { return drift::runDriftApp(argc, argv); }

@@ -1,0 +1,30 @@
+# Each layer sees only the headers of the layers below it. Every target gets its own include
+# folder in the build tree holding links to just the source folders it may include, so that
+# an engine file that includes "race/..." fails to compile instead of quietly working.
+function(drift_layer_includes target)
+  set(dir "${CMAKE_BINARY_DIR}/layer-include/${target}")
+  file(MAKE_DIRECTORY "${dir}")
+  foreach(folder IN LISTS ARGN)
+    if(NOT EXISTS "${dir}/${folder}")
+      file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${folder}" "${dir}/${folder}" SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PUBLIC "${dir}")
+endfunction()
+
+# A static library made of every source file of the given folders.
+function(drift_library target)
+  cmake_parse_arguments(ARG "" "" "FOLDERS" ${ARGN})
+  set(sources "")
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    # A layer with no sources yet still links, so that the layers above it can be built.
+    set(empty "${CMAKE_BINARY_DIR}/empty-${target}.cpp")
+    file(WRITE "${empty}" "")
+    set(sources "${empty}")
+  endif()
+  add_library(${target} STATIC ${sources})
+endfunction()

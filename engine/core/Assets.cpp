@@ -1,0 +1,63 @@
+#include "engine/core/Assets.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+Assets::Assets(std::filesystem::path root) { roots_.push_back(std::move(root)); }
+
+std::filesystem::path Assets::findDefaultRoot(const char* argv0) {
+  if (const char* env = std::getenv("DRIFT_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+  if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
+  for (auto dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+    if (std::filesystem::exists(dir / "assets" / "build.json")) return dir / "assets";
+    if (dir == dir.root_path()) break;
+  }
+  return std::filesystem::path("assets");
+}
+
+std::filesystem::path Assets::resolve(std::string_view relative) const {
+  for (auto& root : roots_) {
+    auto candidate = root / relative;
+    if (std::filesystem::exists(candidate)) return candidate;
+  }
+  return roots_.front() / relative;
+}
+
+bool Assets::exists(std::string_view relative) const { return std::filesystem::exists(resolve(relative)); }
+
+std::string Assets::readText(std::string_view relative) const {
+  auto path = resolve(relative);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ContentError(std::string(relative), "", "cannot open " + path.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+nlohmann::json Assets::readJson(std::string_view relative) const {
+  std::string text = readText(relative);
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ContentError(std::string(relative), "", std::string("not valid JSON: ") + e.what());
+  }
+}
+
+std::shared_ptr<Template> Template::loadAsset(Assets& assets, const std::string& name) {
+  auto file = assets.readJson(name);
+  if (!file.is_object() || !file.contains("object") || !file["object"].is_object())
+    throw ContentError(name, "/object", "a template file holds one object under \"object\"");
+  auto result = std::make_shared<Template>();
+  result->file = name;
+  result->object = std::move(file["object"]);
+  result->name = result->object.value("name", std::string());
+  if (result->name.empty()) throw ContentError(name, "/object/name", "the template's object needs a name");
+  return result;
+}
+
+}  // namespace eng

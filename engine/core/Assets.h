@@ -1,0 +1,68 @@
+#pragma once
+// The game's content folder: JSON files read with clear errors, and typed assets loaded once
+// by name and cached. An asset type T provides
+//   static std::shared_ptr<T> loadAsset(Assets& assets, const std::string& name);
+// which throws ContentError when the content is bad.
+#include "engine/core/ContentError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace eng {
+
+class Assets {
+ public:
+  explicit Assets(std::filesystem::path root);
+
+  // The folder the game reads from: DRIFT_ASSETS, else "assets" next to the executable or
+  // one of its parents, else "./assets".
+  static std::filesystem::path findDefaultRoot(const char* argv0);
+
+  const std::filesystem::path& root() const { return roots_.front(); }
+  void addSearchRoot(std::filesystem::path root) { roots_.push_back(std::move(root)); }
+  // The first search root holding the file; the path under the main root when none does.
+  std::filesystem::path resolve(std::string_view relative) const;
+  bool exists(std::string_view relative) const;
+
+  // Parses a JSON file; a missing file or a syntax error is a ContentError naming the file.
+  nlohmann::json readJson(std::string_view relative) const;
+  std::string readText(std::string_view relative) const;
+
+  template <class T>
+  std::shared_ptr<T> load(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    auto key = std::make_pair(std::type_index(typeid(T)), name);
+    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
+    std::shared_ptr<T> asset = T::loadAsset(*this, name);
+    cache_[key] = asset;
+    return asset;
+  }
+  void clearCache() {
+    std::lock_guard lock(mutex_);
+    cache_.clear();
+  }
+
+ private:
+  std::vector<std::filesystem::path> roots_;
+  std::recursive_mutex mutex_;  // background scene loads read assets too
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+};
+
+// A scene-object template (a car, a wheel model, a prop): a JSON object tree instantiated
+// into a scene on demand.
+struct Template {
+  std::string name;  // the root object's name
+  std::string file;  // relative to the assets root, for error messages
+  nlohmann::json object;
+  static std::shared_ptr<Template> loadAsset(Assets& assets, const std::string& name);
+};
+
+}  // namespace eng

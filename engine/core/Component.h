@@ -1,0 +1,78 @@
+#pragma once
+// The base of every behaviour attached to a scene object. The engine calls the hooks below
+// in the frame order written in Engine::runFrame; a component overrides the ones it needs.
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace eng {
+
+class GameObject;
+class Collider;
+struct Collision;
+class Scene;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  // Lifecycle hooks.
+  virtual void onCreated() {}     // once, the first time the object is active
+  virtual void onEnabled() {}     // each time it becomes active and enabled
+  virtual void onDisabled() {}
+  virtual void onStart() {}       // once, before its first frame
+  virtual void onUpdate() {}      // each frame
+  virtual void onLateUpdate() {}  // each frame, after every onUpdate
+  virtual void onPhysicsStep() {} // each fixed 0.02 s step, before the world step
+  virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onTriggerExit(Collider& /*other*/) {}
+  virtual void onCollision(const Collision& /*collision*/) {}
+  virtual void onDestroyed() {}
+  // A named message broadcast to this object or one of its parents.
+  virtual void onMessage(std::string_view /*name*/) {}
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Scene& scene() const;
+  const std::string& typeName() const { return typeName_; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled, on an object active in the hierarchy, and not destroyed.
+  bool isActiveAndEnabled() const { return running_; }
+  bool hasStarted() const { return started_; }
+  bool isDestroyed() const { return destroyPending_; }
+
+  // Timed routines owned by this component (stopped when it is disabled or destroyed).
+  std::uint64_t startRoutine(Routine routine);
+  void stopRoutine(std::uint64_t id);
+  void stopAllRoutines();
+  // Routines a scene or another component can start by name.
+  void registerRoutine(std::string name, std::function<Routine()> make);
+  std::uint64_t startRoutine(std::string_view name);
+
+  Lifetime& lifetime() { return lifetime_; }
+  const Lifetime& lifetime() const { return lifetime_; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* gameObject_ = nullptr;
+  std::string typeName_;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool running_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyPending_ = false;
+  std::unordered_map<std::string, std::function<Routine()>> namedRoutines_;
+  Lifetime lifetime_;
+};
+
+}  // namespace eng

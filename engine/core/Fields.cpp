@@ -1,0 +1,107 @@
+#include "engine/core/Fields.h"
+
+#include "engine/core/Layers.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace eng {
+
+void readField(const json& j, bool& out, const FieldContext& ctx) {
+  if (!j.is_boolean()) ctx.fail("expected true or false");
+  out = j.get<bool>();
+}
+
+void readField(const json& j, int& out, const FieldContext& ctx) {
+  if (!j.is_number_integer()) ctx.fail("expected a whole number");
+  auto v = j.get<std::int64_t>();
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) ctx.fail("number out of range");
+  out = int(v);
+}
+
+void readField(const json& j, unsigned& out, const FieldContext& ctx) {
+  if (j.is_number_integer()) {
+    out = j.get<unsigned>();
+    return;
+  }
+  if (!j.is_array()) ctx.fail("expected a layer mask: a number or a list of layer names");
+  out = 0;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_string()) ctx.at(i).fail("expected a layer name");
+    int layer = ctx.layers ? ctx.layers->indexOf(j[i].get<std::string>()) : -1;
+    if (layer < 0) ctx.at(i).fail("no layer named \"" + j[i].get<std::string>() + "\"");
+    out |= 1u << layer;
+  }
+}
+
+void readField(const json& j, float& out, const FieldContext& ctx) {
+  if (!j.is_number()) ctx.fail("expected a number");
+  out = j.get<float>();
+}
+
+void readField(const json& j, double& out, const FieldContext& ctx) {
+  if (!j.is_number()) ctx.fail("expected a number");
+  out = j.get<double>();
+}
+
+void readField(const json& j, std::string& out, const FieldContext& ctx) {
+  if (!j.is_string()) ctx.fail("expected a text");
+  out = j.get<std::string>();
+}
+
+template <int N>
+static void readVector(const json& j, float* out, const FieldContext& ctx, int minimum = N) {
+  if (!j.is_array() || int(j.size()) < minimum || int(j.size()) > N)
+    ctx.fail(minimum == N ? "expected a list of " + std::to_string(N) + " numbers"
+                          : "expected a list of " + std::to_string(minimum) + " to " + std::to_string(N) + " numbers");
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) ctx.at(i).fail("expected a number");
+    out[i] = j[i].get<float>();
+  }
+}
+
+void readField(const json& j, glm::vec2& out, const FieldContext& ctx) { readVector<2>(j, &out.x, ctx); }
+void readField(const json& j, glm::vec3& out, const FieldContext& ctx) { readVector<3>(j, &out.x, ctx); }
+
+void readField(const json& j, glm::vec4& out, const FieldContext& ctx) {
+  glm::vec4 v(0, 0, 0, 1);
+  readVector<4>(j, &v.x, ctx, 3);
+  out = v;
+}
+
+glm::quat eulerDegrees(const glm::vec3& degrees) {
+  glm::vec3 r = glm::radians(degrees);
+  glm::quat yaw = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  glm::quat pitch = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  glm::quat roll = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return yaw * pitch * roll;
+}
+
+void readField(const json& j, glm::quat& out, const FieldContext& ctx) {
+  if (j.is_array() && j.size() == 4) {
+    float q[4];
+    readVector<4>(j, q, ctx);
+    out = glm::normalize(glm::quat(q[3], q[0], q[1], q[2]));
+    return;
+  }
+  glm::vec3 euler;
+  readVector<3>(j, &euler.x, ctx);
+  out = eulerDegrees(euler);
+}
+
+void readField(const json& j, Ref<GameObject>& out, const FieldContext& ctx) {
+  out.reset();
+  if (j.is_null()) return;
+  if (!j.is_string()) ctx.fail("expected the path of an object");
+  std::string path = j.get<std::string>();
+  auto* target = &out;
+  ctx.deferred->push_back([target, path, ctx] {
+    GameObject* object = ctx.findObject(path);
+    if (!object) ctx.fail("no object \"" + path + "\" in this file");
+    target->reset(object);
+  });
+}
+
+}  // namespace eng

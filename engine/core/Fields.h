@@ -1,0 +1,196 @@
+#pragma once
+// Component fields set by name from content files. A component (or a plain record used as a
+// field) lists its fields once:
+//
+//   static void describeFields(eng::FieldList<Vexa_GameplayManager>& f) {
+//     f.add("targetTime", &Vexa_GameplayManager::targetTime);
+//   }
+//
+// Values are read by readField overloads; references to objects and components are resolved
+// after every object of the file exists, so a field may point forwards in the file.
+#include "engine/core/Assets.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace eng {
+
+using json = nlohmann::json;
+
+class Layers;
+
+// What a field reader needs besides the value: where it is (for errors), how to find other
+// objects of the same file, where to leave work for after every object exists.
+struct FieldContext {
+  std::string file;
+  std::string pointer;  // JSON pointer of the value being read
+  Assets* assets = nullptr;
+  const Layers* layers = nullptr;
+  std::function<GameObject*(std::string_view path)> findObject;
+  std::vector<std::function<void()>>* deferred = nullptr;
+
+  [[noreturn]] void fail(const std::string& problem) const { throw ContentError(file, pointer, problem); }
+  FieldContext at(std::string_view key) const {
+    FieldContext c = *this;
+    c.pointer += "/";
+    c.pointer += key;
+    return c;
+  }
+  FieldContext at(std::size_t index) const { return at(std::to_string(index)); }
+};
+
+void readField(const json& j, bool& out, const FieldContext& ctx);
+void readField(const json& j, int& out, const FieldContext& ctx);
+void readField(const json& j, unsigned& out, const FieldContext& ctx);  // a layer mask: int or list of layer names
+void readField(const json& j, float& out, const FieldContext& ctx);
+void readField(const json& j, double& out, const FieldContext& ctx);
+void readField(const json& j, std::string& out, const FieldContext& ctx);
+void readField(const json& j, glm::vec2& out, const FieldContext& ctx);
+void readField(const json& j, glm::vec3& out, const FieldContext& ctx);
+void readField(const json& j, glm::vec4& out, const FieldContext& ctx);  // colours: [r,g,b] or [r,g,b,a]
+void readField(const json& j, glm::quat& out, const FieldContext& ctx);  // [x,y,z] Euler degrees or [x,y,z,w]
+void readField(const json& j, Ref<GameObject>& out, const FieldContext& ctx);
+
+// Euler angles in degrees, applied as roll (z), then pitch (x), then yaw (y).
+glm::quat eulerDegrees(const glm::vec3& degrees);
+
+// An enumeration lists its names with `std::span<const char* const> enumNames(T)` found by ADL;
+// content may give the name or the number.
+template <class E>
+  requires std::is_enum_v<E>
+void readField(const json& j, E& out, const FieldContext& ctx) {
+  if (j.is_number_integer()) {
+    out = E(j.get<int>());
+    return;
+  }
+  if (j.is_string()) {
+    auto names = enumNames(E{});
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (j.get<std::string>() == names[i]) {
+        out = E(int(i));
+        return;
+      }
+    ctx.fail("unknown value \"" + j.get<std::string>() + "\"");
+  }
+  ctx.fail("expected a name or a number");
+}
+
+template <class T>
+void readField(const json& j, std::vector<T>& out, const FieldContext& ctx) {
+  if (!j.is_array()) ctx.fail("expected a list");
+  out.clear();
+  out.resize(j.size());
+  for (std::size_t i = 0; i < j.size(); ++i) readField(j[i], out[i], ctx.at(i));
+}
+
+// A reference to a component: the path of an object of the same file; the field gets that
+// object's first component of the field's type.
+template <class T>
+  requires std::is_base_of_v<Component, T>
+void readField(const json& j, Ref<T>& out, const FieldContext& ctx) {
+  out.reset();
+  if (j.is_null()) return;
+  if (!j.is_string()) ctx.fail("expected the path of an object");
+  std::string path = j.get<std::string>();
+  auto* target = &out;
+  ctx.deferred->push_back([target, path, ctx] {
+    GameObject* object = ctx.findObject(path);
+    if (!object) ctx.fail("no object \"" + path + "\" in this file");
+    T* component = object->getComponent<T>();
+    if (!component) ctx.fail("object \"" + path + "\" has no component of the field's type");
+    target->reset(component);
+  });
+}
+
+// A named asset (clip, mesh, template...), loaded through the asset cache.
+template <class T>
+  requires requires(Assets& a, const std::string& n) { T::loadAsset(a, n); }
+void readField(const json& j, std::shared_ptr<T>& out, const FieldContext& ctx) {
+  out.reset();
+  if (j.is_null()) return;
+  if (!j.is_string()) ctx.fail("expected the name of an asset");
+  try {
+    out = ctx.assets->load<T>(j.get<std::string>());
+  } catch (const ContentError& e) {
+    ctx.fail("cannot load asset \"" + j.get<std::string>() + "\": " + e.what());
+  }
+}
+
+template <class C>
+class FieldList;
+
+// A plain record (a struct with describeFields) read from a JSON object.
+template <class R>
+  requires requires(FieldList<R>& f) { R::describeFields(f); }
+void readField(const json& j, R& out, const FieldContext& ctx);
+
+template <class C>
+class FieldList {
+ public:
+  using Reader = std::function<void(C&, const json&, const FieldContext&)>;
+
+  template <class T>
+  FieldList& add(std::string name, T C::*member) {
+    fields_.push_back({std::move(name), [member](C& target, const json& j, const FieldContext& ctx) {
+                         readField(j, target.*member, ctx);
+                       }});
+    return *this;
+  }
+  // A field with its own reading rule (e.g. a setter).
+  FieldList& addCustom(std::string name, Reader reader) {
+    fields_.push_back({std::move(name), std::move(reader)});
+    return *this;
+  }
+
+  // Sets every field named in the JSON object; an unknown name is an error, so that a typo
+  // in content does not silently leave a default.
+  void apply(C& target, const json& object, const FieldContext& ctx, std::initializer_list<std::string_view> skip = {}) const {
+    if (!object.is_object()) ctx.fail("expected an object");
+    for (auto& [key, value] : object.items()) {
+      bool skipped = false;
+      for (auto s : skip) skipped = skipped || key == s;
+      if (skipped) continue;
+      const Field* field = find(key);
+      if (!field) ctx.fail("no field \"" + key + "\"");
+      field->read(target, value, ctx.at(key));
+    }
+  }
+  bool has(std::string_view name) const { return find(name) != nullptr; }
+
+ private:
+  struct Field {
+    std::string name;
+    Reader read;
+  };
+  const Field* find(std::string_view name) const {
+    for (auto& f : fields_)
+      if (f.name == name) return &f;
+    return nullptr;
+  }
+  std::vector<Field> fields_;
+};
+
+template <class R>
+  requires requires(FieldList<R>& f) { R::describeFields(f); }
+void readField(const json& j, R& out, const FieldContext& ctx) {
+  static const FieldList<R> fields = [] {
+    FieldList<R> f;
+    R::describeFields(f);
+    return f;
+  }();
+  fields.apply(out, j, ctx);
+}
+
+}  // namespace eng

@@ -1,0 +1,181 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include <cxxabi.h>
+#include <stdexcept>
+#include <typeinfo>
+
+namespace eng {
+
+GameObject::GameObject(Scene& scene, std::string name) : name(std::move(name)), scene_(&scene) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::root() {
+  GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  refreshActiveInHierarchy();
+}
+
+// Parents first, so that a child's enable callbacks see an active parent.
+void GameObject::refreshActiveInHierarchy() {
+  bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
+  activeInHierarchy_ = activeSelf_ && parentActive && !destroyPending_;
+  refreshComponents();
+  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActiveInHierarchy();
+}
+
+// Brings every component's running state in line with the object's: created the first time
+// it runs, enabled/disabled on each change, queued to start until it has started once.
+void GameObject::refreshComponents() {
+  if (!live_) return;
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    bool shouldRun = activeInHierarchy_ && c.enabled_ && !c.destroyPending_;
+    if (shouldRun == c.running_) continue;
+    if (shouldRun) {
+      c.running_ = true;
+      if (!c.created_) {
+        c.created_ = true;
+        c.onCreated();
+        // onCreated may have disabled it or deactivated us.
+        if (!c.running_) continue;
+      }
+      c.onEnabled();
+      if (c.running_ && !c.started_) scene_->queueStart(c);
+    } else {
+      c.running_ = false;
+      scene_->engine().routines().stopAllOf(c);
+      c.onDisabled();
+    }
+  }
+}
+
+void GameObject::attach(std::unique_ptr<Component> component, std::string typeName) {
+  Component& c = *component;
+  c.gameObject_ = this;
+  if (typeName.empty()) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
+    typeName = status == 0 && demangled ? demangled : typeid(c).name();
+    std::free(demangled);
+    if (auto pos = typeName.rfind("::"); pos != std::string::npos) typeName = typeName.substr(pos + 2);
+  }
+  c.typeName_ = std::move(typeName);
+  components_.push_back(std::move(component));
+  scene_->registerComponent(c);
+  refreshComponents();
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> component, std::string typeName) {
+  Component& ref = *component;
+  attach(std::move(component), std::move(typeName));
+  return ref;
+}
+
+void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
+  if (newParent == parent_) return;
+  if (newParent && (newParent == this || newParent->isDescendantOf(*this)))
+    throw std::logic_error("cannot parent \"" + name + "\" under its own descendant");
+  glm::vec3 worldPos = position();
+  glm::quat worldRot = rotation();
+  glm::vec3 worldScale = lossyScale();
+  std::unique_ptr<GameObject> self = scene_->detach(*this);
+  parent_ = newParent;
+  if (newParent)
+    newParent->children_.push_back(std::move(self));
+  else
+    scene_->roots_.push_back(std::move(self));
+  if (keepWorldPose) {
+    setPositionAndRotation(worldPos, worldRot);
+    glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
+    localScale = worldScale / parentScale;
+  }
+  refreshActiveInHierarchy();
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+  const GameObject* current = this;
+  while (!path.empty() && current) {
+    auto slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const GameObject* next = nullptr;
+    for (auto& child : current->children_)
+      if (!child->destroyPending_ && child->name == part) {
+        next = child.get();
+        break;
+      }
+    current = next;
+  }
+  return const_cast<GameObject*>(current);
+}
+
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name : name; }
+
+bool GameObject::isDescendantOf(const GameObject& other) const {
+  for (const GameObject* o = parent_; o; o = o->parent_)
+    if (o == &other) return true;
+  return false;
+}
+
+glm::mat4 GameObject::localMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+  m *= glm::mat4_cast(localRotation);
+  return glm::scale(m, localScale);
+}
+
+glm::mat4 GameObject::worldMatrix() const {
+  return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+}
+
+glm::vec3 GameObject::position() const {
+  return parent_ ? glm::vec3(parent_->worldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+}
+
+glm::quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+
+glm::vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+
+void GameObject::setPosition(const glm::vec3& world) {
+  localPosition = parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f)) : world;
+}
+
+void GameObject::setRotation(const glm::quat& world) {
+  localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+}
+
+void GameObject::setPositionAndRotation(const glm::vec3& world, const glm::quat& worldRotation) {
+  setPosition(world);
+  setRotation(worldRotation);
+}
+
+glm::vec3 GameObject::transformPoint(const glm::vec3& local) const {
+  return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 GameObject::inverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(glm::inverse(worldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+void GameObject::broadcastMessage(std::string_view message) {
+  if (!activeInHierarchy_) return;
+  // Index loops: a handler may add components or children; those added now are reached too.
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (!components_[i]->destroyPending_) components_[i]->onMessage(message);
+  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->broadcastMessage(message);
+}
+
+}  // namespace eng

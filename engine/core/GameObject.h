@@ -1,0 +1,152 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, a place in the hierarchy, a local transform
+// and the components attached to it. Objects are owned by their parent (or by the scene when
+// at the root) and freed at the end of the frame in which they are destroyed.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Scene;
+
+class GameObject {
+ public:
+  GameObject(Scene& scene, std::string name);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;  // 0 to 31, named in the project's layer settings
+
+  Scene& scene() const { return *scene_; }
+  Lifetime& lifetime() { return lifetime_; }
+  const Lifetime& lifetime() const { return lifetime_; }
+
+  // Activity.
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void setActive(bool active);
+  bool isDestroyed() const { return destroyPending_; }
+  bool keepOnLoad() const { return keepOnLoad_; }
+
+  // Hierarchy.
+  GameObject* parent() const { return parent_; }
+  GameObject* root();
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  // Moves this object under newParent (null: the scene root), keeping its world pose or not.
+  void setParent(GameObject* newParent, bool keepWorldPose = true);
+  // A descendant by names joined with '/', e.g. "Body/Wheels/FL"; null if there is none.
+  GameObject* find(std::string_view path) const;
+  std::string path() const;
+  bool isDescendantOf(const GameObject& other) const;
+
+  // Transform: local values are stored, world values computed through the parents.
+  glm::vec3 localPosition{0.0f};
+  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale{1.0f};
+  glm::mat4 localMatrix() const;
+  glm::mat4 worldMatrix() const;
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  glm::vec3 lossyScale() const;
+  void setPosition(const glm::vec3& world);
+  void setRotation(const glm::quat& world);
+  void setPositionAndRotation(const glm::vec3& world, const glm::quat& worldRotation);
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+  glm::vec3 transformPoint(const glm::vec3& local) const;
+  glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+  glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
+  glm::vec3 inverseTransformDirection(const glm::vec3& world) const { return glm::inverse(rotation()) * world; }
+
+  // Components.
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    attach(std::move(component), "");
+    return ref;
+  }
+  Component& addComponent(std::unique_ptr<Component> component, std::string typeName);
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (!c->destroyPending_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> found;
+    for (auto& c : components_)
+      if (!c->destroyPending_)
+        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    return found;
+  }
+  // On this object or the nearest parent that has one.
+  template <class T>
+  T* getComponentInParent(bool includeInactive = false) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (includeInactive || o->activeInHierarchy_)
+        if (auto* t = o->getComponent<T>()) return t;
+    return nullptr;
+  }
+  // On this object or any descendant, depth first.
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (auto& child : children_)
+      if (auto* t = child->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> found;
+    collectInChildren(found, includeInactive);
+    return found;
+  }
+
+  // Calls onMessage(name) on every component of this object and its active descendants.
+  void broadcastMessage(std::string_view name);
+
+ private:
+  friend class Scene;
+  friend class Component;
+  friend class SceneLoader;
+  void attach(std::unique_ptr<Component> component, std::string typeName);
+  void refreshActiveInHierarchy();
+  void refreshComponents();
+  template <class T>
+  void collectInChildren(std::vector<T*>& found, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto* t : getComponents<T>()) found.push_back(t);
+    for (auto& child : children_) child->collectInChildren(found, includeInactive);
+  }
+
+  Scene* scene_;
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool live_ = false;  // false while a loader is still filling it in
+  bool destroyPending_ = false;
+  bool keepOnLoad_ = false;
+  Lifetime lifetime_;
+};
+
+}  // namespace eng

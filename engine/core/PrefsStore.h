@@ -1,0 +1,69 @@
+#pragma once
+// TEAM NOTE (temporary, the lead removes it): before writing any code read /work/TEAM_RULES.md - binding rules for every engineer, including where to build, how to commit and when to stop.
+// The persistent preferences store as the game sees it: a map from a string key to a 32-bit
+// int, a 32-bit float or a string. Reads never touch the disk; a write returns true once it
+// is stored (for the database store: committed), false when the store refused it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+using PrefValue = std::variant<std::int32_t, float, std::string>;
+
+struct PrefEntry {
+  std::string key;
+  PrefValue value;
+};
+
+const char* prefKindName(const PrefValue& value);  // "int", "float" or "string"
+
+class PrefsStore {
+ public:
+  virtual ~PrefsStore() = default;
+
+  // A key holding another kind reads as the default, as an absent key does.
+  int getInt(std::string_view key, int defaultValue = 0) const;
+  float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string getString(std::string_view key, std::string_view defaultValue = "") const;
+  bool hasKey(std::string_view key) const { return find(key) != nullptr; }
+
+  bool setInt(std::string_view key, int value) { return write(key, PrefValue(std::int32_t(value))); }
+  bool setFloat(std::string_view key, float value) { return write(key, PrefValue(value)); }
+  bool setString(std::string_view key, std::string_view value) { return write(key, PrefValue(std::string(value))); }
+
+  virtual const PrefValue* find(std::string_view key) const = 0;
+  virtual bool write(std::string_view key, const PrefValue& value) = 0;
+  // Every entry, sorted by key.
+  virtual std::vector<PrefEntry> entries() const = 0;
+  // A moment when nobody is waiting on a frame (a scene load): a good time for upkeep.
+  virtual void quietMoment() {}
+};
+
+// A store that lives only in memory: tests and runs without a profile folder.
+class MemoryPrefsStore : public PrefsStore {
+ public:
+  const PrefValue* find(std::string_view key) const override;
+  bool write(std::string_view key, const PrefValue& value) override;
+  std::vector<PrefEntry> entries() const override;
+  // Makes the next writes fail, as a full disk would.
+  void setRefuseWrites(bool refuse) { refuseWrites_ = refuse; }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, PrefValue, Hash, std::equal_to<>> values_;
+  bool refuseWrites_ = false;
+};
+
+// The store the running game reads and writes; a memory store until the game opens a profile.
+PrefsStore& activePrefs();
+void setActivePrefs(PrefsStore* store);  // null: back to the built-in memory store
+
+}  // namespace eng

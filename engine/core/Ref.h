@@ -1,0 +1,60 @@
+#pragma once
+// A handle to a scene object or component that knows when its target is gone. Routines,
+// event handlers and fields hold these instead of raw pointers, which could dangle once the
+// engine frees a destroyed object at the end of a frame.
+#include <memory>
+
+namespace eng {
+
+// Shared between an object and every handle to it; cleared when the object is destroyed.
+struct LifeToken {
+  bool alive = true;
+};
+
+class Lifetime {
+ public:
+  Lifetime() : token_(std::make_shared<LifeToken>()) {}
+  Lifetime(const Lifetime&) = delete;
+  Lifetime& operator=(const Lifetime&) = delete;
+  ~Lifetime() { token_->alive = false; }
+  bool alive() const { return token_->alive; }
+  void markDead() { token_->alive = false; }
+  const std::shared_ptr<LifeToken>& token() const { return token_; }
+
+ private:
+  std::shared_ptr<LifeToken> token_;
+};
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) { reset(target); }
+  template <class U>
+  Ref(const Ref<U>& other) : ptr_(other.ptr_), token_(other.token_) {}
+
+  void reset(T* target = nullptr) {
+    ptr_ = target;
+    token_ = target ? std::weak_ptr<LifeToken>(target->lifetime().token()) : std::weak_ptr<LifeToken>();
+  }
+  // The target, or null when it was never set or has been destroyed.
+  T* get() const {
+    if (!ptr_) return nullptr;
+    auto token = token_.lock();
+    return token && token->alive ? ptr_ : nullptr;
+  }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& other) const { return get() == other.get(); }
+  bool operator==(const T* other) const { return get() == other; }
+
+ private:
+  template <class U>
+  friend class Ref;
+  T* ptr_ = nullptr;
+  std::weak_ptr<LifeToken> token_;
+};
+
+}  // namespace eng

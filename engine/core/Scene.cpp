@@ -1,0 +1,252 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace eng {
+
+Scene::Scene(Engine& engine) : engine_(engine) {}
+
+Scene::~Scene() {
+  // Tear down without callbacks into a half-destroyed engine: routines first, then objects.
+  engine_.routines().stopAll();
+  components_.clear();
+  startQueue_.clear();
+  roots_.clear();
+}
+
+GameObject& Scene::createUnborn(std::string name, GameObject* parent) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& ref = *object;
+  ref.parent_ = parent;
+  if (parent)
+    parent->children_.push_back(std::move(object));
+  else
+    roots_.push_back(std::move(object));
+  return ref;
+}
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+  GameObject& object = createUnborn(std::move(name), parent);
+  bringToLife(object);
+  return object;
+}
+
+static void markLive(GameObject& object, std::vector<GameObject*>& order) {
+  order.push_back(&object);
+  for (auto& child : object.children()) markLive(*child, order);
+}
+
+void Scene::bringToLife(GameObject& root) {
+  std::vector<GameObject*> order;
+  markLive(root, order);
+  for (GameObject* o : order) o->live_ = true;
+  // Activity first for the whole tree, then the callbacks parents-first: a component's
+  // onCreated may look at its children.
+  for (GameObject* o : order) {
+    bool parentActive = o->parent_ ? o->parent_->activeInHierarchy_ : true;
+    o->activeInHierarchy_ = o->activeSelf_ && parentActive && !o->destroyPending_;
+  }
+  for (GameObject* o : order) o->refreshComponents();
+}
+
+void Scene::discardUnborn(GameObject& root) {
+  std::vector<GameObject*> order;
+  markLive(root, order);
+  std::vector<Component*> dropped;
+  for (GameObject* o : order)
+    for (auto& c : o->components_) dropped.push_back(c.get());
+  std::erase_if(components_, [&](Component* c) { return std::find(dropped.begin(), dropped.end(), c) != dropped.end(); });
+  auto owned = detach(root);
+}
+
+void Scene::registerComponent(Component& component) { components_.push_back(&component); }
+
+void Scene::queueStart(Component& component) {
+  if (component.startQueued_) return;
+  component.startQueued_ = true;
+  startQueue_.push_back(&component);
+}
+
+void Scene::markDestroyed(GameObject& object) {
+  if (object.destroyPending_) return;
+  object.destroyPending_ = true;
+  for (auto& c : object.components_) {
+    c->destroyPending_ = true;
+    componentDestroyQueue_.push_back(c.get());
+  }
+  object.refreshActiveInHierarchy();
+  for (std::size_t i = 0; i < object.children_.size(); ++i) markDestroyed(*object.children_[i]);
+  hasDeadComponents_ = true;
+}
+
+void Scene::destroy(GameObject& object) {
+  if (object.destroyPending_) return;
+  markDestroyed(object);
+  destroyQueue_.push_back(&object);
+}
+
+void Scene::destroy(GameObject& object, float delaySeconds) {
+  if (delaySeconds <= 0) {
+    destroy(object);
+    return;
+  }
+  timedDestroys_.push_back({Ref<GameObject>(&object), engine_.time().time() + delaySeconds});
+}
+
+void Scene::destroy(Component& component) {
+  if (component.destroyPending_) return;
+  component.destroyPending_ = true;
+  component.gameObject().refreshComponents();
+  componentDestroyQueue_.push_back(&component);
+  hasDeadComponents_ = true;
+}
+
+void Scene::keepOnLoad(GameObject& object) {
+  GameObject* root = object.root();
+  root->keepOnLoad_ = true;
+}
+
+void Scene::destroyAllLoaded() {
+  for (auto& root : roots_)
+    if (!root->keepOnLoad_) destroy(*root);
+}
+
+GameObject* Scene::find(std::string_view path) const {
+  auto slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (auto& root : roots_) {
+    if (root->destroyPending_ || root->name != first) continue;
+    if (slash == std::string_view::npos) return root.get();
+    if (GameObject* found = root->find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+static GameObject* findTagIn(GameObject& object, std::string_view tag) {
+  if (!object.activeInHierarchy()) return nullptr;
+  if (object.tag == tag) return &object;
+  for (auto& child : object.children())
+    if (GameObject* found = findTagIn(*child, tag)) return found;
+  return nullptr;
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+  for (auto& root : roots_)
+    if (GameObject* found = findTagIn(*root, tag)) return found;
+  return nullptr;
+}
+
+// Components started in this pass may enable others; those are started in the same pass, so
+// that every component has started before the first per-frame call of the frame.
+void Scene::runStarts() {
+  for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    c->startQueued_ = false;
+    if (!c->running_ || c->started_) continue;
+    c->started_ = true;
+    c->onStart();
+  }
+  startQueue_.clear();
+}
+
+// The per-frame walks run over the components present when they begin: components added
+// during the walk are appended beyond `count` and wait for the next frame; destroyed ones are
+// skipped by their running flag and removed only at the end of the frame.
+void Scene::runUpdates() {
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->running_ && c->started_) c->onUpdate();
+  }
+}
+
+void Scene::runLateUpdates() {
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->running_ && c->started_) c->onLateUpdate();
+  }
+}
+
+void Scene::runPhysicsStepCallbacks() {
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->running_ && c->started_) c->onPhysicsStep();
+  }
+}
+
+void Scene::runTimedDestroys() {
+  if (timedDestroys_.empty()) return;
+  const double now = engine_.time().time();
+  std::vector<GameObject*> due;
+  std::erase_if(timedDestroys_, [&](TimedDestroy& d) {
+    GameObject* o = d.object.get();
+    if (!o) return true;
+    if (now < d.atTime) return false;
+    due.push_back(o);
+    return true;
+  });
+  for (GameObject* o : due) destroy(*o);
+}
+
+std::unique_ptr<GameObject> Scene::detach(GameObject& object) {
+  auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &object; });
+  if (it == siblings.end()) throw std::logic_error("scene object \"" + object.name + "\" is not where its parent says");
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  siblings.erase(it);
+  return owned;
+}
+
+// End of frame: destroyed callbacks, then the memory. Callbacks may destroy more objects;
+// the loop goes on until the queues are empty.
+void Scene::freeDestroyed() {
+  while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+    auto components = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : components) {
+      engine_.routines().stopAllOf(*c);
+      c->onDestroyed();
+      c->lifetime_.markDead();
+    }
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    std::vector<std::unique_ptr<GameObject>> freed;
+    for (GameObject* o : objects) freed.push_back(detach(*o));
+    // Lone destroyed components on surviving objects.
+    if (hasDeadComponents_) {
+      std::erase_if(components_, [](Component* c) { return c->destroyPending_; });
+      std::erase_if(startQueue_, [](Component* c) { return c->destroyPending_; });
+      hasDeadComponents_ = false;
+    }
+    for (auto& root : roots_) std::erase_if(root->components_, [](auto& c) { return c->destroyPending_; });
+    std::vector<GameObject*> stack;
+    for (auto& root : roots_) stack.push_back(root.get());
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      std::erase_if(o->components_, [](auto& c) { return c->destroyPending_; });
+      for (auto& child : o->children_) stack.push_back(child.get());
+    }
+    freed.clear();  // frees subtrees; their lifetimes end with them
+  }
+}
+
+static std::size_t countObjects(const GameObject& o) {
+  std::size_t n = 1;
+  for (auto& child : o.children()) n += countObjects(*child);
+  return n;
+}
+
+std::size_t Scene::objectCount() const {
+  std::size_t n = 0;
+  for (auto& root : roots_) n += countObjects(*root);
+  return n;
+}
+
+}  // namespace eng

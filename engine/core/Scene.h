@@ -1,0 +1,117 @@
+#pragma once
+// Every live scene object of the run: the loaded scene's objects and those kept across scene
+// loads. Holds the flat list of components the frame loop walks and the queue of objects
+// destroyed during the frame, which are freed only at its end.
+#include "engine/core/GameObject.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Engine;
+
+class Scene {
+ public:
+  explicit Scene(Engine& engine);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  Engine& engine() const { return engine_; }
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+  void setIdentity(std::string name, int buildIndex) {
+    name_ = std::move(name);
+    buildIndex_ = buildIndex;
+  }
+
+  // A new, empty object at the root (or under parent), live at once: components added to it
+  // get their lifecycle calls immediately. Loaders use createUnborn and bringToLife instead.
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  GameObject& createUnborn(std::string name, GameObject* parent = nullptr);
+  // Runs created and enabled for every active component of the subtree, parents first.
+  void bringToLife(GameObject& root);
+  // Drops an object a loader built but could not finish, without any callbacks.
+  void discardUnborn(GameObject& root);
+
+  // Destroys at the end of this frame (disabling at once); with a delay, after that much game time.
+  void destroy(GameObject& object);
+  void destroy(GameObject& object, float delaySeconds);
+  void destroy(Component& component);
+  void keepOnLoad(GameObject& object);
+  // Destroys every root object not kept across loads (used when a new scene replaces this one).
+  void destroyAllLoaded();
+
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  GameObject* find(std::string_view path) const;  // "Root/Child/..."
+  GameObject* findWithTag(std::string_view tag) const;
+
+  template <class T>
+  T* findFirstActive() const {
+    for (Component* c : components_)
+      if (c->isActiveAndEnabled())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findAllActive() const {
+    std::vector<T*> found;
+    for (Component* c : components_)
+      if (c->isActiveAndEnabled())
+        if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+    return found;
+  }
+
+  // Frame-loop phases; each walks the components present when it starts.
+  void runStarts();
+  void runUpdates();
+  void runLateUpdates();
+  void runPhysicsStepCallbacks();
+  void runTimedDestroys();
+  void freeDestroyed();
+
+  std::size_t componentCount() const { return components_.size(); }
+  std::size_t objectCount() const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  void registerComponent(Component& component);
+  void queueStart(Component& component);
+  void markDestroyed(GameObject& object);
+  std::unique_ptr<GameObject> detach(GameObject& object);
+
+  Engine& engine_;
+  std::string name_;
+  int buildIndex_ = -1;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Component*> components_;  // creation order; dead entries removed at frame end
+  std::vector<Component*> startQueue_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  struct TimedDestroy {
+    Ref<GameObject> object;
+    double atTime;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+  bool hasDeadComponents_ = false;
+};
+
+// The scene-singleton helper: the cached component, or the first active one of its type in
+// the scene when the cache is empty or its component has been destroyed.
+template <class T>
+class SceneSingleton {
+ public:
+  static T* Instance();
+  static void resetInstance() { cache().reset(); }
+
+ private:
+  static Ref<T>& cache() {
+    static Ref<T> instance;
+    return instance;
+  }
+};
+
+}  // namespace eng
