@@ -1,5 +1,4 @@
 #pragma once
-// TEAM NOTE (temporary, the lead removes it): before writing any code read /work/TEAM_RULES.md - binding rules for every engineer, including where to build, how to commit and when to stop.
 // The diagnostic log: info, warning and error lines to standard error and, once a profile
 // folder is known, to a log file in it. Tests can capture lines to check what was reported.
 #include <fmt/format.h>

@@ -1,5 +1,4 @@
 #pragma once
-// TEAM NOTE (temporary, the lead removes it): before writing any code read /work/TEAM_RULES.md - binding rules for every engineer, including where to build, how to commit and when to stop.
 // The persistent preferences store as the game sees it: a map from a string key to a 32-bit
 // int, a 32-bit float or a string. Reads never touch the disk; a write returns true once it
 // is stored (for the database store: committed), false when the store refused it.

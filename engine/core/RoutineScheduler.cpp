@@ -141,7 +141,10 @@ void RoutineScheduler::resumeFramePhase() {
     auto& promise = entry.handle.promise();
     bool due = false;
     if (promise.waitKind == WaitKind::Frame) due = promise.waitedOnFrame < frame;
-    if (promise.waitKind == WaitKind::Seconds) due = promise.waitedOnFrame < frame && now >= promise.resumeAtTime;
+    // The tolerance absorbs the rounding of summed float frame times, so that a wait of
+    // exactly n frames' worth of time does not slip by a frame.
+    if (promise.waitKind == WaitKind::Seconds)
+      due = promise.waitedOnFrame < frame && now >= promise.resumeAtTime - 1e-5;
     if (!due) continue;
     if (!resumeEntry(entry)) entries_[i].cancelled = true;
   }

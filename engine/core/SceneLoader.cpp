@@ -96,14 +96,10 @@ GameObject& SceneLoader::buildObject(const json& j, GameObject* parent, const st
     inner.pointer = "/object";
     // The template's own content first, then the overrides of this object.
     const json& t = source->object;
-    for (auto& [key, value] : t.items()) {
-      if (key == "children") {
-        for (std::size_t i = 0; i < value.size(); ++i)
-          buildObject(value[i], object, "/object/children/" + std::to_string(i), source->file, object);
-      } else if (key == "components") {
-        addComponents(*object, value, inner.at("components"));
-      }
-    }
+    if (t.contains("components")) addComponents(*object, t["components"], inner.at("components"));
+    if (t.contains("children"))
+      for (std::size_t i = 0; i < t["children"].size(); ++i)
+        buildObject(t["children"][i], object, "/object/children/" + std::to_string(i), source->file, object);
     // Basic properties of the template come from its object.
     json base = t;
     base.erase("children");
@@ -149,16 +145,17 @@ GameObject& SceneLoader::buildObject(const json& j, GameObject* parent, const st
     else at.fail("unknown key \"" + key + "\"");
   }
   if (object->name.empty()) ctx.at("name").fail("every object needs a name");
+  // Components before children, so that the frame walks an object before what is below it.
+  if (j.contains("components")) {
+    FieldContext compCtx = contextFor(file, fileRoot);
+    compCtx.pointer = pointer + "/components";
+    addComponents(*object, j["components"], compCtx);
+  }
   if (j.contains("children")) {
     const json& children = j["children"];
     if (!children.is_array()) ctx.at("children").fail("expected a list of objects");
     for (std::size_t i = 0; i < children.size(); ++i)
       buildObject(children[i], object, pointer + "/children/" + std::to_string(i), file, fileRoot);
-  }
-  if (j.contains("components")) {
-    FieldContext compCtx = contextFor(file, fileRoot);
-    compCtx.pointer = pointer + "/components";
-    addComponents(*object, j["components"], compCtx);
   }
   return *object;
 }
