@@ -1,0 +1,129 @@
+#include "engine/audio/WavDecoder.h"
+
+#include "engine/core/ContentError.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace eng {
+
+namespace {
+
+constexpr int kFormatPcm = 1;
+constexpr int kFormatFloat = 3;
+constexpr int kFormatExtensible = 0xFFFE;
+
+std::uint32_t readU32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+std::uint16_t readU16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
+
+std::int16_t clampToInt16(double value) {
+  double scaled = std::round(std::clamp(value, -1.0, 1.0) * 32767.0);
+  return std::int16_t(scaled);
+}
+
+std::int16_t decodeSample(const std::uint8_t* p, int tag, int bits) {
+  if (tag == kFormatFloat) {
+    if (bits == 32) {
+      float f;
+      std::memcpy(&f, p, sizeof f);
+      return clampToInt16(f);
+    }
+    double d;
+    std::memcpy(&d, p, sizeof d);
+    return clampToInt16(d);
+  }
+  switch (bits) {
+    case 8: return std::int16_t((int(p[0]) - 128) * 256);  // 8-bit WAV is unsigned
+    case 16: return std::int16_t(readU16(p));
+    case 24: return std::int16_t(readU16(p + 1));          // keep the top 16 of 24 bits
+    default: return std::int16_t(readU16(p + 2));          // 32-bit: the top 16 bits
+  }
+}
+
+struct Chunk {
+  std::string id;
+  std::span<const std::uint8_t> body;
+};
+
+}  // namespace
+
+WavDecoder::Result WavDecoder::decode(const std::string& file, std::span<const std::uint8_t> bytes) {
+  return WavDecoder(file, bytes).run();
+}
+
+void WavDecoder::fail(const std::string& problem) const { throw ContentError(file_, "", problem); }
+
+WavDecoder::Result WavDecoder::run() {
+  if (bytes_.size() < 12 || std::memcmp(bytes_.data(), "RIFF", 4) != 0 || std::memcmp(bytes_.data() + 8, "WAVE", 4) != 0)
+    fail("not a WAV file (no RIFF/WAVE header)");
+  std::optional<Format> format;
+  std::optional<std::span<const std::uint8_t>> data;
+  std::size_t at = 12;
+  while (at + 8 <= bytes_.size()) {
+    std::string id(reinterpret_cast<const char*>(bytes_.data() + at), 4);
+    std::size_t size = readU32(bytes_.data() + at + 4);
+    std::size_t bodyStart = at + 8;
+    if (size > bytes_.size() - bodyStart)
+      fail(fmt::format("chunk \"{}\" claims {} bytes but the file ends after {}", id, size, bytes_.size() - bodyStart));
+    auto body = bytes_.subspan(bodyStart, size);
+    if (id == "fmt ") format = readFormat(body);
+    if (id == "data") data = body;
+    at = bodyStart + size + (size & 1);  // chunks are padded to an even size
+  }
+  if (!format) fail("no \"fmt \" chunk");
+  if (!data) fail("no \"data\" chunk");
+  checkFormat(*format);
+  if (data->size() % std::size_t(format->blockAlign) != 0)
+    fail(fmt::format("data chunk of {} bytes is not a whole number of {}-byte frames", data->size(), format->blockAlign));
+  if (data->empty()) fail("the data chunk holds no samples");
+  Result result;
+  result.sampleRate = format->sampleRate;
+  result.channels = format->channels;
+  result.samples = convert(*format, *data);
+  return result;
+}
+
+WavDecoder::Format WavDecoder::readFormat(std::span<const std::uint8_t> chunk) const {
+  if (chunk.size() < 16) fail(fmt::format("\"fmt \" chunk of {} bytes is too short", chunk.size()));
+  Format f;
+  f.tag = readU16(chunk.data());
+  f.channels = readU16(chunk.data() + 2);
+  f.sampleRate = int(readU32(chunk.data() + 4));
+  f.blockAlign = readU16(chunk.data() + 12);
+  f.bitsPerSample = readU16(chunk.data() + 14);
+  if (f.tag == kFormatExtensible) {
+    // The real encoding is the first two bytes of the sub-format GUID at offset 24.
+    if (chunk.size() < 26) fail("extensible \"fmt \" chunk is too short for its sub-format");
+    f.tag = readU16(chunk.data() + 24);
+  }
+  return f;
+}
+
+void WavDecoder::checkFormat(const Format& f) const {
+  if (f.tag != kFormatPcm && f.tag != kFormatFloat)
+    fail(fmt::format("unsupported encoding {} (only PCM and float samples are read)", f.tag));
+  if (f.channels != 1 && f.channels != 2) fail(fmt::format("{} channels (only mono and stereo are played)", f.channels));
+  if (f.sampleRate <= 0) fail("sample rate is 0");
+  bool pcmBits = f.bitsPerSample == 8 || f.bitsPerSample == 16 || f.bitsPerSample == 24 || f.bitsPerSample == 32;
+  bool floatBits = f.bitsPerSample == 32 || f.bitsPerSample == 64;
+  if ((f.tag == kFormatPcm && !pcmBits) || (f.tag == kFormatFloat && !floatBits))
+    fail(fmt::format("unsupported sample size of {} bits", f.bitsPerSample));
+  if (f.blockAlign != f.channels * f.bitsPerSample / 8)
+    fail(fmt::format("frame size {} does not match {} channels of {} bits", f.blockAlign, f.channels, f.bitsPerSample));
+}
+
+std::vector<std::int16_t> WavDecoder::convert(const Format& f, std::span<const std::uint8_t> data) const {
+  std::size_t bytesPerSample = std::size_t(f.bitsPerSample / 8);
+  std::size_t count = data.size() / bytesPerSample;
+  std::vector<std::int16_t> samples(count);
+  for (std::size_t i = 0; i < count; ++i) samples[i] = decodeSample(data.data() + i * bytesPerSample, f.tag, f.bitsPerSample);
+  return samples;
+}
+
+}  // namespace eng
