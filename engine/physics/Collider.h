@@ -1,0 +1,69 @@
+#pragma once
+// The base of every collision shape. A collider under an object with a RigidBody (on the
+// same object or a parent) becomes part of that body; any other collider is static geometry.
+// Triggers never push anything: they report onTriggerEnter/onTriggerExit instead.
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+
+class btCollisionShape;
+class btCollisionObject;
+
+namespace eng {
+
+class PhysicsWorld;
+class RigidBody;
+
+class Collider : public Component {
+ public:
+  Collider();
+  ~Collider() override;
+
+  bool isTrigger = false;
+  glm::vec3 center{0.0f};  // offset of the shape in the object's own frame
+  float friction = 0.6f;   // Coulomb coefficient, multiplied with the other side's
+  float bounciness = 0.0f;
+
+  template <class T>
+  static void describeBase(FieldList<T>& f) {
+    f.add("isTrigger", &T::isTrigger);
+    f.add("center", &T::center);
+    f.add("friction", &T::friction);
+    f.add("bounciness", &T::bounciness);
+  }
+
+  // The body this collider moves with, null for static geometry and triggers on no body.
+  RigidBody* attachedRigidBody() const { return body_; }
+  int layer() const;
+  // After changing a shape's size or the trigger flag at run time.
+  void markChanged();
+
+  void onEnabled() override;
+  void onDisabled() override;
+
+  // Physics-world internals.
+  // The shape in the collider object's frame, sized by scale (the object's world scale).
+  // Null with a logged error when the settings cannot make a shape.
+  virtual std::unique_ptr<btCollisionShape> createShape(const glm::vec3& scale) const = 0;
+  // Planes and meshes cannot move with a body; they are always static.
+  virtual bool canBelongToBody() const { return true; }
+  std::uint64_t id() const { return id_; }
+  btCollisionShape* shape() const { return shape_.get(); }
+  btCollisionObject* ownObject() const { return ownObject_.get(); }  // static geometry and triggers
+  bool rebuildShape();
+
+ private:
+  friend class PhysicsWorld;
+  std::uint64_t id_;
+  RigidBody* body_ = nullptr;
+  int childIndex_ = -1;  // place in the body's compound shape
+  std::unique_ptr<btCollisionShape> shape_;
+  std::unique_ptr<btCollisionObject> ownObject_;
+  glm::mat4 lastPlacedMatrix_{0.0f};
+};
+
+}  // namespace eng

@@ -1,0 +1,99 @@
+#pragma once
+// The Bullet world of the running game. The engine calls stepWorld once per fixed 0.02 s
+// step: object poses that code changed are pushed into the simulation, the world advances by
+// exactly one step, bodies write their poses back to their objects, and touches are
+// collected. dispatchContacts then tells components about them, on the main thread, in the
+// order ContactReporter documents. Components find the world through current(); create one
+// PhysicsWorld per Engine, before the first scene loads.
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/RaycastHit.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <vector>
+
+class btCollisionObject;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace eng {
+
+class Collider;
+class ContactReporter;
+class Engine;
+class LayeredDynamicsWorld;
+class RigidBody;
+
+class PhysicsWorld : public EngineSystem {
+ public:
+  // Everything but "Ignore Raycast", as scene code expects of a plain ray cast.
+  static constexpr LayerMask kDefaultRaycastLayers = ~(LayerMask(1) << 2);
+  static constexpr LayerMask kAllLayers = ~LayerMask(0);
+
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The world of the running engine, null when there is none.
+  static PhysicsWorld* current();
+
+  void stepWorld(float dt) override;
+  void dispatchContacts() override;
+
+  // The nearest hit along a ray of at most maxDistance, on colliders whose layer is in mask.
+  // Triggers are skipped unless asked for; `ignore` skips one body (a car's own wheels look
+  // past its body this way).
+  bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+               LayerMask mask = kDefaultRaycastLayers, const RigidBody* ignore = nullptr,
+               bool hitTriggers = false);
+
+  glm::vec3 gravity() const;
+  void setGravity(const glm::vec3& gravity);
+  const Layers& layers() const { return layers_; }
+  std::size_t stepCount() const { return stepCount_; }
+
+  // Component internals.
+  void addBody(RigidBody& body);
+  void removeBody(RigidBody& body);
+  void addCollider(Collider& collider);
+  void removeCollider(Collider& collider);
+  void colliderChanged(Collider& collider);
+  void bodyChanged(RigidBody& body);
+  // Which collider a Bullet object (and child shape index of a compound) stands for.
+  static Collider* colliderOf(const btCollisionObject* object, int childIndex);
+  static RigidBody* bodyOf(const btCollisionObject* object);
+  btDiscreteDynamicsWorld& bullet();
+
+ private:
+  void applyPendingChanges();
+  void attach(Collider& collider);
+  void detach(Collider& collider);
+  void reattachCollidersUnder(RigidBody& body);
+  void placeStandalone(Collider& collider, bool force);
+  void syncObjectsIntoWorld();
+  void syncWorldIntoObjects();
+  void addStandaloneObject(Collider& collider);
+  void updateBroadphaseFilter(RigidBody& body);
+
+  Engine& engine_;
+  const Layers& layers_;
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<LayeredDynamicsWorld> world_;
+  std::unique_ptr<ContactReporter> contacts_;
+  // Registration order, which fixes every iteration order and so the simulation's.
+  std::vector<RigidBody*> bodies_;
+  std::vector<Collider*> colliders_;
+  std::vector<RigidBody*> dirtyBodies_;
+  std::size_t stepCount_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,139 @@
+#pragma once
+// The car: reads a VehicleInput, turns it into steering, engine torque through an automatic
+// gearbox, brakes and handbrake, and hands those to its four WheelColliders each physics
+// step. Helpers shape the feel: traction assist trims wheelspin, the steering helper nudges
+// the velocity towards the nose, anti-roll bars keep the car flat. Sits on the car's root
+// object with a RigidBody; a VehicleDamage beside it (optional) handles knocks and repairs.
+//
+// Who writes what: input sources (player controls, replay, autopilot) write `input`; the race
+// and missions switch canControl and engineRunning (or go through VehicleManager); upgrades
+// change maxEngineTorque, tractionHelperStrength and brakeTorque, which take effect the
+// next step.
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
+#include "vehicle/Gearbox.h"
+#include "vehicle/VehicleEngine.h"
+#include "vehicle/VehicleInput.h"
+
+#include <span>
+#include <vector>
+
+namespace eng {
+class GameObject;
+class RigidBody;
+}  // namespace eng
+
+namespace veh {
+
+class VehicleDamage;
+class WheelCollider;
+
+enum class DriveType { RearWheelDrive, AllWheelDrive, FrontWheelDrive };
+std::span<const char* const> enumNames(DriveType);
+
+struct SteeringSettings {
+  float maxSteerAngle = 36.0f;        // degrees of lock at low speed
+  float highSpeedSteerAngle = 16.0f;  // degrees of lock at highSpeedSteerAt and above, unless counter-steering
+  float highSpeedSteerAt = 160.0f;    // km/h
+  float steerSpeed = 5.0f;            // full lock to straight in 1/steerSpeed seconds
+
+  static void describeFields(eng::FieldList<SteeringSettings>& f) {
+    f.add("maxSteerAngle", &SteeringSettings::maxSteerAngle);
+    f.add("highSpeedSteerAngle", &SteeringSettings::highSpeedSteerAngle);
+    f.add("highSpeedSteerAt", &SteeringSettings::highSpeedSteerAt);
+    f.add("steerSpeed", &SteeringSettings::steerSpeed);
+  }
+};
+
+class VehicleController : public eng::Component {
+ public:
+  // What the driver asks for; ignored (brakes held) while canControl is false.
+  VehicleInput input;
+  bool canControl = true;
+  bool engineRunning = true;
+  bool lowBeamHeadlightsOn = false;  // shows or hides the headlights object
+
+  // Wheels (on the car's children; any may be left out, e.g. for a trike).
+  eng::Ref<WheelCollider> frontLeftWheel, frontRightWheel, rearLeftWheel, rearRightWheel;
+  eng::Ref<eng::GameObject> headlights;  // default: the child named "Headlights"
+
+  // Drivetrain.
+  DriveType driveType = DriveType::RearWheelDrive;
+  float maxEngineTorque = 320.0f;  // N·m at the crank
+  EngineSettings engine;
+  GearboxSettings gearbox;
+  float maxSpeed = 240.0f;         // km/h; the drive fades out above it
+  float allWheelFrontShare = 0.4f; // all-wheel drive: share of the torque sent to the front
+
+  // Brakes.
+  float brakeTorque = 2600.0f;     // N·m per wheel at full brake pedal
+  float rearBrakeShare = 0.4f;     // rear wheels get this share of brakeTorque, the front the rest
+  float handbrakeTorque = 4000.0f; // N·m on each rear wheel: enough to lock them
+  float handbrakeGripFactor = 0.6f;// rear side grip while the handbrake is pulled (1: unchanged)
+
+  // Handling.
+  SteeringSettings steering;
+  float tractionHelperStrength = 0.15f;  // 0 none to 1: trims drive torque that would only spin the wheels
+  float steeringHelperStrength = 0.1f;   // 0 none to 1: turns the velocity a little towards where the nose points
+  float antiRollForce = 6000.0f;         // N per m of difference in suspension travel across an axle
+  float downforce = 1.5f;                // N per (m/s)² pressing the car down
+  float airDrag = 0.38f;                 // N per (m/s)² against the motion
+
+  static void describeFields(eng::FieldList<VehicleController>& f);
+
+  // State.
+  float speed() const;  // km/h, the magnitude of the velocity × 3.6, never negative
+  float forwardSpeed() const;  // m/s along the nose, negative when reversing
+  float engineRPM() const { return engineModel_.rpm(); }
+  int currentGear() const;  // 1 for first, -1 reverse, 0 neutral (engine off)
+  bool isReversing() const { return gearboxModel_.inReverse(); }
+  bool isShifting() const { return gearboxModel_.isShifting(); }
+  // The mean sideways slip of the two rear wheels is above 0.25 in magnitude.
+  bool isDrifting() const;
+  float rearSidewaysSlip() const;  // that mean, signed (positive: the tail slides out to the left)
+  bool isStabilityBroken() const;  // a wheel has been torn off and not yet repaired
+  float currentSteerAngle() const { return steerAngle_; }  // degrees, the front wheels' angle now
+
+  // Wheels in the order front left, front right, rear left, rear right (absent ones left out).
+  std::vector<WheelCollider*> wheels() const;
+  bool isDriven(const WheelCollider& wheel) const;
+  bool isFront(const WheelCollider& wheel) const;
+  eng::RigidBody* rigidBody() const { return body_.get(); }
+  VehicleDamage* damage() const;
+  // Asks the damage model (if any) to repair on the next step.
+  void repair();
+
+  void onCreated() override;
+  void onEnabled() override;
+  void onPhysicsStep() override;
+  void onUpdate() override;
+
+ private:
+  struct Controls {
+    float throttle = 0, brake = 0, steer = 0, handbrake = 0;
+  };
+  Controls currentControls() const;
+  void findDefaultParts();
+  void checkSettings();
+  void updateSteering(const Controls& controls, float dt);
+  void updateDrivetrain(const Controls& controls, float dt);
+  void applyBrakes(const Controls& controls);
+  void applyAntiRoll(float dt);
+  void applyAerodynamics();
+  void applySteeringHelper(float dt);
+  float drivenWheelRPM() const;
+  float drivenForwardSlip() const;
+  void applyHeadlights();
+
+  eng::Ref<eng::RigidBody> body_;
+  eng::Ref<VehicleDamage> damage_;
+  VehicleEngine engineModel_;
+  Gearbox gearboxModel_;
+  float steerAngle_ = 0;
+  float steerInput_ = 0;
+  float lastThrottle_ = 0;
+  int headlightsShown_ = -1;  // unknown until first applied
+};
+
+}  // namespace veh

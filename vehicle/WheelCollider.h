@@ -1,0 +1,109 @@
+#pragma once
+// One wheel: a spring-damper suspension probed by one ray per physics step, a spinning wheel
+// with its own inertia, and a tyre whose grip follows forward and sideways slip curves
+// combined, so a spinning or locked tyre loses side grip (what starts and holds a drift).
+//
+// The wheel's object marks the top of the suspension: the wheel centre travels from there
+// (fully compressed) down to suspensionDistance below it (fully extended) along the object's
+// down axis, and rests about half-way on a car of the right weight. Drive it either by
+// setting motorTorque, brakeTorque and steerAngle (it steps itself each physics step), or let
+// a VehicleController own it and step it in two phases.
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Ref.h"
+#include "vehicle/SlipCurve.h"
+#include "vehicle/WheelHit.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace eng {
+class GameObject;
+class RigidBody;
+}  // namespace eng
+
+namespace veh {
+
+class WheelCollider : public eng::Component {
+ public:
+  // Settings.
+  float radius = 0.34f;              // metres
+  float mass = 20.0f;                // kg; with the radius, how quickly the wheel spins up
+  float suspensionDistance = 0.2f;   // metres of travel
+  float spring = 35000.0f;           // N/m
+  float damper = 4500.0f;            // N per m/s
+  float forceAppPointDistance = 0.0f;  // metres up from the base of the resting wheel where tyre forces act
+  SlipCurve forwardFriction{0.15f, 1.0f, 0.8f, 0.65f, 1.0f};
+  SlipCurve sidewaysFriction{0.14f, 1.0f, 0.6f, 0.72f, 1.0f};
+  float rollingResistance = 0.012f;  // fraction of the load that always brakes a rolling tyre
+  eng::LayerMask groundLayers = ~eng::LayerMask(1u << 2);  // what the suspension ray may land on
+  eng::Ref<eng::GameObject> model;   // the visual wheel, placed and spun every frame (optional)
+
+  // Commands, this step.
+  float motorTorque = 0;  // N·m, positive forwards
+  float brakeTorque = 0;  // N·m, always against the spin
+  float steerAngle = 0;   // degrees about the object's up axis, positive to the right
+
+  static void describeFields(eng::FieldList<WheelCollider>& f);
+
+  // State.
+  bool isGrounded() const { return grounded_; }
+  // False (and hit untouched) when the wheel is in the air.
+  bool getGroundHit(WheelHit& hit) const;
+  const WheelHit& groundHit() const { return hit_; }
+  float forwardSlip() const { return grounded_ ? hit_.forwardSlip : 0.0f; }
+  float sidewaysSlip() const { return grounded_ ? hit_.sidewaysSlip : 0.0f; }
+  float angularVelocity() const { return spin_; }  // rad/s, positive rolling forwards
+  float rpm() const;
+  float spinAngle() const { return spinAngle_; }    // radians, for the visual wheel
+  float compression() const;                        // 0 fully extended to 1 fully compressed
+  float suspensionExtension() const { return extension_; }  // metres below the top of travel
+  glm::vec3 wheelCenter() const;                    // world, where the visual wheel is drawn
+  glm::quat wheelRotation() const;                  // world, steered and spun
+  bool isDetached() const { return detached_; }
+  eng::RigidBody* attachedRigidBody() const;
+
+  // The visual wheel's rotation relative to the wheel object, taken from the model when it
+  // is set; swap models through setModel so a new model keeps its own orientation.
+  void setModel(eng::GameObject* newModel);
+
+  // Two-phase stepping for a VehicleController (which then owns the wheel): first every
+  // wheel finds the ground, then the controller shares out extra loads (anti-roll) and each
+  // wheel applies its forces.
+  void setOwnedByController(bool owned) { ownedByController_ = owned; }
+  void probeGround();
+  void applyForces(float dt, float extraSuspensionForce = 0);
+  // Damage: a detached wheel exerts nothing and is never grounded.
+  void setDetached(bool detached);
+
+  void onEnabled() override;
+  void onPhysicsStep() override;
+  void onLateUpdate() override;
+
+ private:
+  void resolveBody();
+  glm::vec3 mountInBodySpace() const;
+  glm::quat rotationInBodySpace() const;
+  float suspensionForce(float dt, float compressionNow) const;
+  void solveTyre(float dt, float load);
+  void spinFreely(float dt);
+  void placeModel();
+  float spinInertia() const { return 0.5f * mass * radius * radius; }
+
+  eng::RigidBody* body_ = nullptr;
+  bool ownedByController_ = false;
+  bool grounded_ = false;
+  bool detached_ = false;
+  WheelHit hit_;
+  float extension_ = 0;
+  float lastCompression_ = -1;  // metres; negative until the first contact
+  float spin_ = 0;
+  float spinAngle_ = 0;
+  glm::quat modelRotationOffset_{1, 0, 0, 0};
+  glm::vec3 worldMount_{0.0f};
+  glm::vec3 worldUp_{0.0f, 1.0f, 0.0f};
+  glm::quat worldSteered_{1, 0, 0, 0};
+};
+
+}  // namespace veh
