@@ -1,12 +1,85 @@
 #include "app/DriftApp.h"
 
+#include "app/GameHost.h"
+#include "app/PrefsCommand.h"
+#include "app/Profile.h"
+#include "engine/core/Assets.h"
+#include "engine/core/BuildList.h"
+
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
+#include <cstdlib>
 
 namespace drift {
+namespace {
 
-int runDriftApp(int, char**) {
-  std::fprintf(stderr, "drift: the game loop is being assembled\n");
-  return 1;
+int listScenes(const std::string& assetsRoot) {
+  try {
+    eng::Assets assets(assetsRoot);
+    auto build = eng::BuildList::load(assets);
+    for (auto& entry : build.entries()) std::printf("%d\t%s\t%s\n", entry.index, entry.name.c_str(), entry.kind.c_str());
+    return 0;
+  } catch (const eng::ContentError& e) {
+    std::fprintf(stderr, "drift: bad content: %s\n", e.what());
+    return 1;
+  }
+}
+
+// No display at all: play headless rather than fail to open a window.
+bool noDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return (!x || !*x) && (!wayland || !*wayland) && (!driver || !*driver);
+}
+
+}  // namespace
+
+int runDriftApp(int argc, char** argv) {
+  CLI::App app{"Drift: a car drift game"};
+  app.set_help_all_flag("--help-all");
+  HostOptions options;
+  options.profileDir = defaultProfileDir();
+  options.assetsRoot = eng::Assets::findDefaultRoot(argc > 0 ? argv[0] : nullptr).string();
+  double seconds = -1;
+  app.add_flag("--headless", options.headless, "run the same game loop without window or audio device");
+  app.add_option("--profile", options.profileDir, "profile folder (prefs.db, log file)");
+  app.add_option("--scene", options.scene, "start at this build index instead of 0")->check(CLI::NonNegativeNumber);
+  app.add_option("--seconds", seconds, "stop after this many seconds of game time")->check(CLI::NonNegativeNumber);
+  app.add_flag("--autopilot", options.autopilot, "the autopilot drives the player's car");
+  app.add_option("--script", options.script, "play a script of inputs, then stop")->check(CLI::ExistingFile);
+  app.add_option("--screenshot", options.screenshot, "write the last frame as PNG");
+  app.add_flag("--mobile-controls", options.mobileControls, "show the on-screen touch controls");
+  app.add_option("--assets", options.assetsRoot, "content folder (default: the game's assets)");
+  app.add_option("--seed", options.seed, "seed of the random numbers");
+
+  auto* scenes = app.add_subcommand("scenes", "list the build order: index, name, kind");
+  auto* prefs = app.add_subcommand("prefs", "read or change the stored profile");
+  std::vector<std::string> prefsArgs;
+  prefs->add_option("args", prefsArgs, "list | get KEY | set KEY int|float|string VALUE | reset --yes");
+  prefs->allow_extras();
+  prefs->prefix_command();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  if (seconds >= 0) options.seconds = seconds;
+
+  if (scenes->parsed()) return listScenes(options.assetsRoot);
+  if (prefs->parsed()) {
+    for (auto& extra : prefs->remaining()) prefsArgs.push_back(extra);
+    return runPrefsCommand(options.profileDir, prefsArgs);
+  }
+  if (!options.headless && noDisplay()) {
+    std::fprintf(stderr, "drift: no display found; playing the headless demo instead\n");
+    options.headless = true;
+    options.autopilot = true;
+  }
+  GameHost host(options);
+  return host.run();
 }
 
 }  // namespace drift

@@ -1,0 +1,57 @@
+#pragma once
+// Runs the game: opens the profile, builds the engine with every system and component type,
+// loads the first scene and drives the frame loop, windowed or headless.
+#include "app/ScriptRunner.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace eng {
+class Engine;
+class SqlitePrefsStore;
+}  // namespace eng
+
+namespace drift {
+
+struct HostOptions {
+  bool headless = false;
+  std::string profileDir;
+  int scene = 0;
+  std::optional<double> seconds;  // game time
+  bool autopilot = false;
+  bool mobileControls = false;
+  std::string script;
+  std::string screenshot;
+  std::string assetsRoot;
+  float frameTime = 1.0f / 60.0f;  // headless
+  std::uint64_t seed = 0x5eed;
+};
+
+class GameHost {
+ public:
+  explicit GameHost(HostOptions options);
+  ~GameHost();
+  // The process exit code.
+  int run();
+
+ private:
+  struct Systems;
+  bool setUp();
+  void runLoop();
+  bool shouldStop() const;
+  float nextFrameTime();
+  ScriptActions scriptActions();
+  std::string takeScreenshot(const std::string& file);
+  bool wantsRendering() const;
+
+  HostOptions options_;
+  std::unique_ptr<eng::SqlitePrefsStore> store_;
+  std::unique_ptr<eng::Engine> engine_;
+  std::unique_ptr<Systems> systems_;
+  std::optional<ScriptRunner> script_;
+  int exitCode_ = 0;
+  std::uint64_t lastTicks_ = 0;
+};
+
+}  // namespace drift

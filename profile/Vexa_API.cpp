@@ -1,0 +1,58 @@
+#include "profile/Vexa_API.h"
+
+#include "engine/core/PrefsStore.h"
+#include "profile/Vexa_PlayerCars.h"
+#include "profile/Vexa_Settings.h"
+
+#include <cstdint>
+
+eng::Event<> Vexa_API::OnPlayerCoinsChanged;
+
+namespace {
+// Balances wrap like 32-bit ints; there is no bound on either side.
+int wrappingAdd(int a, int b) { return int(std::uint32_t(a) + std::uint32_t(b)); }
+int wrappingSubtract(int a, int b) { return int(std::uint32_t(a) - std::uint32_t(b)); }
+}  // namespace
+
+int Vexa_API::GetCurrency() {
+  const Vexa_Settings* settings = Vexa_Settings::Instance();
+  return eng::activePrefs().getInt("Currency", settings ? settings->startCurrency : 10000);
+}
+
+int Vexa_API::GetDiamond() {
+  const Vexa_Settings* settings = Vexa_Settings::Instance();
+  return eng::activePrefs().getInt("Diamond", settings ? settings->startDiamonds : 0);
+}
+
+void Vexa_API::store(const char* key, int value) {
+  eng::activePrefs().setInt(key, value);
+  if (OnPlayerCoinsChanged.hasHandlers()) OnPlayerCoinsChanged.raise();
+}
+
+void Vexa_API::ConsumeCurrency(int consume) { store("Currency", wrappingSubtract(GetCurrency(), consume)); }
+void Vexa_API::AddCurrency(int add) { store("Currency", wrappingAdd(add, GetCurrency())); }
+void Vexa_API::ConsumeDiamond(int consume) { store("Diamond", wrappingSubtract(GetDiamond(), consume)); }
+void Vexa_API::AddDiamond(int add) { store("Diamond", wrappingAdd(add, GetDiamond())); }
+
+std::vector<std::string> Vexa_API::GetUnlockedVehicles() {
+  std::vector<std::string> keys;
+  const Vexa_PlayerCars* cars = Vexa_PlayerCars::Instance();
+  if (!cars) return keys;
+  for (auto& entry : cars->playerCars) {
+    std::string key = entry.car->name + "Owned";
+    if (eng::activePrefs().hasKey(key)) keys.push_back(key);
+  }
+  return keys;
+}
+
+static std::vector<std::string> existingNumberedKeys(const std::string& prefix, int count) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < count; ++i) {
+    std::string key = prefix + std::to_string(i);
+    if (eng::activePrefs().hasKey(key)) keys.push_back(key);
+  }
+  return keys;
+}
+
+std::vector<std::string> Vexa_API::GetUnlockedPaints() { return existingNumberedKeys("OwnedColor", 10); }
+std::vector<std::string> Vexa_API::GetUnlockedWheels() { return existingNumberedKeys("OwnedWheel", 50); }

@@ -1,0 +1,121 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "profile/Vexa_API.h"
+#include "profile/Vexa_PlayerCars.h"
+#include "profile/Vexa_Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// An engine over a small content folder: a default settings asset and a cars asset of two cars.
+class CurrencyApiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("drift-api-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    write("data/Settings.json", R"({"type":"Vexa_Settings"})");
+    write("data/PlayerCars.json", R"({"type":"Vexa_PlayerCars","playerCars":[
+        {"car":"templates/Alpha.json","price":0},{"car":"templates/Beta.json","price":5000,"diamond":10}]})");
+    write("templates/Alpha.json", R"({"object":{"name":"Alpha"}})");
+    write("templates/Beta.json", R"({"object":{"name":"Beta"}})");
+    eng::log::setEchoToStderr(false);
+    engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
+    eng::setActivePrefs(&store_);
+    raised_ = 0;
+    subscription_ = Vexa_API::OnPlayerCoinsChanged.subscribe([this] { ++raised_; });
+  }
+  void TearDown() override {
+    Vexa_API::OnPlayerCoinsChanged.unsubscribe(subscription_);
+    eng::setActivePrefs(nullptr);
+    engine_.reset();
+    std::filesystem::remove_all(root_);
+    eng::log::setEchoToStderr(true);
+  }
+  void write(const std::string& relative, const std::string& text) {
+    auto path = root_ / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+  }
+
+  std::filesystem::path root_;
+  std::unique_ptr<eng::Engine> engine_;
+  eng::MemoryPrefsStore store_;
+  int raised_ = 0;
+  eng::Event<>::Id subscription_ = 0;
+};
+
+TEST_F(CurrencyApiTest, ANewProfileShowsTheStartingAmountsWithoutWritingThem) {
+  EXPECT_EQ(Vexa_API::GetCurrency(), 10000);
+  EXPECT_EQ(Vexa_API::GetDiamond(), 0);
+  EXPECT_TRUE(store_.entries().empty());
+}
+
+TEST_F(CurrencyApiTest, ChangesStoreTheNewBalanceAndRaiseTheEventOnce) {
+  struct Case {
+    const char* what;
+    void (*change)();
+    const char* key;
+    int expected;
+  };
+  const Case cases[] = {
+      {"consume 500 of the starting coins", [] { Vexa_API::ConsumeCurrency(500); }, "Currency", 9500},
+      {"consume more than is held", [] { Vexa_API::ConsumeCurrency(20000); }, "Currency", -10500},
+      {"add coins", [] { Vexa_API::AddCurrency(700); }, "Currency", -9800},
+      {"add no diamonds still writes", [] { Vexa_API::AddDiamond(0); }, "Diamond", 0},
+      {"consume diamonds", [] { Vexa_API::ConsumeDiamond(3); }, "Diamond", -3},
+  };
+  for (auto& c : cases) {
+    raised_ = 0;
+    c.change();
+    EXPECT_EQ(store_.getInt(c.key, 12345), c.expected) << c.what;
+    EXPECT_EQ(raised_, 1) << c.what;
+  }
+}
+
+TEST_F(CurrencyApiTest, BalancesWrapLikeThirtyTwoBitIntegersAndWithoutSubscribersNothingIsRaised) {
+  store_.setInt("Currency", 2147483647);
+  Vexa_API::AddCurrency(1);
+  EXPECT_EQ(Vexa_API::GetCurrency(), -2147483647 - 1);
+  Vexa_API::OnPlayerCoinsChanged.unsubscribe(subscription_);
+  raised_ = 0;
+  Vexa_API::AddCurrency(5);
+  EXPECT_EQ(raised_, 0);
+  EXPECT_EQ(Vexa_API::GetCurrency(), -2147483647 + 4);
+}
+
+TEST_F(CurrencyApiTest, OwnershipListingsReturnTheKeysOfListedSlotsOnly) {
+  for (const char* key : {"OwnedColor0", "OwnedColor9", "OwnedColor10", "OwnedWheel49", "OwnedWheel50", "BetaOwned",
+                          "GammaOwned"})
+    store_.setInt(key, 1);
+  EXPECT_EQ(Vexa_API::GetUnlockedPaints(), (std::vector<std::string>{"OwnedColor0", "OwnedColor9"}));
+  EXPECT_EQ(Vexa_API::GetUnlockedWheels(), (std::vector<std::string>{"OwnedWheel49"}));
+  store_.setInt("AlphaOwned", 0);  // existence counts, not the value
+  EXPECT_EQ(Vexa_API::GetUnlockedVehicles(), (std::vector<std::string>{"AlphaOwned", "BetaOwned"}));
+}
+
+TEST_F(CurrencyApiTest, DataAssetsLoadOnceByNameAndABadOneIsAbsentWithAReason) {
+  const Vexa_PlayerCars* cars = Vexa_PlayerCars::Instance();
+  ASSERT_NE(cars, nullptr);
+  EXPECT_EQ(cars, Vexa_PlayerCars::Instance());
+  EXPECT_EQ(cars->playerCars[1].car->name, "Beta");
+  EXPECT_EQ(cars->playerCars[1].diamond, 10);
+  EXPECT_EQ(Vexa_Settings::Instance()->driftTime, 3.0f);
+
+  std::vector<std::string> errors;
+  int sink = eng::log::addSink([&](eng::log::Level level, std::string_view line) {
+    if (level == eng::log::Level::Error) errors.emplace_back(line);
+  });
+  engine_.reset();
+  write("data/Settings.json", R"({"type":"Vexa_PlayerCars"})");
+  engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
+  EXPECT_EQ(Vexa_Settings::Instance(), nullptr) << "an asset of another type under the name is absent";
+  eng::log::removeSink(sink);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("data/Settings.json at /type"), std::string::npos) << errors[0];
+}
+
+}  // namespace
