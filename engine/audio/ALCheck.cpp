@@ -40,6 +40,13 @@ bool succeeded(std::string_view what) {
   return false;
 }
 
+bool succeeded(std::string_view what, bool& alreadyReported) {
+  if (alreadyReported) return alGetError() == AL_NO_ERROR;
+  bool ok = succeeded(what);
+  alreadyReported = !ok;
+  return ok;
+}
+
 bool deviceSucceeded(ALCdevice* device, std::string_view what) {
   ALCenum error = alcGetError(device);
   if (error == ALC_NO_ERROR) return true;

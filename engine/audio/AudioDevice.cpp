@@ -167,19 +167,20 @@ void AudioDevice::deleteSource(ALuint source) {
   al::succeeded("deleting a source");
 }
 
-ALuint AudioDevice::createFilter(ALenum type) {
+ALuint AudioDevice::createFilter() {
   if (!hasEfx()) return 0;
   ALuint filter = 0;
   al::clearError();
   efx_.genFilters(1, &filter);
   if (!al::succeeded("creating a filter")) return 0;
-  efx_.filteri(filter, AL_FILTER_TYPE, type);
-  if (!al::succeeded("choosing the filter type")) {
-    efx_.deleteFilters(1, &filter);
-    return 0;
-  }
   filters_.insert(filter);
   return filter;
+}
+
+bool AudioDevice::setFilterType(ALuint filter, ALenum type) {
+  if (!hasEfx() || !filter) return false;
+  efx_.filteri(filter, AL_FILTER_TYPE, type);
+  return al::succeeded("choosing a filter type");
 }
 
 void AudioDevice::deleteFilter(ALuint filter) {

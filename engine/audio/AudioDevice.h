@@ -46,7 +46,8 @@ class AudioDevice {
   // Sources, filters and buffers made on this device; 0 when OpenAL refused (already logged).
   ALuint createSource();
   void deleteSource(ALuint source);
-  ALuint createFilter(ALenum type);
+  ALuint createFilter();
+  bool setFilterType(ALuint filter, ALenum type);
   void deleteFilter(ALuint filter);
   bool setFilterGain(ALuint filter, ALenum parameter, float gain);
   void trackBuffer(AudioClip& clip) { buffers_.insert(&clip); }
