@@ -24,10 +24,17 @@ struct UiQuad {
   glm::vec2 uvMin{0.0f}, uvMax{1.0f};
   glm::vec4 color{1.0f};
   std::shared_ptr<const Image2D> image;  // null: a plain coloured quad
+  // A quad that is not an axis-aligned cut of its image (a slice of a radial gauge) gives
+  // each corner its own uv; otherwise the corners take uvMin/uvMax as top-left/bottom-right.
+  // Such a quad may also be a triangle (its last corner repeats the third) and may wind either
+  // way, so the renderer draws UI without face culling.
+  bool hasCornerUvs = false;
+  glm::vec2 cornerUvs[4]{};
 };
 
 struct UiDrawList {
   std::vector<UiQuad> quads;
+  int sortOrder = 0;  // of the canvas; lists are handed over already sorted, lowest first
   void clear() { quads.clear(); }
 };
 

@@ -1,0 +1,24 @@
+#pragma once
+// Fades or locks a whole panel at once: its alpha multiplies every graphic below it, and a
+// group that is not interactable or does not block raycasts takes its subtree out of pointer
+// routing (a panel fading out should not swallow clicks).
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+
+namespace eng {
+
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1.0f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+
+  static void describeFields(FieldList<CanvasGroup>& f);
+
+  // The product of the alphas of the enabled groups on this object and above it.
+  static float alphaAt(const GameObject& object);
+  static bool interactableAt(const GameObject& object);
+  static bool blocksRaycastsAt(const GameObject& object);
+};
+
+}  // namespace eng

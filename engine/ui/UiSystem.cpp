@@ -1,0 +1,97 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiTree.h"
+
+namespace eng {
+
+const char* describe(UiClickResult result) {
+  switch (result) {
+    case UiClickResult::Clicked: return "clicked";
+    case UiClickResult::NotFound: return "no object at that path";
+    case UiClickResult::Inactive: return "the object is not active";
+    case UiClickResult::NotUnderPointer: return "the control is not on screen";
+    case UiClickResult::Covered: return "another element covers the control";
+    case UiClickResult::NotInteractable: return "the control is not interactable";
+  }
+  return "?";
+}
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+  bindDefaultButtons(engine.input());
+  engine.addSystem(*this);
+}
+
+UiSystem::~UiSystem() { engine_.removeSystem(*this); }
+
+void UiSystem::bindDefaultButtons(Input& input) {
+  if (input.button("Submit") || input.button("Cancel")) return;
+  input.bindButton("Submit", "Return");
+  input.bindButton("Submit", "Keypad Enter");
+  input.bindButton("Submit", "Gamepad South");
+  input.bindButton("Cancel", "Escape");
+  input.bindButton("Cancel", "Gamepad East");
+}
+
+void UiSystem::buildDrawLists(const Scene& scene, glm::vec2 screen, std::vector<UiDrawList>& lists) {
+  lists.clear();
+  UiTree::walk(
+      scene, screen,
+      [&](const UiVisit& v) {
+        if (v.alpha <= 0) return;
+        UiDrawContext context(lists.back(), screen.y, v.canvasScale);
+        context.alpha = v.alpha;
+        for (auto& c : v.object.components())
+          if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->appendQuads(context, v.frame);
+      },
+      [&](const Canvas& canvas) { lists.emplace_back().sortOrder = canvas.sortOrder; });
+}
+
+void UiSystem::afterLateUpdate() { processPointer(); }
+
+void UiSystem::processPointer() {
+  glm::ivec2 size = engine_.input().screenSize();
+  events_.process(engine_.scene(), engine_.input().pointer(), glm::vec2(size));
+}
+
+UiClickResult UiSystem::click(std::string_view path) {
+  GameObject* object = engine_.scene().find(path);
+  if (!object) return UiClickResult::NotFound;
+  if (!object->activeInHierarchy()) return UiClickResult::Inactive;
+  if (!object->getComponentInParent<Canvas>()) return UiClickResult::NotUnderPointer;
+
+  glm::vec2 screen(engine_.input().screenSize());
+  UiFrame frame = RectTransform::frameOf(*object, screen);
+  glm::vec2 centre = frame.toScreenPoint(frame.rect.center());
+  if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) return UiClickResult::NotUnderPointer;
+
+  GameObject* hit = UiEventSystem::raycast(engine_.scene(), centre, screen);
+  Input& input = engine_.input();
+  input.setPointerPosition({centre.x, screen.y - centre.y});
+  processPointer();
+  input.setPointerButton(true);
+  processPointer();
+  input.setPointerButton(false);
+  processPointer();
+
+  if (!hit) return UiClickResult::NotUnderPointer;
+  if (hit != object && !hit->isDescendantOf(*object)) return UiClickResult::Covered;
+  Selectable* control = object->getComponent<Selectable>();
+  if (control && !control->isInteractable()) return UiClickResult::NotInteractable;
+  return UiClickResult::Clicked;
+}
+
+bool UiSystem::labelText(std::string_view path, std::string& text) const {
+  GameObject* object = engine_.scene().find(path);
+  if (!object) return false;
+  Label* label = object->getComponentInChildren<Label>(true);
+  if (!label) return false;
+  text = label->text;
+  return true;
+}
+
+}  // namespace eng

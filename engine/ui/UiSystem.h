@@ -1,0 +1,60 @@
+#pragma once
+// The UI toolkit's place in the frame: after every update of the frame it routes the pointer
+// to the canvases (so a click acts on what the player saw drawn), and the renderer asks it
+// for the draw lists of the frame. Scripts click controls through it as a player would.
+//
+// Headless runs keep layout and pointer routing; only drawing is skipped.
+#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/UiEventSystem.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class UiClickResult {
+  Clicked,         // pressed and released on the control, which handled the click
+  NotFound,        // no object at that path
+  Inactive,        // the object is not active in the hierarchy
+  NotUnderPointer, // the control's centre is off screen or outside every canvas
+  Covered,         // another element lies on top of the control's centre and got the click
+  NotInteractable, // the click landed, but the control is switched off for the player
+};
+const char* describe(UiClickResult result);
+
+class UiSystem : public EngineSystem {
+ public:
+  // Registers itself with the engine for its lifetime and binds the named UI buttons.
+  explicit UiSystem(Engine& engine);
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  // "Submit": Return, keypad Enter, a gamepad's south button; "Cancel": Escape, the east button.
+  static void bindDefaultButtons(Input& input);
+
+  // The quads of every active root canvas, one list per canvas, lowest sort order first.
+  static void buildDrawLists(const Scene& scene, glm::vec2 screenSize, std::vector<UiDrawList>& lists);
+
+  void afterLateUpdate() override;
+  void sceneUnloading() override { events_.reset(); }
+  // Routes the pointer now (the frame loop does it after the late updates).
+  void processPointer();
+
+  UiEventSystem& events() { return events_; }
+
+  // For scripts: moves the pointer to the centre of the control at path, presses and releases
+  // it through the event system, and leaves the pointer there.
+  UiClickResult click(std::string_view path);
+  // The text of the label on the object at path (or below it); false when there is none.
+  bool labelText(std::string_view path, std::string& text) const;
+
+ private:
+  Engine& engine_;
+  UiEventSystem events_;
+};
+
+}  // namespace eng
