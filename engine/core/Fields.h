@@ -141,10 +141,12 @@ class FieldList {
  public:
   using Reader = std::function<void(C&, const json&, const FieldContext&)>;
 
-  template <class T>
-  FieldList& add(std::string name, T C::*member) {
+  // B may be a base class of C, so that a component lists the fields it inherits.
+  template <class T, class B>
+    requires std::is_base_of_v<B, C>
+  FieldList& add(std::string name, T B::*member) {
     fields_.push_back({std::move(name), [member](C& target, const json& j, const FieldContext& ctx) {
-                         readField(j, target.*member, ctx);
+                         readField(j, static_cast<B&>(target).*member, ctx);
                        }});
     return *this;
   }
