@@ -1,5 +1,7 @@
 #include "engine/core/ComponentRegistry.h"
 
+#include "engine/core/Log.h"
+
 namespace eng {
 
 std::unique_ptr<Component> ComponentRegistry::create(std::string_view name) const {
@@ -13,6 +15,25 @@ void ComponentRegistry::applyFields(std::string_view name, Component& component,
   auto it = entries_.find(name);
   if (it == entries_.end()) ctx.fail("unknown component type \"" + std::string(name) + "\"");
   it->second.apply(component, fields, ctx);
+}
+
+bool ComponentRegistry::hasAction(const std::string& typeName, const std::string& action) const {
+  auto type = actions_.find(typeName);
+  return type != actions_.end() && type->second.count(action) > 0;
+}
+
+void ComponentRegistry::invokeAction(const std::string& typeName, const std::string& action, Component& target,
+                                     const json& argument) const {
+  auto type = actions_.find(typeName);
+  if (type == actions_.end() || !type->second.count(action)) {
+    log::errorf("{} has no operation \"{}\"", typeName, action);
+    return;
+  }
+  try {
+    type->second.at(action)(target, argument);
+  } catch (const ContentError& e) {
+    log::errorf("{}.{}: the argument does not fit: {}", typeName, action, e.what());
+  }
 }
 
 std::vector<std::string> ComponentRegistry::names() const {

@@ -32,6 +32,27 @@ class ComponentRegistry {
     entries_[name] = std::move(entry);
   }
 
+  // A public operation that content can call by name (ActionCall): no argument, or one
+  // argument read from JSON like a field.
+  template <class T>
+  void addAction(const std::string& typeName, const std::string& action, void (T::*operation)()) {
+    actions_[typeName][action] = [operation](Component& c, const json&) { (static_cast<T&>(c).*operation)(); };
+  }
+  template <class T, class Arg>
+  void addAction(const std::string& typeName, const std::string& action, void (T::*operation)(Arg)) {
+    using Value = std::remove_cvref_t<Arg>;
+    actions_[typeName][action] = [operation, typeName, action](Component& c, const json& argument) {
+      Value value{};
+      FieldContext ctx;
+      ctx.file = typeName + "." + action;
+      readField(argument, value, ctx);
+      (static_cast<T&>(c).*operation)(value);
+    };
+  }
+  bool hasAction(const std::string& typeName, const std::string& action) const;
+  // Logs (does not throw) when the argument does not fit.
+  void invokeAction(const std::string& typeName, const std::string& action, Component& target, const json& argument) const;
+
   bool has(std::string_view name) const { return entries_.find(std::string(name)) != entries_.end(); }
   // Null for an unknown name.
   std::unique_ptr<Component> create(std::string_view name) const;
@@ -44,6 +65,8 @@ class ComponentRegistry {
     std::function<void(Component&, const json&, const FieldContext&)> apply;
   };
   std::map<std::string, Entry, std::less<>> entries_;
+  using Action = std::function<void(Component&, const json&)>;
+  std::map<std::string, std::map<std::string, Action>> actions_;
 };
 
 }  // namespace eng
