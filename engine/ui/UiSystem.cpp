@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/render/Renderer.h"
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
@@ -49,6 +51,13 @@ void UiSystem::buildDrawLists(const Scene& scene, glm::vec2 screen, std::vector<
           if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->appendQuads(context, v.frame);
       },
       [&](const Canvas& canvas) { lists.emplace_back().sortOrder = canvas.sortOrder; });
+}
+
+void UiSystem::connect(Renderer& renderer) {
+  renderer.setUiSource([this, &renderer](std::vector<const UiDrawList*>& lists) {
+    buildDrawLists(engine_.scene(), glm::vec2(renderer.outputSize()), drawLists_);
+    for (const UiDrawList& list : drawLists_) lists.push_back(&list);
+  });
 }
 
 void UiSystem::afterLateUpdate() { processPointer(); }

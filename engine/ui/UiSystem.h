@@ -15,6 +15,8 @@
 
 namespace eng {
 
+class Renderer;
+
 enum class UiClickResult {
   Clicked,         // pressed and released on the control, which handled the click
   NotFound,        // no object at that path
@@ -39,6 +41,10 @@ class UiSystem : public EngineSystem {
   // The quads of every active root canvas, one list per canvas, lowest sort order first.
   static void buildDrawLists(const Scene& scene, glm::vec2 screenSize, std::vector<UiDrawList>& lists);
 
+  // Hands the renderer this engine's canvases at every frame it draws, laid out for the size
+  // it draws at.
+  void connect(Renderer& renderer);
+
   void afterLateUpdate() override;
   void sceneUnloading() override { events_.reset(); }
   // Routes the pointer now (the frame loop does it after the late updates).
@@ -55,6 +61,7 @@ class UiSystem : public EngineSystem {
  private:
   Engine& engine_;
   UiEventSystem events_;
+  std::vector<UiDrawList> drawLists_;
 };
 
 }  // namespace eng
