@@ -143,13 +143,16 @@ void Engine::runPhysics() {
     physicsAccumulator_ = 0;
 }
 
-void Engine::loadScene(int buildIndex) {
-  if (!build_.at(buildIndex))
-    throw ContentError("build.json", "/scenes/" + std::to_string(buildIndex), "there is no scene of that build index");
+bool Engine::loadScene(int buildIndex) {
+  if (!build_.at(buildIndex)) {
+    log::errorf("there is no scene of build index {} (the build has {})", buildIndex, build_.count());
+    return false;
+  }
   if (inFrame_)
     pendingLoad_ = buildIndex;
   else
     loadSceneNow(buildIndex);
+  return true;
 }
 
 void Engine::loadSceneNow(int buildIndex) {

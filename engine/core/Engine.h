@@ -84,7 +84,9 @@ class Engine {
   // Scene loading. loadScene replaces the scene at the end of the current frame (at once
   // when called outside a frame); loadSceneNow does it immediately. Both throw ContentError
   // for a bad scene file or index (loadScene on the following frame's end, through runFrame).
-  void loadScene(int buildIndex);
+  // False, with a logged error, for an index outside the build list (a button of a bad scene
+  // must not stop the game).
+  bool loadScene(int buildIndex);
   void loadSceneNow(int buildIndex);
   std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
   // Creates the objects of a scene JSON (already parsed) as the loaded scene.

@@ -1,0 +1,6 @@
+#pragma once
+namespace eng {
+class ComponentRegistry;
+}
+
+void registerMissionComponents(eng::ComponentRegistry& registry);
