@@ -1,0 +1,17 @@
+#include "engine/render/RegisterRenderComponents.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+namespace eng {
+
+void registerRenderComponents(ComponentRegistry& registry) {
+  registry.add<Camera>("Camera");
+  registry.add<MeshRenderer>("MeshRenderer");
+  registry.add<Light>("Light");
+  registry.add<RenderSettings>("RenderSettings");
+}
+
+}  // namespace eng

@@ -1,0 +1,13 @@
+#include "engine/render/RenderSettings.h"
+
+namespace eng {
+
+void RenderSettings::describeFields(FieldList<RenderSettings>& f) {
+  f.add("ambientColor", &RenderSettings::ambientColor);
+  f.add("fog", &RenderSettings::fog);
+  f.add("fogColor", &RenderSettings::fogColor);
+  f.add("fogDensity", &RenderSettings::fogDensity);
+  f.add("exposure", &RenderSettings::exposure);
+}
+
+}  // namespace eng

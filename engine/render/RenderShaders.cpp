@@ -1,0 +1,374 @@
+#include "engine/render/RenderShaders.h"
+
+namespace eng {
+
+// Instanced: every draw carries per-instance model matrix, colour and surface values, so
+// objects that share a mesh share a draw call whatever their colours.
+const char* const RenderShaders::litVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;   // rgb emission, a = 1 when unlit
+layout(location = 9) in vec4 iSurface;    // x smoothness, y metallic
+
+uniform mat4 uViewProjection;
+uniform mat4 uLightSpace;
+
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vEmission;
+out vec2 vSurface;
+out vec4 vShadowPosition;
+
+void main() {
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  // For rotation-and-scale matrices the inverse transpose equals the matrix with the normal
+  // divided by the squared scale: no per-vertex inverse needed.
+  vec3 scaleSquared = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz),
+                           dot(iModel[2].xyz, iModel[2].xyz));
+  vNormal = mat3(iModel) * (aNormal / max(scaleSquared, vec3(1e-8)));
+  vWorldPosition = world.xyz;
+  vColor = iColor;
+  vEmission = iEmission;
+  vSurface = iSurface.xy;
+  vShadowPosition = uLightSpace * world;
+  gl_Position = uViewProjection * world;
+}
+)GLSL";
+
+const char* const RenderShaders::litFragment = R"GLSL(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vEmission;
+in vec2 vSurface;
+in vec4 vShadowPosition;
+
+uniform vec3 uCameraPosition;
+uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uSunDirection;   // the way the sunlight travels
+uniform vec3 uSunRadiance;
+uniform int uLightCount;
+uniform vec4 uLightPositionRange[MAX_LIGHTS];  // xyz position, w range
+uniform vec4 uLightRadianceType[MAX_LIGHTS];   // rgb radiance, w 0 point, 1 spot
+uniform vec4 uLightDirectionCone[MAX_LIGHTS];  // xyz spot direction, w cosine of the half angle
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
+
+out vec4 fragColor;
+
+vec3 shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 radiance, float shininess, vec3 specularColor) {
+  float nDotL = max(dot(n, l), 0.0);
+  if (nDotL <= 0.0) return vec3(0.0);
+  vec3 h = normalize(l + v);
+  float normalisation = (shininess + 8.0) / 25.13;
+  vec3 specular = specularColor * normalisation * pow(max(dot(n, h), 0.0), shininess);
+  return (albedo + specular) * radiance * nDotL;
+}
+
+float sunVisibility(vec3 n) {
+  if (uShadows == 0) return 1.0;
+  vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = 0.0015 + 0.002 * (1.0 - abs(dot(n, uSunDirection)));
+  float sum = 0.0;
+  for (int x = -1; x <= 1; x += 2)
+    for (int y = -1; y <= 1; y += 2)
+      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 0.75, p.z - bias));
+  return sum * 0.25;
+}
+
+float rangeFalloff(float distance, float range) {
+  float ratio = distance / max(range, 1e-3);
+  float window = clamp(1.0 - ratio * ratio * ratio * ratio, 0.0, 1.0);
+  return window * window / (1.0 + distance * distance);
+}
+
+void main() {
+  vec3 albedo = vColor.rgb;
+  if (vEmission.a > 0.5) {
+    fragColor = vec4(albedo + vEmission.rgb, vColor.a);
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 v = normalize(uCameraPosition - vWorldPosition);
+  float shininess = exp2(10.0 * vSurface.x + 1.0);
+  vec3 specularColor = mix(vec3(0.04), albedo, vSurface.y) * vSurface.x;
+  vec3 diffuseAlbedo = albedo * (1.0 - vSurface.y * 0.8);
+
+  vec3 color = diffuseAlbedo * mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+  color += shade(diffuseAlbedo, n, v, -uSunDirection, uSunRadiance, shininess, specularColor) * sunVisibility(n);
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 toLight = uLightPositionRange[i].xyz - vWorldPosition;
+    float distance = length(toLight);
+    vec3 l = toLight / max(distance, 1e-4);
+    float attenuation = rangeFalloff(distance, uLightPositionRange[i].w);
+    if (uLightRadianceType[i].w > 0.5) {
+      float cosOuter = uLightDirectionCone[i].w;
+      float cosInner = mix(cosOuter, 1.0, 0.25);
+      attenuation *= smoothstep(cosOuter, cosInner, dot(-l, uLightDirectionCone[i].xyz));
+    }
+    if (attenuation > 0.0) color += shade(diffuseAlbedo, n, v, l, uLightRadianceType[i].rgb * attenuation, shininess, specularColor);
+  }
+  color += vEmission.rgb;
+  if (uFog != 0) {
+    float d = length(uCameraPosition - vWorldPosition) * uFogDensity;
+    color = mix(uFogColor, color, exp2(-d * d));
+  }
+  fragColor = vec4(color, vColor.a);
+}
+)GLSL";
+
+const char* const RenderShaders::shadowVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uLightSpace;
+void main() { gl_Position = uLightSpace * iModel * vec4(aPosition, 1.0); }
+)GLSL";
+
+const char* const RenderShaders::shadowFragment = R"GLSL(
+void main() {}
+)GLSL";
+
+// One triangle covering the screen; vUv runs 0..1 over the visible part.
+const char* const RenderShaders::fullscreenVertex = R"GLSL(
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)GLSL";
+
+const char* const RenderShaders::skyFragment = R"GLSL(
+in vec2 vUv;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uTopColor;
+uniform vec3 uHorizonColor;
+uniform vec3 uGroundColor;
+out vec4 fragColor;
+void main() {
+  vec4 farPoint = uInverseViewProjection * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+  vec4 nearPoint = uInverseViewProjection * vec4(vUv * 2.0 - 1.0, -1.0, 1.0);
+  vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  vec3 sky = mix(uHorizonColor, uTopColor, pow(clamp(ray.y, 0.0, 1.0), 0.6));
+  vec3 color = ray.y >= 0.0 ? sky : mix(uHorizonColor, uGroundColor, clamp(-ray.y * 12.0, 0.0, 1.0));
+  fragColor = vec4(color, 1.0);
+}
+)GLSL";
+
+// Bloom: keep what is brighter than the threshold at half resolution, blur it down a chain of
+// ever smaller targets and back up again (each step a cheap 4- or 9-tap filter).
+const char* const RenderShaders::bloomPrefilterFragment = R"GLSL(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+uniform float uThreshold;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uSource, vUv + uTexel * vec2(-0.5, -0.5)).rgb + texture(uSource, vUv + uTexel * vec2(0.5, -0.5)).rgb +
+           texture(uSource, vUv + uTexel * vec2(-0.5, 0.5)).rgb + texture(uSource, vUv + uTexel * vec2(0.5, 0.5)).rgb;
+  c *= 0.25;
+  float brightness = max(c.r, max(c.g, c.b));
+  float knee = uThreshold * 0.5;
+  float soft = clamp(brightness - uThreshold + knee, 0.0, 2.0 * knee);
+  soft = soft * soft / (4.0 * knee + 1e-4);
+  float contribution = max(soft, brightness - uThreshold) / max(brightness, 1e-4);
+  fragColor = vec4(min(c * contribution, vec3(64.0)), 1.0);
+}
+)GLSL";
+
+const char* const RenderShaders::bloomDownFragment = R"GLSL(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uSource, vUv).rgb * 4.0;
+  c += texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb;
+  c += texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb;
+  c += texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb;
+  c += texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb;
+  fragColor = vec4(c / 8.0, 1.0);
+}
+)GLSL";
+
+const char* const RenderShaders::bloomUpFragment = R"GLSL(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uSource, vUv).rgb * 4.0;
+  c += (texture(uSource, vUv + uTexel * vec2(-1.0, 0.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, 0.0)).rgb +
+        texture(uSource, vUv + uTexel * vec2(0.0, -1.0)).rgb + texture(uSource, vUv + uTexel * vec2(0.0, 1.0)).rgb) * 2.0;
+  c += texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb +
+       texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb;
+  fragColor = vec4(c / 16.0, 1.0);
+}
+)GLSL";
+
+// HDR to display: exposure, bloom, filmic tone curve and vignette when post-processing is on,
+// a plain clamp when it is off; always the sRGB transfer curve at the end.
+const char* const RenderShaders::compositeFragment = R"GLSL(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uBloom;
+uniform int uPostProcessing;
+uniform int uBloomOn;
+uniform float uBloomIntensity;
+uniform float uExposure;
+uniform float uVignette;
+uniform int uLumaInAlpha;  // for the FXAA pass that follows; otherwise the image stays opaque
+out vec4 fragColor;
+
+vec3 filmic(vec3 x) {
+  // A fitted curve of the common film response: toe, shoulder, no hue shift of consequence.
+  return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+
+void main() {
+  vec3 color = texture(uScene, vUv).rgb * uExposure;
+  if (uPostProcessing != 0) {
+    if (uBloomOn != 0) color += texture(uBloom, vUv).rgb * uBloomIntensity;
+    color = filmic(color * 1.1);
+    vec2 centred = vUv - 0.5;
+    color *= 1.0 - uVignette * smoothstep(0.25, 0.85, dot(centred, centred) * 2.0);
+  } else {
+    color = clamp(color, 0.0, 1.0);
+  }
+  color = pow(color, vec3(1.0 / 2.2));
+  float luma = dot(color, vec3(0.299, 0.587, 0.114));
+  fragColor = vec4(color, uLumaInAlpha != 0 ? luma : 1.0);
+}
+)GLSL";
+
+// Fast approximate anti-aliasing on the display image (luma in alpha). The SMAA setting runs
+// this same filter with a longer edge search and stronger sub-pixel blending; it is not a
+// morphological filter with area tables.
+const char* const RenderShaders::fxaaFragment = R"GLSL(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+uniform int uSearchSteps;
+uniform float uSubpixel;
+uniform float uEdgeThreshold;
+out vec4 fragColor;
+
+float lumaAt(vec2 uv) { return texture(uSource, uv).a; }
+
+void main() {
+  vec4 centre = texture(uSource, vUv);
+  float lumaM = centre.a;
+  float lumaN = lumaAt(vUv + vec2(0.0, uTexel.y));
+  float lumaS = lumaAt(vUv - vec2(0.0, uTexel.y));
+  float lumaE = lumaAt(vUv + vec2(uTexel.x, 0.0));
+  float lumaW = lumaAt(vUv - vec2(uTexel.x, 0.0));
+  float lumaMax = max(lumaM, max(max(lumaN, lumaS), max(lumaE, lumaW)));
+  float lumaMin = min(lumaM, min(min(lumaN, lumaS), min(lumaE, lumaW)));
+  float range = lumaMax - lumaMin;
+  if (range < max(0.0312, lumaMax * uEdgeThreshold)) {
+    fragColor = vec4(centre.rgb, 1.0);
+    return;
+  }
+  float lumaNE = lumaAt(vUv + uTexel);
+  float lumaSW = lumaAt(vUv - uTexel);
+  float lumaNW = lumaAt(vUv + vec2(-uTexel.x, uTexel.y));
+  float lumaSE = lumaAt(vUv + vec2(uTexel.x, -uTexel.y));
+
+  float edgeHorizontal = abs(lumaNW + lumaNE - 2.0 * lumaN) + 2.0 * abs(lumaW + lumaE - 2.0 * lumaM) +
+                         abs(lumaSW + lumaSE - 2.0 * lumaS);
+  float edgeVertical = abs(lumaNW + lumaSW - 2.0 * lumaW) + 2.0 * abs(lumaN + lumaS - 2.0 * lumaM) +
+                       abs(lumaNE + lumaSE - 2.0 * lumaE);
+  bool horizontal = edgeHorizontal >= edgeVertical;
+
+  float luma1 = horizontal ? lumaS : lumaW;
+  float luma2 = horizontal ? lumaN : lumaE;
+  float gradient1 = abs(luma1 - lumaM);
+  float gradient2 = abs(luma2 - lumaM);
+  bool firstSteeper = gradient1 >= gradient2;
+  float gradientScaled = 0.25 * max(gradient1, gradient2);
+  float stepLength = horizontal ? uTexel.y : uTexel.x;
+  float lumaLocalAverage;
+  if (firstSteeper) {
+    stepLength = -stepLength;
+    lumaLocalAverage = 0.5 * (luma1 + lumaM);
+  } else {
+    lumaLocalAverage = 0.5 * (luma2 + lumaM);
+  }
+  vec2 edgeUv = vUv;
+  if (horizontal) edgeUv.y += stepLength * 0.5; else edgeUv.x += stepLength * 0.5;
+
+  vec2 offset = horizontal ? vec2(uTexel.x, 0.0) : vec2(0.0, uTexel.y);
+  vec2 uv1 = edgeUv - offset;
+  vec2 uv2 = edgeUv + offset;
+  float lumaEnd1 = lumaAt(uv1) - lumaLocalAverage;
+  float lumaEnd2 = lumaAt(uv2) - lumaLocalAverage;
+  bool reached1 = abs(lumaEnd1) >= gradientScaled;
+  bool reached2 = abs(lumaEnd2) >= gradientScaled;
+  for (int i = 1; i < uSearchSteps && !(reached1 && reached2); ++i) {
+    float stride = i < 4 ? 1.0 : (i < 8 ? 2.0 : 4.0);
+    if (!reached1) { uv1 -= offset * stride; lumaEnd1 = lumaAt(uv1) - lumaLocalAverage; reached1 = abs(lumaEnd1) >= gradientScaled; }
+    if (!reached2) { uv2 += offset * stride; lumaEnd2 = lumaAt(uv2) - lumaLocalAverage; reached2 = abs(lumaEnd2) >= gradientScaled; }
+  }
+  float distance1 = horizontal ? vUv.x - uv1.x : vUv.y - uv1.y;
+  float distance2 = horizontal ? uv2.x - vUv.x : uv2.y - vUv.y;
+  bool nearerIsFirst = distance1 < distance2;
+  float nearest = min(distance1, distance2);
+  float edgeLength = distance1 + distance2;
+  float pixelOffset = -nearest / edgeLength + 0.5;
+  bool centreSmaller = lumaM < lumaLocalAverage;
+  bool correctVariation = ((nearerIsFirst ? lumaEnd1 : lumaEnd2) < 0.0) != centreSmaller;
+  float finalOffset = correctVariation ? pixelOffset : 0.0;
+
+  float lumaAverage = (1.0 / 12.0) * (2.0 * (lumaN + lumaS + lumaE + lumaW) + lumaNE + lumaNW + lumaSE + lumaSW);
+  float subPixel = clamp(abs(lumaAverage - lumaM) / range, 0.0, 1.0);
+  subPixel = (-2.0 * subPixel + 3.0) * subPixel * subPixel;
+  finalOffset = max(finalOffset, subPixel * subPixel * uSubpixel);
+
+  vec2 finalUv = vUv;
+  if (horizontal) finalUv.y += finalOffset * stepLength; else finalUv.x += finalOffset * stepLength;
+  fragColor = vec4(texture(uSource, finalUv).rgb, 1.0);
+}
+)GLSL";
+
+const char* const RenderShaders::copyFragment = R"GLSL(
+in vec2 vUv;
+uniform sampler2D uSource;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uSource, vUv).rgb, 1.0); }
+)GLSL";
+
+// UI quads arrive in pixels with the origin at the top left.
+const char* const RenderShaders::uiVertex = R"GLSL(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
+}
+)GLSL";
+
+const char* const RenderShaders::uiFragment = R"GLSL(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uImage;
+out vec4 fragColor;
+void main() { fragColor = texture(uImage, vUv) * vColor; }
+)GLSL";
+
+}  // namespace eng

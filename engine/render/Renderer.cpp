@@ -1,0 +1,380 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/GlCheck.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderShaders.h"
+#include "engine/render/Window.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+constexpr int kMaxLights = 16;  // the shader's array size; presets ask for at most this
+constexpr float kShadowDistance = 70.0f;
+
+const char* const kLitDefines = "#define MAX_LIGHTS 16\n";
+
+const RenderTarget::Format kFinalFormat{RenderTarget::Color::Rgba8, RenderTarget::Depth::None, 0, true};
+
+glm::vec3 linearRadiance(const Light& light) {
+  return SceneBatcher::toLinear(glm::vec3(light.color)) * std::max(light.intensity, 0.0f);
+}
+
+const RenderSettings* sceneSettings() {
+  return Engine::exists() ? Engine::get().scene().findFirstActive<RenderSettings>() : nullptr;
+}
+
+}  // namespace
+
+struct Renderer::LightSet {
+  const Light* sun = nullptr;
+  std::vector<const Light*> local;
+};
+
+Renderer::Renderer(Window& window)
+    : window_(window),
+      lit_("lit", RenderShaders::litVertex, RenderShaders::litFragment, kLitDefines),
+      shadow_("shadow", RenderShaders::shadowVertex, RenderShaders::shadowFragment),
+      sky_("sky", RenderShaders::fullscreenVertex, RenderShaders::skyFragment) {
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &emptyVertexArray_);
+  meshes_ = std::make_unique<GpuMeshCache>(instanceBuffer_);
+  post_ = std::make_unique<PostProcessor>();
+  ui_ = std::make_unique<UiPass>();
+  if (!GlCheck::ok("creating the renderer")) throw std::runtime_error("the renderer cannot set up its GL objects");
+}
+
+Renderer::~Renderer() {
+  meshes_.reset();
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteVertexArrays(1, &emptyVertexArray_);
+}
+
+glm::ivec2 Renderer::outputSize() const {
+  glm::ivec2 size = outputSizeOverride_ ? *outputSizeOverride_ : window_.drawableSize();
+  return glm::max(size, glm::ivec2(1));
+}
+
+void Renderer::render() {
+  if (!drawEveryFrame_ && pendingScreenshots_.empty()) return;
+  renderFrame();
+  for (const std::string& path : pendingScreenshots_) saveScreenshot(path);
+  pendingScreenshots_.clear();
+}
+
+void Renderer::sceneLoaded() { meshes_->prune(); }
+
+void Renderer::renderFrame() {
+  glm::ivec2 output = outputSize();
+  const QualityPreset& quality = QualitySettings::current();
+  stats_ = Stats{.frames = stats_.frames + 1};
+  try {
+    ensureTargets(output, quality);
+  } catch (const std::exception& e) {
+    log::errorf("frame not drawn: {}", e.what());
+    return;
+  }
+  Camera* camera = Camera::main();
+  if (camera)
+    drawCamera(*camera, quality);
+  else
+    clearWithoutCamera();
+  drawUi(output);
+  present(output);
+  hasFrame_ = true;
+  if (stats_.frames % 600 == 0) meshes_->prune();
+}
+
+void Renderer::ensureTargets(glm::ivec2 output, const QualityPreset& quality) {
+  glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(glm::vec2(output) * quality.renderScale)), glm::ivec2(1));
+  int samples = quality.msaaSamples > 1 ? quality.msaaSamples : 0;
+  RenderTarget::Format resolved{RenderTarget::Color::Rgba16F, RenderTarget::Depth::Buffer, 0, true};
+  RenderTarget::Format multisampled{RenderTarget::Color::Rgba16F, RenderTarget::Depth::Buffer, samples, true};
+  if (samples == 0) {
+    sceneMultisampled_ = RenderTarget();
+  } else if (!sceneMultisampled_.matches(sceneSize, multisampled)) {
+    sceneMultisampled_ = RenderTarget("scene (multisampled)", sceneSize, multisampled);
+  }
+  if (!sceneResolved_.matches(sceneSize, resolved)) sceneResolved_ = RenderTarget("scene", sceneSize, resolved);
+  if (!final_.matches(output, kFinalFormat)) final_ = RenderTarget("final", output, kFinalFormat);
+  RenderTarget::Format shadowFormat{RenderTarget::Color::None, RenderTarget::Depth::ShadowTexture, 0, true};
+  glm::ivec2 shadowSize(quality.shadowMapSize);
+  if (quality.shadowMapSize <= 0)
+    shadowMap_ = RenderTarget();
+  else if (!shadowMap_.matches(shadowSize, shadowFormat))
+    shadowMap_ = RenderTarget("sun shadow", shadowSize, shadowFormat);
+  stats_.sceneSize = sceneSize;
+  stats_.msaaSamples = samples;
+}
+
+Renderer::LightSet Renderer::collectLights(const Camera& camera, const glm::mat4& viewProjection, int maxLights) const {
+  LightSet set;
+  if (!Engine::exists()) return set;
+  Frustum frustum(viewProjection);
+  glm::vec3 eye = camera.gameObject().position();
+  struct Scored {
+    const Light* light;
+    float score;
+  };
+  std::vector<Scored> candidates;
+  for (const Light* light : Engine::get().scene().findAllActive<Light>()) {
+    if (light->intensity <= 0.0f) continue;
+    if (light->lightType == LightType::Directional) {
+      // One sun: a shadow-casting one wins over the others, then the brightest.
+      bool better = !set.sun || (light->castShadows && !set.sun->castShadows) ||
+                    (light->castShadows == set.sun->castShadows && light->intensity > set.sun->intensity);
+      if (better) set.sun = light;
+      continue;
+    }
+    glm::vec3 position = light->gameObject().position();
+    if (!frustum.containsSphere(position, light->range)) continue;
+    float distance = glm::length(position - eye);
+    candidates.push_back({light, light->intensity * light->range / (1.0f + distance)});
+  }
+  std::stable_sort(candidates.begin(), candidates.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
+  for (std::size_t i = 0; i < candidates.size() && int(i) < std::min(maxLights, kMaxLights); ++i)
+    set.local.push_back(candidates[i].light);
+  return set;
+}
+
+glm::mat4 Renderer::sunViewProjection(const Camera& camera, const Light& sun) const {
+  float distance = std::min(kShadowDistance, camera.farClip);
+  float radius = distance * 0.5f;
+  glm::vec3 centre = camera.gameObject().position() + camera.gameObject().forward() * radius;
+  glm::vec3 direction = glm::normalize(sun.gameObject().forward());
+  glm::vec3 up = std::abs(direction.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 view = glm::lookAt(centre - direction * 150.0f, centre, up);
+  // Moving the view only in whole shadow-map texels keeps edges from crawling as the camera moves.
+  float texel = 2.0f * radius / float(std::max(shadowMap_.size().x, 1));
+  glm::vec3 origin = glm::vec3(view * glm::vec4(0, 0, 0, 1));
+  glm::vec3 snapped = glm::floor(origin / texel) * texel;
+  view = glm::translate(glm::mat4(1.0f), glm::vec3(snapped.x - origin.x, snapped.y - origin.y, 0)) * view;
+  return glm::ortho(-radius, radius, -radius, radius, 1.0f, 300.0f) * view;
+}
+
+void Renderer::drawCamera(Camera& camera, const QualityPreset& quality) {
+  glm::ivec2 output = final_.size();
+  glm::mat4 viewProjection = camera.projectionMatrix(float(output.x) / float(output.y)) * camera.viewMatrix();
+  LightSet lights = collectLights(camera, viewProjection, quality.maxLights);
+  bool shadows = shadowMap_.valid() && lights.sun && lights.sun->castShadows;
+  glm::mat4 lightSpace = shadows ? sunViewProjection(camera, *lights.sun) : glm::mat4(1.0f);
+
+  std::vector<MeshRenderer*> renderers;
+  if (Engine::exists()) renderers = Engine::get().scene().findAllActive<MeshRenderer>();
+  batcher_.build(renderers, viewProjection, camera.gameObject().position(), shadows ? &lightSpace : nullptr);
+  uploadInstances();
+  if (shadows) drawShadowMap(lightSpace);
+
+  const RenderTarget& target = sceneMultisampled_.valid() ? sceneMultisampled_ : sceneResolved_;
+  target.bind();
+  glm::vec3 clear = SceneBatcher::toLinear(glm::vec3(camera.clearColor));
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (camera.clearMode == ClearMode::Sky) drawSky(camera, viewProjection);
+
+  const RenderSettings* settings = sceneSettings();
+  setLitUniforms(camera, settings, lights, viewProjection, lightSpace, shadows);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the view is a mirror; see Camera::viewMatrix
+  drawBatches(batcher_.opaque(), stats_.sceneDrawCalls);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  drawBatches(batcher_.transparent(), stats_.sceneDrawCalls);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  GlCheck::ok("drawing the scene");
+
+  if (sceneMultisampled_.valid()) sceneMultisampled_.blitColorTo(sceneResolved_.framebuffer(), sceneResolved_.size(), false);
+  PostProcessor::Settings post;
+  post.postProcessing = camera.postProcessing;
+  post.bloom = quality.bloom;
+  post.exposure = settings ? settings->exposure : 1.0f;
+  post.antiAliasing = camera.antiAliasing;
+  stats_.drawCalls += post_->run(sceneResolved_, final_, post) + stats_.sceneDrawCalls + stats_.shadowDrawCalls;
+  stats_.instances = batcher_.instanceCount();
+  stats_.culled = batcher_.culledCount();
+  stats_.lights = int(lights.local.size());
+  stats_.sun = lights.sun != nullptr;
+  stats_.shadows = shadows;
+}
+
+void Renderer::clearWithoutCamera() {
+  final_.bind();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Renderer::uploadInstances() {
+  const auto& data = batcher_.instanceData();
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  // Orphaning the old storage lets the driver keep drawing last frame's while we fill this one.
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(std::max<std::size_t>(data.size(), 1) * sizeof(float)), nullptr, GL_STREAM_DRAW);
+  if (!data.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(data.size() * sizeof(float)), data.data());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void Renderer::drawShadowMap(const glm::mat4& lightSpace) {
+  shadowMap_.bind();
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);  // thin planes and open meshes must still cast
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  shadow_.use();
+  shadow_.set("uLightSpace", lightSpace);
+  drawBatches(batcher_.shadowCasters(), stats_.shadowDrawCalls);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_DEPTH_TEST);
+  GlCheck::ok("drawing the sun's shadow map");
+}
+
+void Renderer::drawSky(const Camera& camera, const glm::mat4& viewProjection) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  sky_.use();
+  sky_.set("uInverseViewProjection", glm::inverse(viewProjection));
+  sky_.set("uTopColor", SceneBatcher::toLinear(glm::vec3(camera.clearColor)));
+  sky_.set("uHorizonColor", SceneBatcher::toLinear(glm::vec3(camera.horizonColor)));
+  sky_.set("uGroundColor", SceneBatcher::toLinear(glm::vec3(camera.groundColor)));
+  glBindVertexArray(emptyVertexArray_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::setLitUniforms(const Camera& camera, const RenderSettings* settings, const LightSet& lights,
+                              const glm::mat4& viewProjection, const glm::mat4& lightSpace, bool shadows) {
+  RenderSettings defaults;
+  const RenderSettings& scene = settings ? *settings : defaults;
+  lit_.use();
+  lit_.set("uViewProjection", viewProjection);
+  lit_.set("uLightSpace", lightSpace);
+  lit_.set("uCameraPosition", camera.gameObject().position());
+  glm::vec3 ambient = SceneBatcher::toLinear(glm::vec3(scene.ambientColor));
+  lit_.set("uAmbient", ambient);
+  lit_.set("uGroundAmbient", ambient * 0.45f);
+  glm::vec3 sunDirection = lights.sun ? glm::normalize(lights.sun->gameObject().forward()) : glm::vec3(0, -1, 0);
+  lit_.set("uSunDirection", sunDirection);
+  lit_.set("uSunRadiance", lights.sun ? linearRadiance(*lights.sun) : glm::vec3(0.0f));
+
+  glm::vec4 positionRange[kMaxLights], radianceType[kMaxLights], directionCone[kMaxLights];
+  int count = int(lights.local.size());
+  for (int i = 0; i < count; ++i) {
+    const Light& light = *lights.local[std::size_t(i)];
+    bool spot = light.lightType == LightType::Spot;
+    positionRange[i] = glm::vec4(light.gameObject().position(), std::max(light.range, 0.01f));
+    radianceType[i] = glm::vec4(linearRadiance(light), spot ? 1.0f : 0.0f);
+    float halfAngle = glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
+    directionCone[i] = glm::vec4(glm::normalize(light.gameObject().forward()), std::cos(halfAngle));
+  }
+  lit_.set("uLightCount", count);
+  if (count > 0) {
+    lit_.setArray("uLightPositionRange[0]", positionRange, count);
+    lit_.setArray("uLightRadianceType[0]", radianceType, count);
+    lit_.setArray("uLightDirectionCone[0]", directionCone, count);
+  }
+  lit_.set("uFog", scene.fog ? 1 : 0);
+  lit_.set("uFogColor", SceneBatcher::toLinear(glm::vec3(scene.fogColor)));
+  lit_.set("uFogDensity", scene.fogDensity);
+  lit_.set("uShadows", shadows ? 1 : 0);
+  lit_.set("uShadowMap", 0);
+  lit_.set("uShadowTexel", shadows ? 1.0f / glm::vec2(shadowMap_.size()) : glm::vec2(0.0f));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.depthTexture() : 0);
+}
+
+void Renderer::drawBatches(const std::vector<SceneBatcher::Batch>& batches, int& counter) {
+  for (const auto& batch : batches) {
+    const SubMesh& part = batch.mesh->subMeshes[batch.subMesh];
+    if (part.indexCount == 0) continue;
+    meshes_->bind(batch.mesh);
+    meshes_->pointInstances(batch.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(std::size_t(part.firstIndex) * sizeof(std::uint32_t)),
+                            GLsizei(batch.instanceCount));
+    ++counter;
+  }
+}
+
+void Renderer::drawUi(glm::ivec2 output) {
+  uiLists_.clear();
+  if (uiSource_) uiSource_(uiLists_);
+  uiLists_.insert(uiLists_.end(), submitted_.begin(), submitted_.end());
+  submitted_.clear();
+  if (uiLists_.empty()) return;
+  final_.bind();
+  stats_.uiDrawCalls = ui_->draw(uiLists_, output);
+  stats_.drawCalls += stats_.uiDrawCalls;
+}
+
+void Renderer::present(glm::ivec2 output) {
+  if (window_.offscreen()) return;
+  final_.blitColorTo(0, window_.drawableSize(), output != window_.drawableSize());
+  ++stats_.drawCalls;
+  window_.present();
+  GlCheck::ok("presenting the frame");
+}
+
+std::vector<std::uint8_t> Renderer::readPixels(glm::ivec2& size) const {
+  size = final_.size();
+  std::vector<std::uint8_t> pixels(std::size_t(size.x) * std::size_t(size.y) * 4);
+  if (!final_.valid()) return {};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  if (!GlCheck::ok("reading back the frame")) return {};
+  // GL's rows start at the bottom; images start at the top.
+  std::size_t row = std::size_t(size.x) * 4;
+  for (int y = 0; y < size.y / 2; ++y)
+    std::swap_ranges(pixels.begin() + std::ptrdiff_t(std::size_t(y) * row),
+                     pixels.begin() + std::ptrdiff_t(std::size_t(y + 1) * row),
+                     pixels.begin() + std::ptrdiff_t(std::size_t(size.y - 1 - y) * row));
+  return pixels;
+}
+
+bool Renderer::saveScreenshot(const std::string& path) {
+  if (!hasFrame_) {
+    log::errorf("cannot write {}: no frame has been drawn yet", path);
+    return false;
+  }
+  glm::ivec2 size;
+  std::vector<std::uint8_t> pixels = readPixels(size);
+  if (pixels.empty()) {
+    log::errorf("cannot write {}: the frame could not be read back", path);
+    return false;
+  }
+  if (!PngWriter::write(path, size.x, size.y, pixels)) return false;
+  log::infof("screenshot written to {}", path);
+  return true;
+}
+
+bool Renderer::renderScreenshot(const std::string& path) {
+  renderFrame();
+  return saveScreenshot(path);
+}
+
+}  // namespace eng
