@@ -58,6 +58,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class RigidBody;
   std::uint64_t id_;
   RigidBody* body_ = nullptr;
   int childIndex_ = -1;  // place in the body's compound shape

@@ -34,14 +34,15 @@ class ContactReporter {
     Collider* second = nullptr;
     std::vector<ContactPoint> points;  // as seen from `first`
     glm::vec3 impulseOnFirst{0.0f};
+    glm::vec3 relativeVelocityOfSecond{0.0f};  // before the step, at the first point
   };
 
   void collectManifold(const btPersistentManifold& manifold);
-  void dispatchTriggerExit(const Touch& touch);
-  void dispatchTriggerEnter(const Touch& touch);
+  bool stillThere(const Touch& touch) const;
+  void dispatchTriggerPair(const Touch& touch, bool enter);
   void dispatchCollision(const Touch& touch);
-  static Collision describeFor(const Touch& touch, bool fromFirst);
-  static void callOnObjects(Collider& self, Collider& other, bool enter);
+  static Collision describeFor(const Touch& touch, bool forFirst);
+  static void callOnReceivers(Collider& self, Collider& other, bool enter);
 
   std::map<PairKey, Touch> touching_;        // this step
   std::map<PairKey, Touch> touchingBefore_;  // last step

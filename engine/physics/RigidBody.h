@@ -71,6 +71,7 @@ class RigidBody : public Component {
   const std::vector<Collider*>& colliders() const { return colliders_; }
   Collider* colliderAt(int childIndex) const;
   bool inWorld() const { return inWorld_; }
+  bool hasMixedLayers() const { return mixedLayers_; }
   // A point's velocity as it was before the last step resolved its contacts.
   glm::vec3 velocityBeforeStep(const glm::vec3& worldPoint) const;
 

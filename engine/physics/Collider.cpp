@@ -1,0 +1,40 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+
+namespace eng {
+
+namespace {
+// Registration order of colliders; contact reports are sorted by it.
+std::uint64_t g_nextColliderId = 1;
+}  // namespace
+
+Collider::Collider() : id_(g_nextColliderId++) {}
+
+Collider::~Collider() {
+  if (auto* world = PhysicsWorld::current(); world && (ownObject_ || body_)) world->removeCollider(*this);
+}
+
+int Collider::layer() const { return gameObject().layer; }
+
+void Collider::markChanged() {
+  if (auto* world = PhysicsWorld::current(); world && isActiveAndEnabled()) world->colliderChanged(*this);
+}
+
+void Collider::onEnabled() {
+  if (auto* world = PhysicsWorld::current()) world->addCollider(*this);
+}
+
+void Collider::onDisabled() {
+  if (auto* world = PhysicsWorld::current()) world->removeCollider(*this);
+}
+
+bool Collider::rebuildShape() {
+  shape_ = createShape(gameObject().lossyScale());
+  return shape_ != nullptr;
+}
+
+}  // namespace eng

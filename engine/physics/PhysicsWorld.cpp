@@ -1,0 +1,322 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BroadphaseFilter.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactReporter.h"
+#include "engine/physics/LayeredDynamicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+PhysicsWorld* g_current = nullptr;
+constexpr int kColliderTag = 1;  // userIndex of a standalone collider's Bullet object
+constexpr int kBodyTag = 2;
+BroadphaseFilter g_broadphaseFilter;
+
+int layerBit(int layer) { return int(1u << (unsigned(layer) & 31u)); }
+
+// The closest hit on colliders of the mask, looking past one body and (unless asked) triggers.
+struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
+  FilteredRay(const btVector3& from, const btVector3& to, LayerMask mask, const btCollisionObject* ignore,
+              bool hitTriggers)
+      : ClosestRayResultCallback(from, to), mask_(mask), ignore_(ignore), hitTriggers_(hitTriggers) {
+    m_collisionFilterGroup = -1;
+    m_collisionFilterMask = int(mask);
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (proxy->m_clientObject == ignore_) return false;
+    return ClosestRayResultCallback::needsCollision(proxy);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* collider = PhysicsWorld::colliderOf(result.m_collisionObject, child);
+    if (!collider || !(mask_ & (LayerMask(1) << (unsigned(collider->layer()) & 31u)))) return m_closestHitFraction;
+    if (collider->isTrigger && !hitTriggers_) return m_closestHitFraction;
+    if (ignore_ && collider->attachedRigidBody() && collider->attachedRigidBody()->bulletBody() == ignore_)
+      return m_closestHitFraction;
+    hitCollider = collider;
+    return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+  }
+  Collider* hitCollider = nullptr;
+
+ private:
+  LayerMask mask_;
+  const btCollisionObject* ignore_;
+  bool hitTriggers_;
+};
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine),
+      layers_(engine.layers()),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      contacts_(std::make_unique<ContactReporter>()) {
+  if (g_current) throw std::logic_error("only one physics world may exist at a time");
+  world_ = std::make_unique<LayeredDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                  configuration_.get(), layers_);
+  world_->setGravity(btVector3(0, -9.81f, 0));
+  world_->getPairCache()->setOverlapFilterCallback(&g_broadphaseFilter);
+  // Static geometry rarely moves; placeStandalone refreshes its bounds when it does.
+  world_->setForceUpdateAllAabbs(false);
+  g_current = this;
+  engine_.addSystem(*this);
+  // Objects that came alive before the world existed.
+  for (Collider* collider : engine_.scene().findAllActive<Collider>())
+    if (!collider->attachedRigidBody() && !collider->ownObject()) addCollider(*collider);
+  for (RigidBody* body : engine_.scene().findAllActive<RigidBody>()) addBody(*body);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  engine_.removeSystem(*this);
+  for (Collider* collider : std::vector<Collider*>(colliders_)) detach(*collider);
+  for (RigidBody* body : bodies_) {
+    if (body->body_) world_->removeRigidBody(body->body_.get());
+    body->body_.reset();
+    body->compound_.reset();
+    body->inWorld_ = false;
+    body->colliders_.clear();
+  }
+  g_current = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::current() { return g_current; }
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return *world_; }
+
+glm::vec3 PhysicsWorld::gravity() const { return toGlm(world_->getGravity()); }
+
+void PhysicsWorld::setGravity(const glm::vec3& gravity) { world_->setGravity(toBt(gravity)); }
+
+Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) {
+  if (!object) return nullptr;
+  if (object->getUserIndex() == kColliderTag) return static_cast<Collider*>(object->getUserPointer());
+  if (object->getUserIndex() == kBodyTag) return static_cast<RigidBody*>(object->getUserPointer())->colliderAt(childIndex);
+  return nullptr;
+}
+
+RigidBody* PhysicsWorld::bodyOf(const btCollisionObject* object) {
+  if (!object) return nullptr;
+  if (object->getUserIndex() == kBodyTag) return static_cast<RigidBody*>(object->getUserPointer());
+  if (object->getUserIndex() == kColliderTag) return static_cast<Collider*>(object->getUserPointer())->attachedRigidBody();
+  return nullptr;
+}
+
+// --- registration ---------------------------------------------------------------------------
+
+void PhysicsWorld::addBody(RigidBody& body) {
+  if (body.inWorld_) return;
+  bodies_.push_back(&body);
+  body.inWorld_ = true;
+  body.shapeDirty_ = true;
+  dirtyBodies_.push_back(&body);
+  reattachCollidersUnder(body);
+}
+
+void PhysicsWorld::removeBody(RigidBody& body) {
+  if (!body.inWorld_) return;
+  if (body.body_) {
+    body.pendingVelocity_ = toGlm(body.body_->getLinearVelocity());
+    body.pendingAngular_ = toGlm(body.body_->getAngularVelocity());
+    if (body.body_->getBroadphaseHandle()) world_->removeRigidBody(body.body_.get());
+  }
+  body.body_.reset();
+  body.compound_.reset();
+  body.inWorld_ = false;
+  std::erase(bodies_, &body);
+  std::erase(dirtyBodies_, &body);
+  // Its colliders fall back to an outer body or to static geometry.
+  std::vector<Collider*> orphans = body.colliders_;
+  for (Collider* collider : colliders_)
+    if (collider->body_ == &body && collider->isTrigger) orphans.push_back(collider);
+  for (Collider* collider : orphans) {
+    detach(*collider);
+    attach(*collider);
+  }
+  body.colliders_.clear();
+}
+
+void PhysicsWorld::reattachCollidersUnder(RigidBody& body) {
+  for (Collider* collider : colliders_)
+    if (collider->gameObject().isDescendantOf(body.gameObject()) || &collider->gameObject() == &body.gameObject()) {
+      detach(*collider);
+      attach(*collider);
+    }
+}
+
+void PhysicsWorld::addCollider(Collider& collider) {
+  if (std::find(colliders_.begin(), colliders_.end(), &collider) != colliders_.end()) return;
+  colliders_.push_back(&collider);
+  attach(collider);
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) {
+  detach(collider);
+  std::erase(colliders_, &collider);
+}
+
+void PhysicsWorld::colliderChanged(Collider& collider) {
+  detach(collider);
+  attach(collider);
+}
+
+void PhysicsWorld::bodyChanged(RigidBody& body) {
+  if (!body.inWorld_) return;
+  if (std::find(dirtyBodies_.begin(), dirtyBodies_.end(), &body) == dirtyBodies_.end()) dirtyBodies_.push_back(&body);
+}
+
+static RigidBody* nearestBodyOf(const Collider& collider) {
+  for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
+    if (auto* body = o->getComponent<RigidBody>(); body && body->inWorld()) return body;
+  return nullptr;
+}
+
+void PhysicsWorld::attach(Collider& collider) {
+  if (!collider.rebuildShape()) return;
+  RigidBody* body = nearestBodyOf(collider);
+  if (body && !collider.isTrigger && !collider.canBelongToBody()) {
+    log::warningf("\"{}\": a {} cannot move with a body; it stays where it is as static geometry",
+                  collider.gameObject().path(), collider.typeName().empty() ? "plane or mesh" : collider.typeName());
+    body = nullptr;
+  }
+  collider.body_ = body;
+  if (body && !collider.isTrigger) {
+    body->colliders_.push_back(&collider);
+    bodyChanged(*body);
+    return;
+  }
+  addStandaloneObject(collider);
+}
+
+void PhysicsWorld::detach(Collider& collider) {
+  if (collider.ownObject_) {
+    world_->removeCollisionObject(collider.ownObject_.get());
+    collider.ownObject_.reset();
+  }
+  if (RigidBody* body = collider.body_; body && !collider.isTrigger) {
+    std::erase(body->colliders_, &collider);
+    bodyChanged(*body);
+  }
+  collider.body_ = nullptr;
+  collider.childIndex_ = -1;
+  contacts_->forget(collider);
+}
+
+void PhysicsWorld::addStandaloneObject(Collider& collider) {
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(collider.shape());
+  object->setUserPointer(&collider);
+  object->setUserIndex(kColliderTag);
+  object->setFriction(collider.friction);
+  object->setRestitution(collider.bounciness);
+  if (collider.isTrigger) {
+    // Triggers follow their object every step and must keep testing against sleeping bodies.
+    object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+    object->setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+  }
+  collider.ownObject_ = std::move(object);
+  placeStandalone(collider, true);
+  int layer = collider.layer();
+  world_->addCollisionObject(collider.ownObject_.get(), layerBit(layer), int(layers_.collisionMaskOf(layer)));
+}
+
+void PhysicsWorld::placeStandalone(Collider& collider, bool force) {
+  GameObject& owner = collider.gameObject();
+  glm::mat4 matrix = owner.worldMatrix();
+  if (!force && matrix == collider.lastPlacedMatrix_) return;
+  collider.lastPlacedMatrix_ = matrix;
+  glm::quat rotation = owner.rotation();
+  glm::vec3 position = owner.position() + rotation * (collider.center * owner.lossyScale());
+  collider.ownObject_->setWorldTransform(toBt(position, rotation));
+  if (collider.ownObject_->getBroadphaseHandle()) world_->updateSingleAabb(collider.ownObject_.get());
+}
+
+void PhysicsWorld::updateBroadphaseFilter(RigidBody& body) {
+  int group = 0, mask = 0;
+  for (Collider* collider : body.colliders_) {
+    group |= layerBit(collider->layer());
+    mask |= int(layers_.collisionMaskOf(collider->layer()));
+  }
+  if (body.colliders_.empty()) {
+    group = layerBit(body.gameObject().layer);
+    mask = int(layers_.collisionMaskOf(body.gameObject().layer));
+  }
+  world_->addRigidBody(body.body_.get(), group, mask);
+}
+
+void PhysicsWorld::applyPendingChanges() {
+  if (dirtyBodies_.empty()) return;
+  // Rebuild in registration order so that Bullet's object order is the same in every run.
+  std::vector<RigidBody*> dirty;
+  for (RigidBody* body : bodies_)
+    if (std::find(dirtyBodies_.begin(), dirtyBodies_.end(), body) != dirtyBodies_.end()) dirty.push_back(body);
+  dirtyBodies_.clear();
+  for (RigidBody* body : dirty) {
+    if (body->body_ && body->body_->getBroadphaseHandle()) world_->removeRigidBody(body->body_.get());
+    body->buildBody();
+    updateBroadphaseFilter(*body);
+  }
+}
+
+// --- stepping -------------------------------------------------------------------------------
+
+void PhysicsWorld::syncObjectsIntoWorld() {
+  for (RigidBody* body : bodies_) {
+    if (!body->body_) continue;
+    if (body->body_->isKinematicObject() || body->objectMovedSinceLastWrite()) body->placeBodyAtObject();
+    body->rememberPreStepVelocity();
+  }
+  for (Collider* collider : colliders_)
+    if (collider->ownObject_) placeStandalone(*collider, false);
+}
+
+void PhysicsWorld::syncWorldIntoObjects() {
+  for (RigidBody* body : bodies_)
+    if (body->body_ && !body->body_->isStaticOrKinematicObject() && body->body_->isActive()) body->writePoseToObject();
+}
+
+void PhysicsWorld::stepWorld(float dt) {
+  applyPendingChanges();
+  syncObjectsIntoWorld();
+  // No sub-steps: one call is one step of exactly dt, which keeps runs repeatable.
+  int steps = world_->stepSimulation(dt, 0, dt);
+  if (steps != 1) log::errorf("physics: Bullet ran {} steps for one step of {} s", steps, dt);
+  syncWorldIntoObjects();
+  contacts_->collect(*dispatcher_);
+  ++stepCount_;
+}
+
+void PhysicsWorld::dispatchContacts() { contacts_->dispatch(); }
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                           LayerMask mask, const RigidBody* ignore, bool hitTriggers) {
+  applyPendingChanges();
+  float length = glm::length(direction);
+  if (!(length > 0) || !(maxDistance > 0)) return false;
+  btVector3 from = toBt(origin);
+  btVector3 to = toBt(origin + direction * (maxDistance / length));
+  const btCollisionObject* ignoreObject = ignore ? ignore->bulletBody() : nullptr;
+  FilteredRay ray(from, to, mask, ignoreObject, hitTriggers);
+  world_->rayTest(from, to, ray);
+  if (!ray.hasHit() || !ray.hitCollider) return false;
+  hit.point = toGlm(ray.m_hitPointWorld);
+  hit.normal = glm::normalize(toGlm(ray.m_hitNormalWorld));
+  hit.distance = ray.m_closestHitFraction * maxDistance;
+  hit.collider = ray.hitCollider;
+  hit.rigidBody = ray.hitCollider->attachedRigidBody();
+  return true;
+}
+
+}  // namespace eng

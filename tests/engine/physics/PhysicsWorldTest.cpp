@@ -1,0 +1,187 @@
+// The physics world seen from scene code: bodies settle and sleep, code can move them, layers
+// keep bodies apart, and touches reach the components on both sides.
+#include "PhysicsFixture.h"
+
+#include "engine/core/Collision.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PlaneCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <string>
+#include <vector>
+
+namespace physics_test {
+namespace {
+
+// Writes down every touch its object hears about.
+struct ContactLog : eng::Component {
+  std::vector<std::string> events;
+  std::vector<eng::Collision> collisions;
+  void onTriggerEnter(eng::Collider& other) override { events.push_back("enter " + other.gameObject().name); }
+  void onTriggerExit(eng::Collider& other) override { events.push_back("exit " + other.gameObject().name); }
+  void onCollision(const eng::Collision& c) override {
+    events.push_back("hit " + c.gameObject->name);
+    collisions.push_back(c);
+  }
+};
+
+using PhysicsWorldTest = PhysicsFixture;
+
+eng::RigidBody& addBall(eng::GameObject& o, float mass = 1.0f) {
+  o.addComponent<eng::SphereCollider>().radius = 0.5f;
+  auto& body = o.addComponent<eng::RigidBody>();
+  body.mass = mass;
+  return body;
+}
+
+TEST_F(PhysicsWorldTest, BallDroppedOnGroundSettlesOnItAndFallsAsleep) {
+  object("Ground").addComponent<eng::PlaneCollider>();
+  eng::GameObject& ball = object("Ball", {0, 3, 0});
+  eng::RigidBody& body = addBall(ball);
+  simulate(6.0f);
+  EXPECT_NEAR(ball.position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(ball.position().x, 0.0f, 1e-3f);
+  EXPECT_LT(glm::length(body.velocity()), 0.05f);
+  EXPECT_TRUE(body.isSleeping());
+}
+
+TEST_F(PhysicsWorldTest, MovingABodysObjectFromCodeTeleportsTheBody) {
+  object("Ground").addComponent<eng::PlaneCollider>();
+  eng::GameObject& ball = object("Ball", {0, 0.5f, 0});
+  addBall(ball);
+  simulate(0.2f);
+  ball.setPosition({10, 2, 0});
+  simulate(0.02f);
+  EXPECT_NEAR(ball.position().x, 10.0f, 1e-3f);
+  EXPECT_LT(ball.position().y, 2.0f);  // and it falls from there
+  EXPECT_GT(ball.position().y, 1.9f);
+}
+
+TEST_F(PhysicsWorldTest, BodiesOnLayersThatDoNotCollidePassThroughEachOther) {
+  engine_->layers().setName(8, "Ghosts");
+  engine_->layers().setCollides(8, 0, false);
+  eng::GameObject& floor = object("Floor");
+  floor.addComponent<eng::BoxCollider>().size = {10, 1, 10};
+  eng::GameObject& ghost = object("Ghost", {0, 3, 0});
+  ghost.layer = 8;
+  addBall(ghost);
+  eng::GameObject& solid = object("Solid", {3, 3, 0});
+  addBall(solid);
+  simulate(1.5f);
+  EXPECT_LT(ghost.position().y, -2.0f);
+  EXPECT_NEAR(solid.position().y, 1.0f, 0.05f);
+}
+
+TEST_F(PhysicsWorldTest, ATriggerReportsEnterAndExitToBothSidesOncePerPair) {
+  eng::GameObject& zone = object("Zone", {0, 0, 0});
+  zone.addComponent<eng::BoxCollider>().isTrigger = true;
+  auto& zoneLog = zone.addComponent<ContactLog>();
+  // A body sliding through the zone without gravity, its collider on a child object.
+  eng::GameObject& car = object("Car", {-3, 0, 0});
+  auto& body = car.addComponent<eng::RigidBody>();
+  body.useGravity = false;
+  eng::GameObject& shell = object("Shell", {0, 0, 0}, &car);
+  shell.addComponent<eng::BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+  auto& carLog = car.addComponent<ContactLog>();
+  auto& shellLog = shell.addComponent<ContactLog>();
+  bringToLife();
+  body.setVelocity({5, 0, 0});
+  simulate(2.0f);
+  EXPECT_EQ(zoneLog.events, (std::vector<std::string>{"enter Shell", "exit Shell"}));
+  EXPECT_EQ(carLog.events, (std::vector<std::string>{"enter Zone", "exit Zone"}));
+  EXPECT_EQ(shellLog.events, carLog.events);
+  EXPECT_NEAR(glm::length(body.velocity()), 5.0f, 1e-3f);  // a trigger never pushes
+}
+
+TEST_F(PhysicsWorldTest, ACollisionReachesBothSidesOnceWithTheImpactAsItWas) {
+  engine_->layers().setName(9, "Walls");
+  eng::GameObject& wall = object("Wall", {0, 1, 0});
+  wall.layer = 9;
+  wall.addComponent<eng::BoxCollider>().size = {1, 2, 4};
+  auto& wallLog = wall.addComponent<ContactLog>();
+  eng::GameObject& ball = object("Ball", {-4, 1, 0});
+  auto& body = addBall(ball, 10.0f);
+  body.useGravity = false;
+  auto& ballLog = ball.addComponent<ContactLog>();
+  bringToLife();
+  body.setVelocity({8, 0, 0});
+  simulate(1.5f);
+
+  ASSERT_EQ(ballLog.events, (std::vector<std::string>{"hit Wall"}));
+  ASSERT_EQ(wallLog.events, (std::vector<std::string>{"hit Ball"}));
+  const eng::Collision& seenByBall = ballLog.collisions[0];
+  EXPECT_EQ(seenByBall.layer, 9);
+  EXPECT_EQ(seenByBall.rigidBody, nullptr);
+  // The wall stands still: relative to the ball it comes at 8 m/s.
+  EXPECT_NEAR(seenByBall.relativeVelocity.x, -8.0f, 0.2f);
+  ASSERT_FALSE(seenByBall.contacts.empty());
+  EXPECT_NEAR(seenByBall.contacts[0].normal.x, -1.0f, 0.05f);  // out of the wall, into the ball
+  EXPECT_LT(seenByBall.impulse.x, -1.0f);                      // the wall pushed the ball back
+  const eng::Collision& seenByWall = wallLog.collisions[0];
+  EXPECT_EQ(seenByWall.rigidBody, &body);
+  EXPECT_NEAR(seenByWall.relativeVelocity.x, 8.0f, 0.2f);
+  EXPECT_NEAR(seenByWall.contacts[0].normal.x, 1.0f, 0.05f);
+}
+
+TEST_F(PhysicsWorldTest, RayCastsKeepToTheirLayersAndSkipTriggersUnlessAsked) {
+  engine_->layers().setName(10, "Roof");
+  object("Ground").addComponent<eng::PlaneCollider>();
+  eng::GameObject& roof = object("Roof", {0, 3, 0});
+  roof.layer = 10;
+  roof.addComponent<eng::BoxCollider>().size = {2, 0.2f, 2};
+  eng::GameObject& zone = object("Zone", {0, 6, 0});
+  zone.addComponent<eng::BoxCollider>().isTrigger = true;
+  simulate(0.02f);
+
+  struct Case {
+    const char* what;
+    eng::LayerMask mask;
+    bool hitTriggers;
+    const char* expectedObject;
+    float expectedHeight;
+  };
+  const eng::LayerMask everything = eng::PhysicsWorld::kAllLayers;
+  const eng::LayerMask noRoof = everything & ~(eng::LayerMask(1) << 10);
+  const Case cases[] = {
+      {"every layer", everything, false, "Roof", 3.1f},
+      {"roof layer left out", noRoof, false, "Ground", 0.0f},
+      {"triggers asked for", everything, true, "Zone", 6.5f},
+  };
+  for (const Case& c : cases) {
+    eng::RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 10, 0}, {0, -1, 0}, 20.0f, hit, c.mask, nullptr, c.hitTriggers)) << c.what;
+    EXPECT_EQ(hit.collider->gameObject().name, c.expectedObject) << c.what;
+    EXPECT_NEAR(hit.point.y, c.expectedHeight, 1e-3f) << c.what;
+    EXPECT_NEAR(hit.distance, 10.0f - c.expectedHeight, 1e-3f) << c.what;
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f) << c.what;
+  }
+  eng::RaycastHit miss;
+  EXPECT_FALSE(world().raycast({0, 10, 0}, {0, 1, 0}, 20.0f, miss));
+}
+
+TEST_F(PhysicsWorldTest, PlaneGroundKeepsRayHeightsExactFarFromTheOrigin) {
+  object("Ground").addComponent<eng::PlaneCollider>();
+  simulate(0.02f);
+  for (float x : {0.0f, 200.0f, 500.0f, 1500.0f, 5000.0f}) {
+    eng::RaycastHit hit;
+    ASSERT_TRUE(world().raycast({x, 1, -x}, {0, -1, 0}, 2.0f, hit)) << x;
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f) << x;
+  }
+}
+
+TEST_F(PhysicsWorldTest, ARayCastCanLookPastOneBody) {
+  object("Ground").addComponent<eng::PlaneCollider>();
+  eng::GameObject& crate = object("Crate", {0, 1, 0});
+  crate.addComponent<eng::BoxCollider>();
+  auto& body = crate.addComponent<eng::RigidBody>();
+  simulate(0.02f);
+  eng::RaycastHit hit;
+  ASSERT_TRUE(world().raycast({0, 5, 0}, {0, -1, 0}, 10.0f, hit));
+  EXPECT_EQ(hit.rigidBody, &body);
+  ASSERT_TRUE(world().raycast({0, 5, 0}, {0, -1, 0}, 10.0f, hit, eng::PhysicsWorld::kDefaultRaycastLayers, &body));
+  EXPECT_EQ(hit.collider->gameObject().name, "Ground");
+}
+
+}  // namespace
+}  // namespace physics_test
