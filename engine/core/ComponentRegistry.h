@@ -32,7 +32,7 @@ class ComponentRegistry {
     entries_[name] = std::move(entry);
   }
 
-  // A public operation that content can call by name (ActionCall): no argument, or one
+  // A public operation that a control in content can call by name (see engine/ui/UiCall): no argument, or one
   // argument read from JSON like a field.
   template <class T>
   void addAction(const std::string& typeName, const std::string& action, void (T::*operation)()) {

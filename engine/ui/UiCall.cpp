@@ -1,5 +1,6 @@
 #include "engine/ui/UiCall.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiCallReceiver.h"
 
@@ -17,7 +18,10 @@ void UiCall::invoke(const json& controlValue) const {
   for (auto& c : object->components()) components.push_back(c.get());
   for (Component* c : components) {
     if (c->isDestroyed() || (!component.empty() && c->typeName() != component)) continue;
-    if (auto* receiver = dynamic_cast<UiCallReceiver*>(c))
+    // Operations listed in the component registry first: one mechanism for every control.
+    if (Engine::exists() && Engine::get().registry().hasAction(c->typeName(), call))
+      Engine::get().registry().invokeAction(c->typeName(), call, *c, value);
+    else if (auto* receiver = dynamic_cast<UiCallReceiver*>(c))
       receiver->onUiCall(call, value);
     else if (value.is_null())
       c->onMessage(call);

@@ -1,6 +1,5 @@
 #include "CoreFixture.h"
 
-#include "engine/core/ActionCall.h"
 #include "engine/core/SceneLoader.h"
 
 #include <thread>
@@ -133,30 +132,23 @@ namespace {
 class Counter : public eng::Component {
  public:
   int count = 0;
-  std::vector<eng::ActionCall> onThing;
-  static void describeFields(eng::FieldList<Counter>& f) { f.add("onThing", &Counter::onThing); }
   void Bump() { ++count; }
   void Add(int amount) { count += amount; }
 };
 
-TEST_F(SceneFileTest, ContentCallsNamedOperationsOfComponents) {
+TEST_F(SceneFileTest, NamedOperationsOfComponentsCanBeInvoked) {
   engine().registry().add<Counter>("Counter");
   engine().registry().addAction<Counter>("Counter", "Bump", &Counter::Bump);
   engine().registry().addAction<Counter>("Counter", "Add", &Counter::Add);
-  ASSERT_EQ(loadError(R"({"objects":[
-     {"name":"Button","components":[{"type":"Counter","onThing":[
-        {"target":"Target","component":"Counter","action":"Bump"},
-        {"target":"Target","component":"Counter","action":"Add","argument":5},
-        {"target":"Target","component":"Counter","action":"Add"}]}]},
-     {"name":"Target","components":[{"type":"Counter"}]}]})"),
-            "");
-  auto* button = engine().scene().find("Button")->getComponent<Counter>();
-  eng::invokeAll(button->onThing, 10);  // the last call takes the control's own value
-  EXPECT_EQ(engine().scene().find("Target")->getComponent<Counter>()->count, 16);
-  std::string error = loadError(R"({"objects":[{"name":"B","components":[{"type":"Counter","onThing":[
-        {"target":"B","component":"Counter","action":"Explode"}]}]}]})");
-  EXPECT_NE(error.find("/objects/0/components/0/onThing/0/action: Counter has no operation \"Explode\""), std::string::npos)
-      << error;
+  ASSERT_EQ(loadError(R"({"objects":[{"name":"Target","components":[{"type":"Counter"}]}]})"), "");
+  auto* target = engine().scene().find("Target")->getComponent<Counter>();
+  auto& registry = engine().registry();
+  EXPECT_TRUE(registry.hasAction("Counter", "Add"));
+  EXPECT_FALSE(registry.hasAction("Counter", "Explode"));
+  registry.invokeAction("Counter", "Bump", *target, nullptr);
+  registry.invokeAction("Counter", "Add", *target, 5);
+  registry.invokeAction("Counter", "Add", *target, "five");  // logged, not thrown
+  EXPECT_EQ(target->count, 6);
 }
 
 }  // namespace
