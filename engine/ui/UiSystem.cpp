@@ -88,9 +88,15 @@ UiClickResult UiSystem::click(std::string_view path) {
   processPointer();
 
   if (!hit) return UiClickResult::NotUnderPointer;
-  if (hit != object && !hit->isDescendantOf(*object)) return UiClickResult::Covered;
-  Selectable* control = object->getComponent<Selectable>();
-  if (control && !control->isInteractable()) return UiClickResult::NotInteractable;
+  // The path may name a control or something on it (its label): what counts is that the
+  // click reached the control the path belongs to.
+  constexpr unsigned kClickKinds = kPointerClick | kPointerDown;
+  GameObject* control = UiEventSystem::handlerObject(object, kClickKinds);
+  bool reached = control ? UiEventSystem::handlerObject(hit, kClickKinds) == control
+                         : hit == object || hit->isDescendantOf(*object);
+  if (!reached) return UiClickResult::Covered;
+  Selectable* selectable = control ? control->getComponent<Selectable>() : nullptr;
+  if (selectable && !selectable->isInteractable()) return UiClickResult::NotInteractable;
   return UiClickResult::Clicked;
 }
 
