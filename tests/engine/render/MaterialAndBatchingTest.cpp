@@ -1,0 +1,78 @@
+// Each mesh renderer owns its material slots, and renderers that share a mesh share draws.
+#include "RenderFixture.h"
+
+#include "engine/core/ContentError.h"
+
+namespace rendertest {
+namespace {
+
+TEST_F(RenderTest, PaintingOneInstanceOfATemplateLeavesTheOtherAlone) {
+  writeFile("materials/paint.json", R"({"color": [1, 0, 0, 1], "smoothness": 0.8})");
+  writeFile("templates/car.json", R"({"object": {"name": "Car", "components": [
+      {"type": "MeshRenderer", "mesh": "Box", "materials": ["materials/paint.json", {"color": [0.2, 0.2, 0.2]}]}]}})");
+  auto car = engine_->assets().load<eng::Template>("templates/car.json");
+  auto& left = engine_->instantiate(*car, {-1.2f, 1, 0}, glm::quat(1, 0, 0, 0));
+  auto& right = engine_->instantiate(*car, {1.2f, 1, 0}, glm::quat(1, 0, 0, 0));
+  addCamera({0, 1, -6}, {0, 1, 0});
+  addLight(eng::LightType::Directional, {0, 5, 0}, {0.3f, -1.0f, 0.6f}, glm::vec4(1), 1.0f);
+
+  auto* leftRenderer = left.getComponent<eng::MeshRenderer>();
+  ASSERT_NE(leftRenderer, nullptr);
+  ASSERT_EQ(leftRenderer->materialCount(), 2u);
+  EXPECT_FLOAT_EQ(leftRenderer->material(0)->smoothness, 0.8f);
+  EXPECT_TRUE(leftRenderer->setColor(0, {0, 0, 1, 1}));
+  EXPECT_FALSE(leftRenderer->setColor(5, {0, 1, 0, 1}));
+
+  EXPECT_EQ(right.getComponent<eng::MeshRenderer>()->material(0)->color, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(engine_->assets().load<eng::Material>("materials/paint.json")->color, glm::vec4(1, 0, 0, 1));
+  frame();
+  // The engine's right is +X: the right car appears on the right of the picture.
+  glm::ivec4 leftPixel = pixel(kWidth / 2 - 24, kHeight / 2), rightPixel = pixel(kWidth / 2 + 24, kHeight / 2);
+  EXPECT_GT(leftPixel.b, 120);
+  EXPECT_LT(leftPixel.r, 60);
+  EXPECT_PRED1(isRed, rightPixel);
+}
+
+TEST_F(RenderTest, BadMaterialContentNamesTheFieldAndFile) {
+  writeFile("templates/bad.json", R"({"object": {"name": "Bad", "components": [
+      {"type": "MeshRenderer", "mesh": "Box", "materials": [{"colour": [1, 0, 0]}]}]}})");
+  writeFile("templates/missing.json", R"({"object": {"name": "Missing", "components": [
+      {"type": "MeshRenderer", "mesh": "meshes/nothing.obj"}]}})");
+  auto bad = engine_->assets().load<eng::Template>("templates/bad.json");
+  auto missing = engine_->assets().load<eng::Template>("templates/missing.json");
+  try {
+    engine_->instantiate(*bad, {}, glm::quat(1, 0, 0, 0));
+    FAIL() << "a misspelt material field was accepted";
+  } catch (const eng::ContentError& e) {
+    EXPECT_EQ(e.file(), "templates/bad.json");
+    EXPECT_NE(e.pointer().find("materials/0"), std::string::npos) << e.pointer();
+    EXPECT_NE(std::string(e.what()).find("\"colour\""), std::string::npos) << e.what();
+  }
+  try {
+    engine_->instantiate(*missing, {}, glm::quat(1, 0, 0, 0));
+    FAIL() << "a missing mesh file was accepted";
+  } catch (const eng::ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("meshes/nothing.obj"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(RenderTest, SharedMeshesAreDrawnTogetherWhateverTheirColours) {
+  addCamera({0, 20, -40}, {0, 0, 0});
+  addLight(eng::LightType::Directional, {0, 5, 0}, {0.3f, -1.0f, 0.6f}, glm::vec4(1), 1.0f);
+  for (int i = 0; i < 200; ++i) {
+    glm::vec3 at(float(i % 20) * 2 - 20, 0, float(i / 20) * 2);
+    addShape("Crate", "Box", at, glm::vec3(1), {float(i % 7) / 7, 0.5f, 0.2f, 1});
+    addShape("Post", "Cylinder", at + glm::vec3(0, 2, 0), glm::vec3(0.3f, 2, 0.3f), {0.8f, 0.8f, 0.8f, 1});
+  }
+  addShape("Glass", "Box", {0, 3, 0}, glm::vec3(2), {0.5f, 0.8f, 1, 0.4f});
+  addShape("Glass", "Box", {4, 3, 0}, glm::vec3(2), {0.5f, 0.8f, 1, 0.4f});
+  addShape("Behind the camera", "Box", {0, 20, -80}, glm::vec3(1), glm::vec4(1));
+  frame();
+  const auto& stats = renderer_->stats();
+  // Two opaque batches (crates, posts), and the two blended boxes one by one.
+  EXPECT_EQ(stats.sceneDrawCalls, 4);
+  EXPECT_EQ(stats.culled, 1u);
+}
+
+}  // namespace
+}  // namespace rendertest
