@@ -36,12 +36,13 @@ class Selectable : public Component, public PointerHandler {
   void onUpdate() override;
 
   unsigned handledPointerEvents() const override;
-  void onPointerEnter(const PointerEvent&) override { pointerInside_ = true; }
-  void onPointerExit(const PointerEvent&) override { pointerInside_ = false; }
-  void onPointerDown(const PointerEvent&) override { pointerDown_ = true; }
-  void onPointerUp(const PointerEvent&) override { pointerDown_ = false; }
-  void onSelect() override { selected_ = true; }
-  void onDeselect() override { selected_ = false; }
+  // Each starts the fade to the new state's tint at once.
+  void onPointerEnter(const PointerEvent&) override { changeState(pointerInside_, true); }
+  void onPointerExit(const PointerEvent&) override { changeState(pointerInside_, false); }
+  void onPointerDown(const PointerEvent&) override { changeState(pointerDown_, true); }
+  void onPointerUp(const PointerEvent&) override { changeState(pointerDown_, false); }
+  void onSelect() override { changeState(selected_, true); }
+  void onDeselect() override { changeState(selected_, false); }
 
  protected:
   template <class T>
@@ -52,6 +53,10 @@ class Selectable : public Component, public PointerHandler {
         .template add<Ref<Graphic>>("targetGraphic", &T::targetGraphic);
   }
   void applyTint(bool instant);
+  void changeState(bool& flag, bool value) {
+    flag = value;
+    applyTint(false);
+  }
 
  private:
   bool pointerInside_ = false;

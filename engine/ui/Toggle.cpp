@@ -13,6 +13,15 @@ void Toggle::describeFields(FieldList<Toggle>& f) {
   });
 }
 
+void Toggle::setGroup(ToggleGroup* newGroup) {
+  if (ToggleGroup* old = group.get(); old && isActiveAndEnabled()) old->unregisterToggle(*this);
+  group.reset(newGroup);
+  if (newGroup && isActiveAndEnabled()) {
+    newGroup->registerToggle(*this);
+    if (isOn_) newGroup->notifyToggleOn(*this);
+  }
+}
+
 void Toggle::setIsOn(bool on) { set(on, true); }
 void Toggle::setIsOnWithoutNotify(bool on) { set(on, false); }
 

@@ -15,6 +15,9 @@ class Toggle : public Selectable {
 
   static void describeFields(FieldList<Toggle>& f);
 
+  // Joins a group from code (scene files set the group field before the toggle is enabled).
+  void setGroup(ToggleGroup* newGroup);
+
   bool isOn() const { return isOn_; }
   void setIsOn(bool on);
   void setIsOnWithoutNotify(bool on);
