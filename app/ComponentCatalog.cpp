@@ -1,9 +1,26 @@
 #include "app/ComponentCatalog.h"
 
+#include "engine/anim/RegisterAnimComponents.h"
+#include "engine/audio/RegisterAudioComponents.h"
+#include "engine/core/ApplicationControl.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/RegisterPhysicsComponents.h"
+#include "engine/render/RegisterRenderComponents.h"
+#include "engine/ui/RegisterUiComponents.h"
+#include "missions/RegisterMissionComponents.h"
+#include "vehicle/RegisterVehicleComponents.h"
 
 namespace drift {
 
-void registerAllComponents(eng::ComponentRegistry& registry) { (void)registry; }
+void registerAllComponents(eng::ComponentRegistry& registry) {
+  eng::registerCoreComponents(registry);
+  eng::registerRenderComponents(registry);
+  eng::registerUiComponents(registry);
+  eng::registerAnimComponents(registry);
+  eng::registerPhysicsComponents(registry);
+  eng::registerAudioComponents(registry);
+  veh::registerVehicleComponents(registry);
+  registerMissionComponents(registry);
+}
 
 }  // namespace drift

@@ -4,9 +4,13 @@
 #include "app/Profile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SdlEventPump.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
@@ -17,16 +21,24 @@ namespace drift {
 
 // The systems around the engine; which exist depends on the run (a headless run has no
 // window unless it must render a screenshot).
+// Created in the order the frame should call them: physics, UI, audio, then the renderer.
 struct GameHost::Systems {
+  std::unique_ptr<eng::PhysicsWorld> physics;
+  std::unique_ptr<eng::UiSystem> ui;
+  std::unique_ptr<eng::AudioSystem> audio;
   std::unique_ptr<eng::Window> window;
+  std::unique_ptr<eng::Renderer> renderer;
   std::unique_ptr<eng::SdlEventPump> pump;
 };
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)), systems_(std::make_unique<Systems>()) {}
 
 GameHost::~GameHost() {
-  if (engine_) engine_.reset();
+  // Components use the systems until they are gone, and systems leave the engine as they go.
+  if (engine_) engine_->scene().destroyEverything();
+  if (engine_ && systems_->renderer) engine_->removeSystem(*systems_->renderer);
   systems_.reset();
+  engine_.reset();
   eng::setActivePrefs(nullptr);
   store_.reset();
   eng::log::closeFile();
@@ -47,16 +59,12 @@ bool GameHost::setUp() {
   registerAllComponents(engine_->registry());
   engine_->loadProjectSettings();
 
-  if (wantsRendering()) {
-    eng::Window::Options windowOptions;
-    windowOptions.offscreen = options_.headless;
-    try {
-      systems_->window = std::make_unique<eng::Window>(windowOptions);
-    } catch (const eng::WindowError& e) {
-      std::fprintf(stderr, "drift: %s\n", e.what());
-      return false;
-    }
-  }
+  systems_->physics = std::make_unique<eng::PhysicsWorld>(*engine_);
+  systems_->ui = std::make_unique<eng::UiSystem>(*engine_);
+  eng::AudioSystem::Options audioOptions;
+  audioOptions.output = options_.headless ? eng::AudioSystem::Output::None : eng::AudioSystem::Output::Default;
+  systems_->audio = std::make_unique<eng::AudioSystem>(*engine_, audioOptions);
+  if (wantsRendering() && !openWindow()) return false;
   if (!options_.headless) {
     systems_->pump = std::make_unique<eng::SdlEventPump>(systems_->window.get());
     systems_->pump->onQuit = [this] { engine_->requestQuit(); };
@@ -64,6 +72,23 @@ bool GameHost::setUp() {
 
   if (!options_.script.empty()) script_ = ScriptRunner::fromFile(options_.script);
   engine_->loadSceneNow(options_.scene);
+  return true;
+}
+
+// A window (hidden when headless: only screenshot frames are drawn) and the renderer in it.
+bool GameHost::openWindow() {
+  eng::Window::Options windowOptions;
+  windowOptions.offscreen = options_.headless;
+  try {
+    systems_->window = std::make_unique<eng::Window>(windowOptions);
+    systems_->renderer = std::make_unique<eng::Renderer>(*systems_->window);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "drift: cannot draw: %s\n", e.what());
+    return false;
+  }
+  systems_->renderer->setDrawEveryFrame(!options_.headless);
+  systems_->ui->connect(*systems_->renderer);
+  engine_->addSystem(*systems_->renderer);
   return true;
 }
 
@@ -83,8 +108,10 @@ bool GameHost::shouldStop() const {
 }
 
 std::string GameHost::takeScreenshot(const std::string& file) {
-  (void)file;
-  return "this build cannot draw yet";
+  if (!systems_->renderer && !openWindow()) return "no renderer could be opened";
+  if (!systems_->renderer->renderScreenshot(file)) return "the frame could not be drawn or written (see the log)";
+  eng::log::infof("screenshot written to {}", file);
+  return "";
 }
 
 ScriptActions GameHost::scriptActions() {
@@ -97,7 +124,15 @@ ScriptActions GameHost::scriptActions() {
     active = object->activeInHierarchy();
     return "";
   };
-  actions.readLabel = [](const std::string& path, std::string&) -> std::string { return "no label at \"" + path + "\""; };
+  actions.readLabel = [this](const std::string& path, std::string& text) -> std::string {
+    if (!engine_->scene().find(path)) return "no object \"" + path + "\"";
+    if (!systems_->ui->labelText(path, text)) return "no label at \"" + path + "\"";
+    return "";
+  };
+  actions.click = [this](const std::string& path) -> std::string {
+    auto result = systems_->ui->click(path);
+    return result == eng::UiClickResult::Clicked ? "" : eng::describe(result);
+  };
   actions.screenshot = [this](const std::string& file) { return takeScreenshot(file); };
   actions.quit = [this] { engine_->requestQuit(); };
   return actions;
@@ -113,7 +148,6 @@ void GameHost::runLoop() {
       if (script_->failed()) break;
     }
     engine_->runFrame(dt);
-    if (systems_->window && !options_.headless) systems_->window->present();
   }
 }
 

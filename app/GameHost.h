@@ -38,6 +38,7 @@ class GameHost {
  private:
   struct Systems;
   bool setUp();
+  bool openWindow();
   void runLoop();
   bool shouldStop() const;
   float nextFrameTime();

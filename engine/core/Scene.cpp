@@ -115,6 +115,11 @@ void Scene::destroyAllLoaded() {
     if (!root->keepOnLoad_) destroy(*root);
 }
 
+void Scene::destroyEverything() {
+  for (auto& root : roots_) destroy(*root);
+  freeDestroyed();
+}
+
 GameObject* Scene::find(std::string_view path) const {
   auto slash = path.find('/');
   std::string_view first = path.substr(0, slash);

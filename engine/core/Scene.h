@@ -43,6 +43,9 @@ class Scene {
   void keepOnLoad(GameObject& object);
   // Destroys every root object not kept across loads (used when a new scene replaces this one).
   void destroyAllLoaded();
+  // Destroys and frees every object, kept ones too: the end of the run, before the systems
+  // the components use go away.
+  void destroyEverything();
 
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
   GameObject* find(std::string_view path) const;  // "Root/Child/..."
