@@ -1,0 +1,66 @@
+#include "race/HeadlessRaceReport.h"
+
+#include "engine/core/Engine.h"
+#include "race/Vexa_GameplayManager.h"
+#include "race/Vexa_PlayerManager.h"
+#include "vehicle/VehicleController.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdio>
+
+void HeadlessRaceReport::describeFields(eng::FieldList<HeadlessRaceReport>& f) {
+  f.add("quitDelay", &HeadlessRaceReport::quitDelay);
+}
+
+int HeadlessRaceReport::starsFor(float score, float target1, float target2, float target3) {
+  if (target3 <= score) return 3;
+  if (target2 <= score) return 2;
+  if (target1 <= score) return 1;
+  return 0;
+}
+
+void HeadlessRaceReport::onEnabled() {
+  if (!scene().engine().headless()) return;
+  finished_ = eng::Subscription(Vexa_GameplayManager::OnRaceFinished,
+                                [this](float score, float coins, float t1, float t2, float t3, float b1, float b2, float b3) {
+                                  printResult(score, coins, t1, t2, t3, b1, b2, b3);
+                                });
+}
+
+void HeadlessRaceReport::onDisabled() { finished_.reset(); }
+
+void HeadlessRaceReport::onUpdate() {
+  if (!scene().engine().headless()) return;
+  Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
+  if (!race || !race->raceStarted) return;
+  auto second = static_cast<long long>(std::floor(scene().engine().time().time()));
+  if (second <= lastReportedSecond_) return;
+  lastReportedSecond_ = second;
+  std::printf("%s\n", figuresLine(*race).c_str());
+  std::fflush(stdout);
+}
+
+std::string HeadlessRaceReport::figuresLine(const Vexa_GameplayManager& race) const {
+  veh::VehicleController* car = race.currentPlayerCar.get();
+  Vexa_PlayerManager* scorer = car ? car->gameObject().getComponent<Vexa_PlayerManager>() : nullptr;
+  std::string timeLeft = race.currentTimer < 0 ? std::string("free") : fmt::format("{:.1f}", race.currentTimer);
+  if (!scorer) return fmt::format("race: time left {} | no scorer on the car", timeLeft);
+  return fmt::format("race: time left {} | speed {:.0f} km/h | drifting {} | pending {:.0f} x{} | total {:.0f} | coins {}",
+                     timeLeft, car->speed(), car->isDrifting() ? "yes" : "no", scorer->currentDriftPoints,
+                     scorer->currentMP, scorer->totalDriftPoints, scorer->currentCoins);
+}
+
+void HeadlessRaceReport::printResult(float score, float coins, float t1, float t2, float t3, float b1, float b2, float b3) {
+  std::printf("result: score %.1f | coins %d | stars %d of 3 (targets %.0f, %.0f, %.0f) | best scores %.0f, %.0f, %.0f\n",
+              double(score), int(coins), starsFor(score, t1, t2, t3), double(t1), double(t2), double(t3), double(b1),
+              double(b2), double(b3));
+  std::fflush(stdout);
+  startRoutine(quitAfterDelay());
+}
+
+eng::Routine HeadlessRaceReport::quitAfterDelay() {
+  co_await eng::WaitSeconds{quitDelay};
+  scene().engine().requestQuit();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The race told on standard output when nobody watches a window: once a second of game time
+// a line of the in-race figures, at the finish the result, then the run ends a moment later so
+// a headless race exits by itself. Does nothing in a windowed run.
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Routine.h"
+
+#include <string>
+
+class Vexa_GameplayManager;
+
+class HeadlessRaceReport : public eng::Component {
+ public:
+  float quitDelay = 1.0f;  // seconds of game time between the result and the end of the run
+
+  static void describeFields(eng::FieldList<HeadlessRaceReport>& f);
+
+  // The stars a score earns against three ascending targets.
+  static int starsFor(float score, float target1, float target2, float target3);
+  std::string figuresLine(const Vexa_GameplayManager& race) const;
+
+  void onEnabled() override;
+  void onDisabled() override;
+  void onUpdate() override;
+
+ private:
+  void printResult(float score, float coins, float target1, float target2, float target3, float best1, float best2,
+                   float best3);
+  eng::Routine quitAfterDelay();
+
+  eng::Subscription finished_;
+  long long lastReportedSecond_ = 0;
+};

@@ -1,0 +1,90 @@
+#pragma once
+// The race of a drift scene, from the first frame to the results: spawns the chosen car at the
+// spawn point, runs the intro camera and countdown, hands the car to the player, counts the
+// race time down (or lets a free ride run), and at the finish books the points total, the
+// coins, the score list and the best score. Also pause, quit, restart and replay, which the
+// scene's controls call. One per drift scene; other components reach it through Instance().
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace veh {
+class VehicleController;
+}
+class Vexa_PlayerManager;
+
+class Vexa_GameplayManager : public eng::Component, public eng::SceneSingleton<Vexa_GameplayManager> {
+ public:
+  enum class GameType { CountDown = 0, FreeRide = 1 };
+
+  using onPlayerSpawned = std::function<void(Vexa_PlayerManager* Player)>;
+  using onRaceStarted = std::function<void()>;
+  using onRaceFinished = std::function<void(float playerScore, float playerCoins, float targetScore1, float targetScore2,
+                                            float targetScore3, float bestScore1, float bestScore2, float bestScore3)>;
+  using onRacePaused = std::function<void(bool state)>;
+
+  static eng::Event<Vexa_PlayerManager*> OnPlayerSpawned;
+  static eng::Event<> OnRaceStarted;
+  static eng::Event<float, float, float, float, float, float, float, float> OnRaceFinished;
+  static eng::Event<bool> OnRacePaused;
+
+  eng::Ref<veh::VehicleController> currentPlayerCar;
+  int selectedPlayerCarIndex = 0;
+  eng::Ref<eng::GameObject> spawnPoint;  // also where out-of-bounds volumes put the car back
+  GameType gameType = GameType::CountDown;
+  bool raceStarted = false;
+  float countDown = 0;  // seconds of intro and countdown; 0 when the player skips the intro
+  eng::Ref<eng::GameObject> introCamera;
+  float targetTime = 100;
+  float currentTimer = 0;  // seconds left; -1 through a free ride
+  float targetScore3 = 10000;
+  float targetScore2 = 5000;
+  float targetScore1 = 2500;
+  std::vector<int> bestScore;
+  float speedLimit = 35;     // km/h; no-drift zones replace it while the car is inside
+  float defSpeedLimit = 35;  // the scene's own, restored on leaving a zone
+  bool isNight = false;
+  bool record = true;
+
+  static void describeFields(eng::FieldList<Vexa_GameplayManager>& f);
+
+  void FinishRace();
+  void Pause();
+  void Quit();
+  void Restart();
+  void Replay();
+
+  // True once the result of this race has been booked.
+  bool raceFinished() const { return finished_; }
+
+  void onCreated() override;
+  void onStart() override;
+  void onUpdate() override;
+
+ private:
+  void StartGame();
+  void SpawnPlayer();
+  int validCarIndex(int count) const;
+  eng::Routine LoadStats();
+  eng::Routine StartRace();
+  eng::Routine IntroCamera();
+  void countRaceTime(float dt);
+  void disableIntroAnimator();
+  Vexa_PlayerManager* playerScorer() const;
+  void bookTotalPoints(float playerScore);
+  std::vector<int> bookScoreList(float playerScore);
+
+  void loadStoredCustomisation(veh::VehicleController& car);
+  void showReplayPanel();
+
+  bool finished_ = false;
+};
+
+std::span<const char* const> enumNames(Vexa_GameplayManager::GameType);
