@@ -1,0 +1,114 @@
+#include "UiFixture.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiCallReceiver.h"
+
+using namespace uitest;
+
+namespace {
+
+// A menu component as the game writes them: operations scene controls call by name.
+class MenuStandIn : public eng::Component, public eng::UiCallReceiver {
+ public:
+  std::vector<std::string> calls;
+  void onUiCall(std::string_view call, const eng::json& argument) override {
+    calls.push_back(std::string(call) + "(" + (argument.is_null() ? "" : argument.dump()) + ")");
+  }
+};
+
+// An ordinary component only hears calls without an argument, as named messages.
+class MessageListener : public eng::Component {
+ public:
+  std::vector<std::string> messages;
+  void onMessage(std::string_view name) override { messages.emplace_back(name); }
+};
+
+class UiSceneFileTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    engine_->registry().add<MenuStandIn>("MenuStandIn");
+    engine_->registry().add<MessageListener>("MessageListener");
+  }
+  std::string load(const std::string& scene) {
+    writeFile("build.json", R"({"scenes":[{"name":"Menu","file":"menu.json"}]})");
+    writeFile("menu.json", scene);
+    try {
+      engine_->loadProjectSettings();
+      engine_->loadSceneNow(0);
+    } catch (const eng::ContentError& e) {
+      return e.what();
+    }
+    return "";
+  }
+};
+
+const char* kMenu = R"({"objects":[
+  {"name":"Menu","components":[{"type":"MenuStandIn"},{"type":"MessageListener"}]},
+  {"name":"Canvas","components":[{"type":"Canvas","sortOrder":2}],"children":[
+    {"name":"Play","components":[
+      {"type":"RectTransform","anchoredPosition":[0,200],"sizeDelta":[300,90]},
+      {"type":"Image","color":[0.2,0.6,1,1]},
+      {"type":"Button","colors":{"pressedColor":[0.5,0.5,0.5,1],"fadeDuration":0},
+       "onClick":[{"target":"Menu","call":"OpenScene","argument":3},{"target":"Menu","call":"Quit"}]}],
+     "children":[{"name":"Text","components":[
+      {"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+      {"type":"Label","text":"PLAY","fontSize":48,"fontStyle":"Bold","alignment":"MiddleCenter","color":[1,1,1]}]}]},
+    {"name":"SkipIntro","components":[
+      {"type":"RectTransform","sizeDelta":[60,60]},{"type":"Image"},
+      {"type":"Toggle","isOn":false,"onValueChanged":[{"target":"Menu","call":"SetSkipIntro"}]}]},
+    {"name":"Volume","components":[
+      {"type":"RectTransform","anchoredPosition":[0,-200],"sizeDelta":[1000,40]},{"type":"Image"},
+      {"type":"Slider","minValue":0,"maxValue":1,"value":0.5,
+       "onValueChanged":[{"target":"Menu","call":"SetVolume","component":"MenuStandIn"}]}]}]}]})";
+
+TEST_F(UiSceneFileTest, ControlsOfASceneFileCallTheirTargetsOperations) {
+  ASSERT_EQ(load(kMenu), "");
+  auto* menu = engine_->scene().find("Menu")->getComponent<MenuStandIn>();
+  auto* listener = engine_->scene().find("Menu")->getComponent<MessageListener>();
+  frames(1);
+
+  EXPECT_EQ(ui_->click("Canvas/Play"), eng::UiClickResult::Clicked);
+  EXPECT_EQ(ui_->click("Canvas/SkipIntro"), eng::UiClickResult::Clicked);
+  engine_->scene().find("Canvas/Volume")->getComponent<eng::Slider>()->setValue(0.25f);
+  EXPECT_EQ(menu->calls, (std::vector<std::string>{"OpenScene(3)", "Quit()", "SetSkipIntro(true)", "SetVolume(0.25)"}));
+  EXPECT_EQ(listener->messages, std::vector<std::string>{"Quit"}) << "a call with an argument is no plain message";
+
+  // Invoking the listeners directly is what a keyboard shortcut does.
+  engine_->scene().find("Canvas/Play")->getComponent<eng::Button>()->onClick.invoke();
+  EXPECT_EQ(menu->calls.size(), 6u);
+
+  std::string text;
+  ASSERT_TRUE(ui_->labelText("Canvas/Play/Text", text));
+  EXPECT_EQ(text, "PLAY");
+  auto* label = engine_->scene().find("Canvas/Play/Text")->getComponent<eng::Label>();
+  EXPECT_EQ(label->alignment, eng::TextAlignment::MiddleCenter);
+  EXPECT_EQ(label->fontStyle, eng::FontStyle::Bold);
+  EXPECT_FALSE(label->raycastTarget) << "labels let clicks through to their control by default";
+}
+
+TEST_F(UiSceneFileTest, BadControlsNameTheFileAndTheField) {
+  struct Case {
+    const char* components;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"([{"type":"Label","fontsize":20}])", "menu.json at /objects/0/components/0: no field \"fontsize\""},
+      {R"([{"type":"Label","alignment":"Centre"}])", "/components/0/alignment: unknown value \"Centre\""},
+      {R"([{"type":"Button","onClick":[{"target":"X"}]}])", "/components/0/onClick/0: a call needs the name"},
+      {R"([{"type":"Button","onClick":[{"target":"Nowhere","call":"Go"}]}])", "no object \"Nowhere\""},
+      {R"([{"type":"Button","colors":{"normal":[1,1,1]}}])", "/components/0/colors: no field \"normal\""},
+      {R"([{"type":"Image","texture":"missing.png"}])", "cannot load asset \"missing.png\""},
+      {R"([{"type":"RectTransform","pivot":"middle"}])", "/components/0/pivot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.components);
+    std::string error = load(std::string(R"({"objects":[{"name":"X","components":)") + c.components + "}]}");
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+}
+
+}  // namespace
