@@ -65,10 +65,12 @@ class VehicleController : public eng::Component {
   GearboxSettings gearbox;
   float maxSpeed = 240.0f;         // km/h; the drive fades out above it
   float allWheelFrontShare = 0.4f; // all-wheel drive: share of the torque sent to the front
+  float differentialLock = 0.8f;   // 0 open (the lighter wheel spins) to 1 locked (both driven wheels turn together)
 
   // Brakes.
   float brakeTorque = 2600.0f;     // N·m per wheel at full brake pedal
-  float rearBrakeShare = 0.4f;     // rear wheels get this share of brakeTorque, the front the rest
+  float rearBrakeFactor = 0.6f;    // rear wheels brake with this fraction of brakeTorque
+  bool antiLockBrakes = true;      // eases a brake that is locking its wheel (never the handbrake)
   float handbrakeTorque = 4000.0f; // N·m on each rear wheel: enough to lock them
   float handbrakeGripFactor = 0.6f;// rear side grip while the handbrake is pulled (1: unchanged)
 
@@ -112,13 +114,16 @@ class VehicleController : public eng::Component {
  private:
   struct Controls {
     float throttle = 0, brake = 0, steer = 0, handbrake = 0;
+    bool holdStill = false;  // no control: brakes on, no reverse
   };
   Controls currentControls() const;
   void findDefaultParts();
-  void checkSettings();
   void updateSteering(const Controls& controls, float dt);
   void updateDrivetrain(const Controls& controls, float dt);
+  float driveThrottle(const Controls& controls) const;
+  void shareDriveTorque(float wheelTorque, float dt);
   void applyBrakes(const Controls& controls);
+  float brakeFor(const WheelCollider& wheel, float pedal) const;
   void applyAntiRoll(float dt);
   void applyAerodynamics();
   void applySteeringHelper(float dt);
@@ -132,7 +137,8 @@ class VehicleController : public eng::Component {
   Gearbox gearboxModel_;
   float steerAngle_ = 0;
   float steerInput_ = 0;
-  float lastThrottle_ = 0;
+  float lastHeading_ = 0;
+  bool hasHeading_ = false;
   int headlightsShown_ = -1;  // unknown until first applied
 };
 

@@ -38,7 +38,8 @@ class VehicleDamage : public eng::Component {
   float totalDamage() const { return totalDamage_; }  // sum of impact speeds above the minimum, m/s
   int detachedWheelCount() const;
 
-  void takeImpact(const glm::vec3& closingVelocity, const glm::vec3& worldPoint);
+  // relativeVelocity: the other side's velocity minus the car's; normal: out of the other side into the car.
+  void takeImpact(const glm::vec3& relativeVelocity, const glm::vec3& worldPoint, const glm::vec3& normal);
   void tearOff(WheelCollider& wheel);
   void repair();
 
@@ -60,7 +61,10 @@ class VehicleDamage : public eng::Component {
   void reattach(Detached& detached);
   void applyRequestedRepair();
 
+  void tearOffPendingWheel();
+
   std::vector<Detached> detached_;
+  eng::Ref<WheelCollider> pendingTearOff_;  // torn off before the next step, not inside contact reports
   bool stabilityBroken_ = false;
   float totalDamage_ = 0;
 };

@@ -44,6 +44,7 @@ class WheelCollider : public eng::Component {
   float motorTorque = 0;  // N·m, positive forwards
   float brakeTorque = 0;  // N·m, always against the spin
   float steerAngle = 0;   // degrees about the object's up axis, positive to the right
+  float sidewaysGripScale = 1;  // multiplies the sideways curve's stiffness (a pulled handbrake lowers it)
 
   static void describeFields(eng::FieldList<WheelCollider>& f);
 
@@ -86,7 +87,10 @@ class WheelCollider : public eng::Component {
   glm::vec3 mountInBodySpace() const;
   glm::quat rotationInBodySpace() const;
   float suspensionForce(float dt, float compressionNow) const;
-  void solveTyre(float dt, float load);
+  void measureSlip(const glm::vec3& contactVelocity);
+  float solveLongitudinal(float dt, float load, float forwardGrip, float effectiveMass);
+  float sidewaysForce(float dt, float load, float sidewaysGrip, float effectiveMass, float lateralSpeed) const;
+  float effectiveMassAlong(const glm::vec3& direction, const glm::vec3& point) const;
   void spinFreely(float dt);
   void placeModel();
   float spinInertia() const { return 0.5f * mass * radius * radius; }
@@ -98,9 +102,13 @@ class WheelCollider : public eng::Component {
   WheelHit hit_;
   float extension_ = 0;
   float lastCompression_ = -1;  // metres; negative until the first contact
+  float compressionNow_ = 0;
+  float forwardSpeed_ = 0;      // of the contact along the tyre, m/s
+  float lateralSpeed_ = 0;
   float spin_ = 0;
   float spinAngle_ = 0;
   glm::quat modelRotationOffset_{1, 0, 0, 0};
+  bool modelTaken_ = false;
   glm::vec3 worldMount_{0.0f};
   glm::vec3 worldUp_{0.0f, 1.0f, 0.0f};
   glm::quat worldSteered_{1, 0, 0, 0};

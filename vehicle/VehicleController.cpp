@@ -1,0 +1,390 @@
+#include "vehicle/VehicleController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
+#include "vehicle/VehicleDamage.h"
+#include "vehicle/WheelCollider.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace veh {
+
+namespace {
+constexpr float kDriftSlip = 0.25f;
+constexpr float kAbsReleaseFactor = 0.3f;     // brake left on a wheel that is locking
+constexpr float kAbsLockingSlip = 1.3f;       // times the forward curve's peak slip
+constexpr float kCounterSteerSlide = 1.0f;    // m/s of sideways slide before full lock is allowed at speed
+constexpr float kHelperMaxYawStep = 0.17f;    // rad; bigger heading jumps are teleports, not turns
+constexpr float kMaxSpeedFade = 5.0f;         // km/h over which the drive fades out at maxSpeed
+
+const char* const kDriveTypeNames[] = {"RearWheelDrive", "AllWheelDrive", "FrontWheelDrive"};
+
+template <class Settings>
+eng::FieldList<VehicleController>::Reader checkedRecord(Settings VehicleController::*member) {
+  return [member](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
+    eng::readField(j, c.*member, ctx);
+    if (const char* problem = (c.*member).problem(); *problem) ctx.fail(problem);
+  };
+}
+
+void readFraction(float& value, const eng::json& j, const eng::FieldContext& ctx) {
+  eng::readField(j, value, ctx);
+  if (!(value >= 0 && value <= 1)) ctx.fail("must be between 0 and 1");
+}
+
+void readNonNegative(float& value, const eng::json& j, const eng::FieldContext& ctx) {
+  eng::readField(j, value, ctx);
+  if (!(value >= 0)) ctx.fail("cannot be negative");
+}
+
+float approach(float value, float target, float maxStep) {
+  if (value < target) return std::min(target, value + maxStep);
+  return std::max(target, value - maxStep);
+}
+
+float headingOf(const glm::quat& rotation) {
+  glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
+  return std::atan2(forward.x, forward.z);
+}
+}  // namespace
+
+std::span<const char* const> enumNames(DriveType) { return kDriveTypeNames; }
+
+void VehicleController::describeFields(eng::FieldList<VehicleController>& f) {
+  f.add("canControl", &VehicleController::canControl);
+  f.add("engineRunning", &VehicleController::engineRunning);
+  f.add("lowBeamHeadlightsOn", &VehicleController::lowBeamHeadlightsOn);
+  f.add("frontLeftWheel", &VehicleController::frontLeftWheel);
+  f.add("frontRightWheel", &VehicleController::frontRightWheel);
+  f.add("rearLeftWheel", &VehicleController::rearLeftWheel);
+  f.add("rearRightWheel", &VehicleController::rearRightWheel);
+  f.add("headlights", &VehicleController::headlights);
+  f.add("driveType", &VehicleController::driveType);
+  f.addCustom("maxEngineTorque", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
+    readNonNegative(c.maxEngineTorque, j, ctx);
+  });
+  f.addCustom("engine", checkedRecord(&VehicleController::engine));
+  f.addCustom("gearbox", checkedRecord(&VehicleController::gearbox));
+  f.add("maxSpeed", &VehicleController::maxSpeed);
+  f.addCustom("allWheelFrontShare", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
+    readFraction(c.allWheelFrontShare, j, ctx);
+  });
+  f.addCustom("differentialLock", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
+    readFraction(c.differentialLock, j, ctx);
+  });
+  f.addCustom("brakeTorque", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
+    readNonNegative(c.brakeTorque, j, ctx);
+  });
+  f.addCustom("rearBrakeFactor", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
+    readNonNegative(c.rearBrakeFactor, j, ctx);
+  });
+  f.add("antiLockBrakes", &VehicleController::antiLockBrakes);
+  f.addCustom("handbrakeTorque", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
+    readNonNegative(c.handbrakeTorque, j, ctx);
+  });
+  f.addCustom("handbrakeGripFactor", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
+    readFraction(c.handbrakeGripFactor, j, ctx);
+  });
+  f.add("steering", &VehicleController::steering);
+  f.addCustom("tractionHelperStrength", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
+    readFraction(c.tractionHelperStrength, j, ctx);
+  });
+  f.addCustom("steeringHelperStrength", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
+    readFraction(c.steeringHelperStrength, j, ctx);
+  });
+  f.add("antiRollForce", &VehicleController::antiRollForce);
+  f.add("downforce", &VehicleController::downforce);
+  f.add("airDrag", &VehicleController::airDrag);
+}
+
+// --- set-up ---------------------------------------------------------------------------------
+
+void VehicleController::onCreated() { findDefaultParts(); }
+
+void VehicleController::onEnabled() {
+  findDefaultParts();
+  hasHeading_ = false;
+}
+
+void VehicleController::findDefaultParts() {
+  body_.reset(gameObject().getComponent<eng::RigidBody>());
+  if (!body_) eng::log::errorf("VehicleController on \"{}\" needs a RigidBody on the same object", gameObject().path());
+  damage_.reset(gameObject().getComponent<VehicleDamage>());
+  if (!headlights) headlights.reset(gameObject().find("Headlights"));
+  if (!frontLeftWheel && !frontRightWheel && !rearLeftWheel && !rearRightWheel) {
+    // No wheels named: take the car's wheel colliders by where they sit.
+    for (WheelCollider* wheel : gameObject().getComponentsInChildren<WheelCollider>(true)) {
+      glm::vec3 local = gameObject().inverseTransformPoint(wheel->gameObject().position());
+      auto& slot = local.z >= 0 ? (local.x < 0 ? frontLeftWheel : frontRightWheel)
+                                : (local.x < 0 ? rearLeftWheel : rearRightWheel);
+      if (!slot) slot.reset(wheel);
+    }
+  }
+  for (WheelCollider* wheel : wheels()) wheel->setOwnedByController(true);
+}
+
+std::vector<WheelCollider*> VehicleController::wheels() const {
+  std::vector<WheelCollider*> list;
+  for (const auto* slot : {&frontLeftWheel, &frontRightWheel, &rearLeftWheel, &rearRightWheel})
+    if (WheelCollider* wheel = slot->get()) list.push_back(wheel);
+  return list;
+}
+
+bool VehicleController::isFront(const WheelCollider& wheel) const {
+  return frontLeftWheel == &wheel || frontRightWheel == &wheel;
+}
+
+bool VehicleController::isDriven(const WheelCollider& wheel) const {
+  switch (driveType) {
+    case DriveType::RearWheelDrive: return !isFront(wheel);
+    case DriveType::FrontWheelDrive: return isFront(wheel);
+    case DriveType::AllWheelDrive: return true;
+  }
+  return false;
+}
+
+VehicleDamage* VehicleController::damage() const { return damage_.get(); }
+
+void VehicleController::repair() {
+  if (VehicleDamage* d = damage_.get()) d->repairRequested = true;
+}
+
+// --- state ----------------------------------------------------------------------------------
+
+float VehicleController::speed() const {
+  eng::RigidBody* body = body_.get();
+  return body ? glm::length(body->velocity()) * 3.6f : 0.0f;
+}
+
+float VehicleController::forwardSpeed() const {
+  eng::RigidBody* body = body_.get();
+  return body ? glm::dot(body->velocity(), gameObject().forward()) : 0.0f;
+}
+
+int VehicleController::currentGear() const {
+  if (!engineRunning) return 0;
+  return gearboxModel_.inReverse() ? -1 : gearboxModel_.gearIndex() + 1;
+}
+
+float VehicleController::rearSidewaysSlip() const {
+  float sum = 0;
+  for (WheelCollider* wheel : {rearLeftWheel.get(), rearRightWheel.get()})
+    if (wheel) sum += wheel->sidewaysSlip();
+  return sum / 2.0f;
+}
+
+bool VehicleController::isDrifting() const {
+  float sum = 0;
+  for (WheelCollider* wheel : {rearLeftWheel.get(), rearRightWheel.get()})
+    if (wheel) sum += std::fabs(wheel->sidewaysSlip());
+  return sum / 2.0f > kDriftSlip;
+}
+
+bool VehicleController::isStabilityBroken() const {
+  VehicleDamage* d = damage_.get();
+  return d && d->isStabilityBroken();
+}
+
+// --- each step ------------------------------------------------------------------------------
+
+VehicleController::Controls VehicleController::currentControls() const {
+  Controls c;
+  if (!canControl) {
+    c.brake = 1;
+    c.handbrake = 1;
+    c.holdStill = true;
+    return c;
+  }
+  c.throttle = std::clamp(input.throttle, 0.0f, 1.0f);
+  c.brake = std::clamp(input.brake, 0.0f, 1.0f);
+  c.steer = std::clamp(input.steer, -1.0f, 1.0f);
+  c.handbrake = std::clamp(input.handbrake, 0.0f, 1.0f);
+  return c;
+}
+
+void VehicleController::onPhysicsStep() {
+  eng::RigidBody* body = body_.get();
+  if (!body) return;
+  const float dt = eng::Time::kFixedDeltaTime;
+  const Controls controls = currentControls();
+  if (!controls.holdStill && (controls.throttle > 0 || controls.brake > 0 || controls.steer != 0) && body->isSleeping())
+    body->wakeUp();
+
+  updateSteering(controls, dt);
+  const std::vector<WheelCollider*> list = wheels();
+  for (WheelCollider* wheel : list) wheel->probeGround();
+  updateDrivetrain(controls, dt);
+  applyBrakes(controls);
+  applyAntiRoll(dt);
+  applyAerodynamics();
+  applySteeringHelper(dt);
+}
+
+void VehicleController::updateSteering(const Controls& controls, float dt) {
+  steerInput_ = approach(steerInput_, controls.steer, steering.steerSpeed * dt);
+  float kmh = speed();
+  float speedFraction = std::clamp(kmh / std::max(1.0f, steering.highSpeedSteerAt), 0.0f, 1.0f);
+  float lock = steering.maxSteerAngle + (steering.highSpeedSteerAngle - steering.maxSteerAngle) * speedFraction;
+  // Steering into a slide needs the full lock at any speed, or no drift could be caught.
+  if (eng::RigidBody* body = body_.get()) {
+    float slide = glm::dot(body->velocity(), gameObject().right());
+    if (steerInput_ * slide > 0 && std::fabs(slide) > kCounterSteerSlide) lock = steering.maxSteerAngle;
+  }
+  steerAngle_ = steerInput_ * lock;
+  for (WheelCollider* wheel : {frontLeftWheel.get(), frontRightWheel.get()})
+    if (wheel) wheel->steerAngle = steerAngle_;
+}
+
+float VehicleController::drivenWheelRPM() const {
+  float sum = 0;
+  int count = 0;
+  for (WheelCollider* wheel : wheels())
+    if (isDriven(*wheel) && !wheel->isDetached()) {
+      sum += wheel->rpm();
+      ++count;
+    }
+  return count ? sum / float(count) : 0.0f;
+}
+
+float VehicleController::drivenForwardSlip() const {
+  float sum = 0;
+  int count = 0;
+  for (WheelCollider* wheel : wheels())
+    if (isDriven(*wheel) && wheel->isGrounded()) {
+      sum += wheel->forwardSlip() / wheel->forwardFriction.extremumSlip;
+      ++count;
+    }
+  return count ? sum / float(count) : 0.0f;  // in multiples of the curve's peak slip
+}
+
+float VehicleController::driveThrottle(const Controls& controls) const {
+  if (controls.holdStill || !engineRunning) return 0;
+  return gearboxModel_.inReverse() ? controls.brake : controls.throttle;
+}
+
+void VehicleController::updateDrivetrain(const Controls& controls, float dt) {
+  const float forward = forwardSpeed();
+  if (!controls.holdStill) gearboxModel_.update(gearbox, engineModel_.rpm(), forward, controls.throttle, controls.brake, dt);
+  const float throttle = driveThrottle(controls);
+  const float engagedRatio = gearboxModel_.engagedRatio(gearbox);
+  const bool coupled = engineRunning && !gearboxModel_.isShifting();
+  engineModel_.update(engine, engineRunning, throttle, drivenWheelRPM() * engagedRatio, coupled, dt);
+
+  float wheelTorque = engineModel_.torque(engine, maxEngineTorque, throttle) * gearboxModel_.ratio(gearbox);
+  if (throttle > 0) {
+    // Traction assist: drive that only spins the tyres past their grip peak is trimmed.
+    float excess = std::clamp(std::fabs(drivenForwardSlip()) - 1.0f, 0.0f, 1.0f);
+    wheelTorque *= 1.0f - tractionHelperStrength * excess;
+    float overSpeed = std::clamp((speed() - maxSpeed) / kMaxSpeedFade, 0.0f, 1.0f);
+    if (!gearboxModel_.inReverse()) wheelTorque *= 1.0f - overSpeed;
+  }
+  shareDriveTorque(wheelTorque, dt);
+}
+
+// Splits the drive between the driven wheels; a limited-slip differential passes torque from
+// the faster wheel of an axle to the slower one, which keeps both rear tyres sliding together
+// in a drift instead of burning off only the unloaded inner one.
+void VehicleController::shareDriveTorque(float wheelTorque, float dt) {
+  for (WheelCollider* wheel : wheels()) wheel->motorTorque = 0;
+  auto driveAxle = [&](WheelCollider* left, WheelCollider* right, float torque) {
+    std::array<WheelCollider*, 2> pair{left, right};
+    int attached = 0;
+    for (WheelCollider* w : pair) attached += (w && !w->isDetached()) ? 1 : 0;
+    if (!attached) return;
+    for (WheelCollider* w : pair)
+      if (w && !w->isDetached()) w->motorTorque = torque / float(attached);
+    if (attached == 2) {
+      float inertia = 0.5f * left->mass * left->radius * left->radius;
+      float lock = differentialLock * inertia * (right->angularVelocity() - left->angularVelocity()) / (2.0f * dt);
+      left->motorTorque += lock;
+      right->motorTorque -= lock;
+    }
+  };
+  switch (driveType) {
+    case DriveType::RearWheelDrive: driveAxle(rearLeftWheel.get(), rearRightWheel.get(), wheelTorque); break;
+    case DriveType::FrontWheelDrive: driveAxle(frontLeftWheel.get(), frontRightWheel.get(), wheelTorque); break;
+    case DriveType::AllWheelDrive:
+      driveAxle(frontLeftWheel.get(), frontRightWheel.get(), wheelTorque * allWheelFrontShare);
+      driveAxle(rearLeftWheel.get(), rearRightWheel.get(), wheelTorque * (1.0f - allWheelFrontShare));
+      break;
+  }
+}
+
+float VehicleController::brakeFor(const WheelCollider& wheel, float pedal) const {
+  float torque = brakeTorque * pedal * (isFront(wheel) ? 1.0f : rearBrakeFactor);
+  if (antiLockBrakes && wheel.isGrounded() && wheel.forwardSlip() < -kAbsLockingSlip * wheel.forwardFriction.extremumSlip)
+    torque *= kAbsReleaseFactor;
+  return torque;
+}
+
+void VehicleController::applyBrakes(const Controls& controls) {
+  // In reverse the brake pedal drives and the throttle pedal brakes.
+  const float pedal = controls.holdStill ? 1.0f : (gearboxModel_.inReverse() ? controls.throttle : controls.brake);
+  for (WheelCollider* wheel : wheels()) {
+    wheel->brakeTorque = brakeFor(*wheel, pedal);
+    wheel->sidewaysGripScale = 1.0f;
+    if (!isFront(*wheel) && controls.handbrake > 0) {
+      wheel->brakeTorque += handbrakeTorque * controls.handbrake;
+      wheel->sidewaysGripScale = 1.0f + (handbrakeGripFactor - 1.0f) * controls.handbrake;
+    }
+  }
+}
+
+void VehicleController::applyAntiRoll(float dt) {
+  auto axleForce = [&](WheelCollider* left, WheelCollider* right) {
+    if (!left || !right) return std::pair{0.0f, 0.0f};
+    if (!left->isGrounded() && !right->isGrounded()) return std::pair{0.0f, 0.0f};
+    float difference = (left->compression() - right->compression()) * left->suspensionDistance;
+    float force = antiRollForce * difference;
+    return std::pair{left->isGrounded() ? force : 0.0f, right->isGrounded() ? -force : 0.0f};
+  };
+  auto [fl, fr] = axleForce(frontLeftWheel.get(), frontRightWheel.get());
+  auto [rl, rr] = axleForce(rearLeftWheel.get(), rearRightWheel.get());
+  const std::pair<WheelCollider*, float> shares[] = {
+      {frontLeftWheel.get(), fl}, {frontRightWheel.get(), fr}, {rearLeftWheel.get(), rl}, {rearRightWheel.get(), rr}};
+  for (auto [wheel, extra] : shares)
+    if (wheel) wheel->applyForces(dt, extra);
+}
+
+void VehicleController::applyAerodynamics() {
+  eng::RigidBody* body = body_.get();
+  glm::vec3 v = body->velocity();
+  float speedSquared = glm::dot(v, v);
+  if (speedSquared < 1e-4f) return;
+  float along = glm::dot(v, gameObject().forward());
+  body->addForce(-airDrag * std::sqrt(speedSquared) * v - gameObject().up() * (downforce * along * along));
+}
+
+// The velocity follows a share of every turn the car's nose makes while the tyres are on the
+// ground: a drift still happens, but the car goes more where it points, so it can be held.
+void VehicleController::applySteeringHelper(float /*dt*/) {
+  eng::RigidBody* body = body_.get();
+  float heading = headingOf(gameObject().rotation());
+  float turned = std::remainder(heading - lastHeading_, 2.0f * glm::pi<float>());
+  bool valid = hasHeading_;
+  lastHeading_ = heading;
+  hasHeading_ = true;
+  if (!valid || std::fabs(turned) > kHelperMaxYawStep || steeringHelperStrength <= 0) return;
+  for (WheelCollider* wheel : wheels())
+    if (!wheel->isGrounded()) return;
+  glm::vec3 v = body->velocity();
+  glm::quat turn = glm::angleAxis(turned * steeringHelperStrength, glm::vec3(0, 1, 0));
+  body->setVelocity(turn * v);
+}
+
+void VehicleController::onUpdate() { applyHeadlights(); }
+
+void VehicleController::applyHeadlights() {
+  eng::GameObject* lights = headlights.get();
+  if (!lights || headlightsShown_ == int(lowBeamHeadlightsOn)) return;
+  lights->setActive(lowBeamHeadlightsOn);
+  headlightsShown_ = int(lowBeamHeadlightsOn);
+}
+
+}  // namespace veh

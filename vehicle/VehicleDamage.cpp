@@ -1,0 +1,168 @@
+#include "vehicle/VehicleDamage.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/WheelCollider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace veh {
+
+namespace {
+constexpr float kLooseWheelClearance = 0.05f;  // metres between a torn-off wheel and the car's side
+
+void readNonNegative(float& value, const eng::json& j, const eng::FieldContext& ctx) {
+  eng::readField(j, value, ctx);
+  if (!(value >= 0)) ctx.fail("cannot be negative");
+}
+}  // namespace
+
+void VehicleDamage::describeFields(eng::FieldList<VehicleDamage>& f) {
+  f.addCustom("minimumImpact", [](VehicleDamage& d, const eng::json& j, const eng::FieldContext& c) {
+    readNonNegative(d.minimumImpact, j, c);
+  });
+  f.addCustom("wheelTearOffImpact", [](VehicleDamage& d, const eng::json& j, const eng::FieldContext& c) {
+    readNonNegative(d.wheelTearOffImpact, j, c);
+  });
+  f.addCustom("sideImpactFraction", [](VehicleDamage& d, const eng::json& j, const eng::FieldContext& c) {
+    eng::readField(j, d.sideImpactFraction, c);
+    if (!(d.sideImpactFraction >= 0 && d.sideImpactFraction <= 1)) c.fail("must be between 0 and 1");
+  });
+  f.addCustom("looseWheelMass", [](VehicleDamage& d, const eng::json& j, const eng::FieldContext& c) {
+    eng::readField(j, d.looseWheelMass, c);
+    if (!(d.looseWheelMass > 0)) c.fail("must be above 0");
+  });
+  f.add("repairRequested", &VehicleDamage::repairRequested);
+}
+
+int VehicleDamage::detachedWheelCount() const { return int(detached_.size()); }
+
+void VehicleDamage::onCollision(const eng::Collision& collision) {
+  if (collision.contacts.empty()) return;
+  takeImpact(collision.relativeVelocity, collision.contacts[0].point, collision.contacts[0].normal);
+}
+
+void VehicleDamage::takeImpact(const glm::vec3& relativeVelocity, const glm::vec3& worldPoint, const glm::vec3& normal) {
+  // Only the speed at which the two sides closed along the contact normal hurts; scraping
+  // along a wall does not.
+  float closing = glm::dot(relativeVelocity, normal);
+  if (closing <= minimumImpact) return;
+  totalDamage_ += closing - minimumImpact;
+  float fromSide = std::fabs(glm::dot(normal, gameObject().right()));
+  if (closing >= wheelTearOffImpact && fromSide >= sideImpactFraction && !pendingTearOff_)
+    if (WheelCollider* wheel = wheelNearest(worldPoint)) pendingTearOff_.reset(wheel);
+}
+
+WheelCollider* VehicleDamage::wheelNearest(const glm::vec3& worldPoint) const {
+  VehicleController* car = gameObject().getComponent<VehicleController>();
+  if (!car) return nullptr;
+  WheelCollider* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (WheelCollider* wheel : car->wheels()) {
+    if (wheel->isDetached()) continue;
+    float d = glm::distance(wheel->wheelCenter(), worldPoint);
+    if (d < best) {
+      best = d;
+      nearest = wheel;
+    }
+  }
+  return nearest;
+}
+
+void VehicleDamage::onPhysicsStep() {
+  applyRequestedRepair();
+  tearOffPendingWheel();
+}
+
+void VehicleDamage::onUpdate() { applyRequestedRepair(); }
+
+void VehicleDamage::tearOffPendingWheel() {
+  WheelCollider* wheel = pendingTearOff_.get();
+  pendingTearOff_.reset();
+  if (wheel && !wheel->isDetached()) tearOff(*wheel);
+}
+
+void VehicleDamage::tearOff(WheelCollider& wheel) {
+  if (wheel.isDetached()) return;
+  Detached record;
+  record.wheel.reset(&wheel);
+  eng::GameObject* loose = wheel.model.get();
+  const glm::vec3 centre = wheel.wheelCenter();
+  const glm::quat rotation = wheel.wheelRotation();
+  if (loose) {
+    record.originalParent.reset(loose->parent());
+    record.localPosition = loose->localPosition;
+    record.localRotation = loose->localRotation;
+  } else {
+    loose = &scene().createObject(gameObject().name + " Loose Wheel");
+    loose->setPositionAndRotation(centre, rotation);
+    record.looseObjectIsOwn = true;
+  }
+  record.looseObject.reset(loose);
+  wheel.setDetached(true);
+
+  // Out from under the car: a loose wheel starting inside the body would be shot away.
+  const glm::vec3 side = gameObject().right() * (gameObject().inverseTransformPoint(centre).x < 0 ? -1.0f : 1.0f);
+  const glm::vec3 carVelocity = [&] {
+    eng::RigidBody* body = gameObject().getComponent<eng::RigidBody>();
+    return body ? body->pointVelocity(centre) : glm::vec3(0.0f);
+  }();
+  loose->setParent(nullptr, true);
+  loose->setPosition(centre + side * (wheel.radius + kLooseWheelClearance));
+  glm::vec3 scale = glm::abs(loose->lossyScale());
+  float largest = std::max({scale.x, scale.y, scale.z, 1e-4f});
+  auto& body = loose->addComponent<eng::RigidBody>();
+  body.mass = looseWheelMass;
+  body.applySettings();
+  auto& ball = loose->addComponent<eng::SphereCollider>();
+  ball.radius = wheel.radius / largest;
+  ball.markChanged();
+  body.setVelocity(carVelocity);
+
+  detached_.push_back(record);
+  stabilityBroken_ = true;
+  eng::log::infof("\"{}\" lost a wheel", gameObject().name);
+}
+
+void VehicleDamage::applyRequestedRepair() {
+  if (!repairRequested) return;
+  repairRequested = false;
+  repair();
+}
+
+void VehicleDamage::repair() {
+  for (Detached& record : detached_) reattach(record);
+  detached_.clear();
+  pendingTearOff_.reset();
+  stabilityBroken_ = false;
+  totalDamage_ = 0;
+}
+
+void VehicleDamage::reattach(Detached& record) {
+  if (eng::GameObject* loose = record.looseObject.get()) {
+    if (record.looseObjectIsOwn) {
+      scene().destroy(*loose);
+    } else {
+      for (auto* c : loose->getComponents<eng::SphereCollider>()) scene().destroy(*c);
+      for (auto* b : loose->getComponents<eng::RigidBody>()) scene().destroy(*b);
+      loose->setParent(record.originalParent.get(), false);
+      loose->localPosition = record.localPosition;
+      loose->localRotation = record.localRotation;
+    }
+  }
+  if (WheelCollider* wheel = record.wheel.get()) wheel->setDetached(false);
+}
+
+void VehicleDamage::onDestroyed() {
+  // Loose wheels belong to the car; they go with it.
+  for (Detached& record : detached_)
+    if (eng::GameObject* loose = record.looseObject.get()) scene().destroy(*loose);
+}
+
+}  // namespace veh

@@ -1,0 +1,288 @@
+#include "vehicle/WheelCollider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace veh {
+
+namespace {
+// Below this ground speed slips are measured against it instead, so that a car at rest does
+// not read huge slips from millimetre-per-second jitter.
+constexpr float kSlipReferenceSpeed = 0.5f;
+// The tyre and brake solve shares the body with the other wheels; each may stop only its part.
+constexpr float kWheelShareOfBody = 0.25f;
+constexpr int kLongitudinalIterations = 4;
+constexpr float kBumpStopStiffness = 10.0f;  // times the spring, past the end of travel
+
+void readCurve(SlipCurve& curve, const eng::json& j, const eng::FieldContext& ctx) {
+  eng::readField(j, curve, ctx);
+  if (const char* problem = curve.problem(); *problem) ctx.fail(problem);
+}
+
+void readPositive(float& value, const eng::json& j, const eng::FieldContext& ctx) {
+  eng::readField(j, value, ctx);
+  if (!(value > 0)) ctx.fail("must be above 0");
+}
+
+void readNonNegative(float& value, const eng::json& j, const eng::FieldContext& ctx) {
+  eng::readField(j, value, ctx);
+  if (!(value >= 0)) ctx.fail("cannot be negative");
+}
+}  // namespace
+
+void WheelCollider::describeFields(eng::FieldList<WheelCollider>& f) {
+  f.addCustom("radius", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) { readPositive(w.radius, j, c); });
+  f.addCustom("mass", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) { readPositive(w.mass, j, c); });
+  f.addCustom("suspensionDistance", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) {
+    readPositive(w.suspensionDistance, j, c);
+  });
+  f.addCustom("spring", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) { readPositive(w.spring, j, c); });
+  f.addCustom("damper", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) { readNonNegative(w.damper, j, c); });
+  f.add("forceAppPointDistance", &WheelCollider::forceAppPointDistance);
+  f.addCustom("forwardFriction", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) {
+    readCurve(w.forwardFriction, j, c);
+  });
+  f.addCustom("sidewaysFriction", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) {
+    readCurve(w.sidewaysFriction, j, c);
+  });
+  f.addCustom("rollingResistance", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) {
+    readNonNegative(w.rollingResistance, j, c);
+  });
+  f.add("groundLayers", &WheelCollider::groundLayers);
+  f.add("model", &WheelCollider::model);
+  f.add("motorTorque", &WheelCollider::motorTorque);
+  f.add("brakeTorque", &WheelCollider::brakeTorque);
+  f.add("steerAngle", &WheelCollider::steerAngle);
+}
+
+bool WheelCollider::getGroundHit(WheelHit& hit) const {
+  if (!grounded_) return false;
+  hit = hit_;
+  return true;
+}
+
+float WheelCollider::rpm() const { return spin_ * 60.0f / (2.0f * glm::pi<float>()); }
+
+float WheelCollider::compression() const { return 1.0f - std::clamp(extension_ / suspensionDistance, 0.0f, 1.0f); }
+
+eng::RigidBody* WheelCollider::attachedRigidBody() const { return body_; }
+
+void WheelCollider::onEnabled() {
+  resolveBody();
+  if (model && !modelTaken_) setModel(model.get());
+  extension_ = suspensionDistance;
+}
+
+void WheelCollider::resolveBody() { body_ = gameObject().getComponentInParent<eng::RigidBody>(); }
+
+void WheelCollider::setModel(eng::GameObject* newModel) {
+  model.reset(newModel);
+  modelTaken_ = newModel != nullptr;
+  if (newModel) modelRotationOffset_ = glm::inverse(gameObject().rotation()) * newModel->rotation();
+}
+
+void WheelCollider::setDetached(bool detached) {
+  detached_ = detached;
+  grounded_ = false;
+  lastCompression_ = -1;
+  if (!detached) spin_ = 0;
+}
+
+// The wheel's object relative to the body's object, through any objects in between.
+glm::vec3 WheelCollider::mountInBodySpace() const {
+  const eng::GameObject* bodyObject = &body_->gameObject();
+  glm::vec3 p(0.0f);
+  for (const eng::GameObject* o = &gameObject(); o && o != bodyObject; o = o->parent())
+    p = o->localRotation * (o->localScale * p) + o->localPosition;
+  return p;
+}
+
+glm::quat WheelCollider::rotationInBodySpace() const {
+  const eng::GameObject* bodyObject = &body_->gameObject();
+  glm::quat q(1, 0, 0, 0);
+  for (const eng::GameObject* o = &gameObject(); o && o != bodyObject; o = o->parent()) q = o->localRotation * q;
+  return q;
+}
+
+void WheelCollider::probeGround() {
+  grounded_ = false;
+  if (!body_) resolveBody();
+  eng::PhysicsWorld* world = eng::PhysicsWorld::current();
+  if (detached_ || !body_ || !world) return;
+
+  const eng::GameObject& carObject = body_->gameObject();
+  const glm::quat carRotation = carObject.rotation();
+  const glm::quat wheelRotation = carRotation * rotationInBodySpace();
+  worldMount_ = carObject.position() + carRotation * mountInBodySpace();
+  worldUp_ = wheelRotation * glm::vec3(0, 1, 0);
+  worldSteered_ = wheelRotation * glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0));
+
+  // The ray starts a radius above the top of travel so that a wheel pressed past its travel
+  // (a hard landing) still finds the ground instead of starting below it.
+  const float lift = radius;
+  const float length = lift + suspensionDistance + radius;
+  eng::RaycastHit ground;
+  if (!world->raycast(worldMount_ + worldUp_ * lift, -worldUp_, length, ground, groundLayers, body_)) {
+    extension_ = suspensionDistance;
+    lastCompression_ = -1;
+    return;
+  }
+  grounded_ = true;
+  compressionNow_ = suspensionDistance - (ground.distance - lift - radius);  // beyond travel when > suspensionDistance
+  extension_ = std::clamp(suspensionDistance - compressionNow_, 0.0f, suspensionDistance);
+  hit_.point = ground.point;
+  hit_.normal = ground.normal;
+  hit_.collider = ground.collider;
+}
+
+float WheelCollider::suspensionForce(float dt, float compressionNow) const {
+  float speed = lastCompression_ < 0 ? 0.0f : (compressionNow - lastCompression_) / dt;
+  float force = spring * compressionNow + damper * speed;
+  if (compressionNow > suspensionDistance) force += spring * kBumpStopStiffness * (compressionNow - suspensionDistance);
+  return std::max(0.0f, force);
+}
+
+float WheelCollider::effectiveMassAlong(const glm::vec3& direction, const glm::vec3& point) const {
+  glm::vec3 arm = glm::cross(point - body_->worldCenterOfMass(), direction);
+  float inverse = body_->inverseMass() + glm::dot(arm, body_->inverseInertiaWorld() * arm);
+  return inverse > 0 ? kWheelShareOfBody / inverse : 0.0f;
+}
+
+void WheelCollider::measureSlip(const glm::vec3& contactVelocity) {
+  glm::vec3 forward = worldSteered_ * glm::vec3(0, 0, 1);
+  forward -= hit_.normal * glm::dot(forward, hit_.normal);
+  float length = glm::length(forward);
+  forward = length > 1e-5f ? forward / length : glm::vec3(0, 0, 1);
+  hit_.forwardDir = forward;
+  hit_.sidewaysDir = glm::cross(hit_.normal, forward);
+  forwardSpeed_ = glm::dot(contactVelocity, hit_.forwardDir);
+  lateralSpeed_ = glm::dot(contactVelocity, hit_.sidewaysDir);
+  float reference = std::max(std::fabs(forwardSpeed_), kSlipReferenceSpeed);
+  hit_.forwardSlip = (spin_ * radius - forwardSpeed_) / reference;
+  hit_.sidewaysSlip = std::atan2(lateralSpeed_, reference);
+}
+
+// Wheel spin, brake and tyre as one small contact problem: the brake may hold the wheel with
+// at most its torque, the tyre may push the car with at most its grip, and neither may more
+// than stop the slip it works against in this step. That keeps a stiff tyre on a light
+// wheel stable at 50 steps a second, and lets a braked car stand still on a slope.
+float WheelCollider::solveLongitudinal(float dt, float load, float forwardGrip, float effectiveMass) {
+  const float inertia = spinInertia();
+  float spin = spin_ + dt * motorTorque / inertia;
+  float groundSpeed = forwardSpeed_;
+  const float brakeLimit = (std::max(0.0f, brakeTorque) + rollingResistance * load * radius) * dt;
+  const float tyreLimit = load * forwardGrip * dt;
+  const float coupledMass = 1.0f / (radius * radius / inertia + 1.0f / std::max(effectiveMass, 1e-3f));
+  float brakeImpulse = 0, tyreImpulse = 0;
+  for (int i = 0; i < kLongitudinalIterations; ++i) {
+    float newBrake = std::clamp(brakeImpulse - spin * inertia, -brakeLimit, brakeLimit);
+    spin += (newBrake - brakeImpulse) / inertia;
+    brakeImpulse = newBrake;
+
+    float slipSpeed = spin * radius - groundSpeed;
+    float newTyre = std::clamp(tyreImpulse + slipSpeed * coupledMass, -tyreLimit, tyreLimit);
+    float change = newTyre - tyreImpulse;
+    tyreImpulse = newTyre;
+    groundSpeed += change / std::max(effectiveMass, 1e-3f);
+    spin -= change * radius / inertia;
+  }
+  spin_ = spin;
+  return tyreImpulse / dt;
+}
+
+// The curve's side force, never more than what stops this wheel's share of the sideways slide
+// in one step (at walking pace the curve alone would overshoot and jitter).
+float WheelCollider::sidewaysForce(float dt, float load, float sidewaysGrip, float effectiveMass,
+                                   float lateralSpeed) const {
+  float curveForce = load * sidewaysGrip;
+  float stoppingForce = effectiveMass * std::fabs(lateralSpeed) / dt;
+  return -std::copysign(std::min(curveForce, stoppingForce), lateralSpeed);
+}
+
+void WheelCollider::spinFreely(float dt) {
+  const float inertia = spinInertia();
+  spin_ += dt * motorTorque / inertia;
+  float brakeChange = std::max(0.0f, brakeTorque) * dt / inertia;
+  spin_ = std::fabs(spin_) <= brakeChange ? 0.0f : spin_ - std::copysign(brakeChange, spin_);
+  spin_ *= 0.999f;  // bearing and air drag
+}
+
+void WheelCollider::applyForces(float dt, float extraSuspensionForce) {
+  if (!grounded_) {
+    if (!detached_) spinFreely(dt);
+    spinAngle_ = std::remainder(spinAngle_ + spin_ * dt, 2.0f * glm::pi<float>());
+    hit_.force = 0;
+    return;
+  }
+  const float load = std::max(0.0f, suspensionForce(dt, compressionNow_) + extraSuspensionForce);
+  lastCompression_ = compressionNow_;
+  hit_.force = load;
+
+  glm::vec3 contactVelocity = body_->pointVelocity(hit_.point);
+  if (eng::RigidBody* groundBody = hit_.collider ? hit_.collider->attachedRigidBody() : nullptr)
+    contactVelocity -= groundBody->pointVelocity(hit_.point);
+  measureSlip(contactVelocity);
+
+  // Combined slip: each direction's slip as a fraction of its curve's peak, so that a
+  // spinning or locked tyre has little left for cornering, and a sliding one little for drive.
+  const float forwardFraction = hit_.forwardSlip / forwardFriction.extremumSlip;
+  const float sidewaysFraction = hit_.sidewaysSlip / sidewaysFriction.extremumSlip;
+  const float combined = std::sqrt(forwardFraction * forwardFraction + sidewaysFraction * sidewaysFraction);
+  float forwardGrip = 0, sidewaysGrip = 0;
+  if (combined > 1e-6f) {
+    forwardGrip = forwardFriction.evaluate(combined * forwardFriction.extremumSlip) * std::fabs(forwardFraction) / combined;
+    sidewaysGrip = sidewaysFriction.evaluate(combined * sidewaysFriction.extremumSlip) * sidewaysGripScale *
+                   std::fabs(sidewaysFraction) / combined;
+  }
+
+  const float forwardForce = solveLongitudinal(dt, load, forwardGrip, effectiveMassAlong(hit_.forwardDir, hit_.point));
+  const float sideForce =
+      sidewaysForce(dt, load, sidewaysGrip, effectiveMassAlong(hit_.sidewaysDir, hit_.point), lateralSpeed_);
+  spinAngle_ = std::remainder(spinAngle_ + spin_ * dt, 2.0f * glm::pi<float>());
+
+  const glm::vec3 wheelCentre = worldMount_ - worldUp_ * extension_;
+  const glm::vec3 tyrePoint = hit_.point + worldUp_ * forceAppPointDistance;
+  const glm::vec3 tyreForce = hit_.forwardDir * forwardForce + hit_.sidewaysDir * sideForce;
+  body_->addForceAtPosition(worldUp_ * load, wheelCentre);
+  body_->addForceAtPosition(tyreForce, tyrePoint);
+  if (eng::RigidBody* groundBody = hit_.collider ? hit_.collider->attachedRigidBody() : nullptr)
+    groundBody->addForceAtPosition(-(worldUp_ * load + tyreForce), hit_.point);
+}
+
+void WheelCollider::onPhysicsStep() {
+  if (ownedByController_) return;
+  probeGround();
+  applyForces(eng::Time::kFixedDeltaTime);
+}
+
+glm::vec3 WheelCollider::wheelCenter() const {
+  if (!body_) return gameObject().position();
+  const eng::GameObject& carObject = body_->gameObject();
+  glm::vec3 mount = carObject.position() + carObject.rotation() * mountInBodySpace();
+  glm::vec3 up = carObject.rotation() * rotationInBodySpace() * glm::vec3(0, 1, 0);
+  return mount - up * extension_;
+}
+
+glm::quat WheelCollider::wheelRotation() const {
+  glm::quat base = body_ ? body_->gameObject().rotation() * rotationInBodySpace() : gameObject().rotation();
+  return base * glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0)) *
+         glm::angleAxis(spinAngle_, glm::vec3(1, 0, 0));
+}
+
+void WheelCollider::placeModel() {
+  eng::GameObject* visual = model.get();
+  if (!visual || detached_) return;
+  visual->setPositionAndRotation(wheelCenter(), wheelRotation() * modelRotationOffset_);
+}
+
+void WheelCollider::onLateUpdate() { placeModel(); }
+
+}  // namespace veh
