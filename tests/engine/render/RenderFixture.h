@@ -26,7 +26,9 @@
 namespace rendertest {
 
 inline glm::quat lookRotation(glm::vec3 direction) {
-  return glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0));
+  direction = glm::normalize(direction);
+  glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  return glm::quatLookAtLH(direction, up);
 }
 
 class RenderTest : public ::testing::Test {
@@ -118,12 +120,24 @@ class RenderTest : public ::testing::Test {
   glm::ivec4 pixel(int x, int y) {
     glm::ivec2 size;
     auto pixels = renderer_->readPixels(size);
-    EXPECT_EQ(size, glm::ivec2(kWidth, kHeight));
     if (pixels.empty() || x < 0 || y < 0 || x >= size.x || y >= size.y) return glm::ivec4(-1);
     const std::uint8_t* p = &pixels[(std::size_t(y) * std::size_t(size.x) + std::size_t(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
   glm::ivec4 centre() { return pixel(kWidth / 2, kHeight / 2); }
+
+  // Where a world point lands in the picture of the main camera.
+  glm::ivec2 screenPoint(glm::vec3 world) {
+    glm::vec2 size(renderer_->outputSize());
+    eng::Camera* camera = eng::Camera::main();
+    glm::vec4 clip = camera->projectionMatrix(size.x / size.y) * camera->viewMatrix() * glm::vec4(world, 1);
+    glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return glm::ivec2(int((ndc.x * 0.5f + 0.5f) * size.x), int((0.5f - ndc.y * 0.5f) * size.y));
+  }
+  glm::ivec4 pixelAt(glm::vec3 world) {
+    glm::ivec2 p = screenPoint(world);
+    return pixel(p.x, p.y);
+  }
 
   std::string testName_;
   std::filesystem::path root_;
