@@ -36,7 +36,9 @@ std::vector<float> firingTrain(std::size_t frames, int sampleRate)
     const double period = static_cast<double>(frames) / EngineLoop::kFiringsPerLoop;
     const auto pulseFrames = static_cast<std::size_t>(0.02 * sampleRate);
     for (int firing = 0; firing < EngineLoop::kFiringsPerLoop; ++firing) {
-        const double start = firing * period;
+        // Half a period late: the loop then starts and ends between two firings, so even
+        // starting it cold does not open on the sharp edge of a pulse.
+        const double start = (firing + 0.5) * period;
         const double strength = kCylinderStrength[firing % EngineLoop::kCylinders] * prng.range(0.94, 1.06);
         const auto first = static_cast<std::size_t>(std::ceil(start));
         for (std::size_t i = 0; i < pulseFrames; ++i) {

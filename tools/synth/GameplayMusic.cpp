@@ -130,8 +130,8 @@ void addDrums(Sequencer& seq, DrumKit& kit)
         seq.pattern(fillBar ? "....X.......XoxX" : "....X.......X...", first, [&] { return kit.clap(); }, 0.55f,
                     0.05f);
         seq.pattern(fillBar ? "............ooxx" : "", first, [&] { return kit.snare(); }, 0.5f, -0.1f);
-        seq.pattern("xoXoxoXoxoXoxoXo", first, [&] { return kit.closedHat(); }, 0.28f, 0.3f);
-        seq.pattern("..x...x...x...x.", first, [&] { return kit.openHat(); }, 0.2f, -0.3f);
+        seq.pattern("xoXoxoXoxoXoxoXo", first, [&] { return kit.closedHat(); }, 0.6f, 0.3f);
+        seq.pattern("..x...x...x...x.", first, [&] { return kit.openHat(); }, 0.4f, -0.3f);
         // A cymbal marks the start of each eight-bar half; its tail at the loop's end rings
         // on into the first bar.
         if (bar % 8 == 0)

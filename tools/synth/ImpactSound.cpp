@@ -1,5 +1,6 @@
 #include "ImpactSound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -30,7 +31,7 @@ public:
             const double t = time(i);
             phase += recipe_.thudHz * (1.0 + 0.8 * std::exp(-t / 0.04)) / rate_;
             const double tone = std::sin(kTwoPi * phase) * Envelope::strike(t, 0.3);
-            const double rumble = body.process(noise_.white()) * Envelope::strike(t, 0.2);
+            const double rumble = body.process(noise_.white()) * Envelope::strike(t, 0.45);
             out[i] = static_cast<float>(recipe_.thudLevel * (0.8 * tone + 1.5 * rumble));
         }
         return out;
@@ -55,9 +56,11 @@ public:
             for (std::size_t i = 0; i < frames_; ++i)
                 out[i] += resonator.process(excitation[i]);
         }
-        auto grit = Biquad::highPass(rate_, 3000.0, 0.7);
+        // A narrow band-pass passes little of a click's energy, hence the large gain; the
+        // low-passed clicks themselves add the crackle between the rings.
+        auto crackle = Biquad::lowPass(rate_, 2500.0, 0.7);
         for (std::size_t i = 0; i < frames_; ++i)
-            out[i] = static_cast<float>(recipe_.crunchLevel * (1.2 * out[i] + 0.35 * grit.process(excitation[i])));
+            out[i] = static_cast<float>(recipe_.crunchLevel * (5.0 * out[i] + 0.2 * crackle.process(excitation[i])));
         return out;
     }
 
@@ -137,6 +140,19 @@ void mixInto(std::vector<float>& mix, const std::vector<float>& layer, double ga
         mix[i] += static_cast<float>(gain * layer[i]);
 }
 
+// The first hit is far louder than the crunch and ring that carry the sound; soft clipping
+// brings them closer, the way a close microphone overloading on a crash does.
+void saturate(std::vector<float>& mix, double drive)
+{
+    float peak = 0.0f;
+    for (float s : mix)
+        peak = std::max(peak, std::fabs(s));
+    if (peak <= 0.0f)
+        return;
+    for (float& s : mix)
+        s = static_cast<float>(std::tanh(drive * s / peak) / std::tanh(drive));
+}
+
 }  // namespace
 
 SampleBuffer ImpactSound::render(const ImpactRecipe& recipe, int sampleRate)
@@ -150,6 +166,7 @@ SampleBuffer ImpactSound::render(const ImpactRecipe& recipe, int sampleRate)
     mixInto(mix, layers.debris(), 1.0);
     // Remove sub-audio offset left by the asymmetric thud; speakers only turn it into a pop.
     Biquad::highPass(sampleRate, 30.0, 0.7).process(mix);
+    saturate(mix, 2.5);
     auto sound = SampleBuffer::fromMono(sampleRate, std::move(mix));
     sound.fadeEdges(0.002, 0.08);
     sound.normalisePeak(0.89f);
@@ -160,7 +177,7 @@ ImpactRecipe ImpactSound::heavyCrunch()
 {
     ImpactRecipe r;
     r.seed = 101;
-    r.seconds = 1.2;
+    r.seconds = 1.1;
     r.thudHz = 58.0;
     r.thudLevel = 1.3;
     r.crunchSeconds = 0.45;
@@ -169,8 +186,8 @@ ImpactRecipe ImpactSound::heavyCrunch()
     r.panelModesHz = {310.0, 540.0, 890.0, 1420.0, 2100.0};
     r.panelQ = 7.0;
     r.ringHz = 330.0;
-    r.ringLevel = 0.25;
-    r.ringT60 = 0.7;
+    r.ringLevel = 0.4;
+    r.ringT60 = 1.0;
     r.debrisCount = 4;
     r.debrisLevel = 0.12;
     return r;

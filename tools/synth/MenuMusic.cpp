@@ -153,8 +153,8 @@ void addDrums(Sequencer& seq, DrumKit& kit)
         const int first = bar * seq.stepsPerBar();
         seq.pattern("X.........x.....", first, [&] { return kit.kick(0.2); }, 0.8f, 0.0f, kSwing);
         seq.pattern("....X.......X..o", first, [&] { return kit.rim(); }, 0.45f, 0.15f, kSwing);
-        seq.pattern("x.o.x.o.x.o.x.oo", first, [&] { return kit.closedHat(); }, 0.22f, -0.3f, kSwing);
-        seq.pattern("..x...x...x...x.", first, [&] { return kit.shaker(); }, 0.12f, 0.4f, kSwing);
+        seq.pattern("x.o.x.o.x.o.x.oo", first, [&] { return kit.closedHat(); }, 0.55f, -0.3f, kSwing);
+        seq.pattern("..x...x...x...x.", first, [&] { return kit.shaker(); }, 0.3f, 0.4f, kSwing);
     }
 }
 

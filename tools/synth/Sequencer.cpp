@@ -1,5 +1,6 @@
 #include "Sequencer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -29,9 +30,22 @@ void Sequencer::place(const std::vector<float>& sound, double step, float gain, 
     const auto left = static_cast<float>(gain * std::cos(angle) * std::numbers::sqrt2);
     const auto right = static_cast<float>(gain * std::sin(angle) * std::numbers::sqrt2);
     const std::size_t start = frameOf(step);
-    dry_.addMono(sound, start, left, right, true);
+    const auto softened = withSoftOnset(sound);
+    dry_.addMono(softened, start, left, right, true);
     if (echoSend > 0.0f)
-        echoSend_.addMono(sound, start, gain * echoSend, gain * echoSend, true);
+        echoSend_.addMono(softened, start, gain * echoSend, gain * echoSend, true);
+}
+
+std::vector<float> Sequencer::withSoftOnset(const std::vector<float>& sound)
+{
+    // A sound that starts at full level is a one-sample step, a click on top of the hit. Half
+    // a millisecond of ramp is too short to blunt a drum but removes the step, also where a
+    // downbeat meets the loop's seam.
+    constexpr std::size_t kRampFrames = 24;
+    auto out = sound;
+    for (std::size_t i = 0; i < std::min(kRampFrames, out.size()); ++i)
+        out[i] *= static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / kRampFrames));
+    return out;
 }
 
 void Sequencer::play(Instrument& instrument, int midiNote, double step, double lengthSteps, float velocity,
@@ -52,6 +66,17 @@ void Sequencer::playChord(Instrument& instrument, const std::vector<int>& notes,
         play(instrument, notes[i], step, lengthSteps, velocity / static_cast<float>(std::sqrt(count)),
              static_cast<float>(pan), echoSend);
     }
+}
+
+void Sequencer::glue(SampleBuffer& mix)
+{
+    // Gentle soft clipping of the loudest kick peaks so that normalising lifts the whole mix,
+    // not just the drums. It acts sample by sample, so the loop's seam is untouched.
+    constexpr double kDrive = 1.6;
+    mix.normalisePeak(1.0f);
+    for (std::size_t i = 0; i < mix.frames(); ++i)
+        for (int c = 0; c < mix.channels(); ++c)
+            mix.at(i, c) = static_cast<float>(std::tanh(kDrive * mix.at(i, c)) / std::tanh(kDrive));
 }
 
 float Sequencer::accentOf(char symbol)
@@ -90,6 +115,7 @@ SampleBuffer Sequencer::mixdown(double leftEchoSteps, double rightEchoSteps, flo
         mix.at(i, 0) += echoLevel * wetLeft[i];
         mix.at(i, 1) += echoLevel * wetRight[i];
     }
+    glue(mix);
     mix.normalisePeak(peak);
     return mix;
 }

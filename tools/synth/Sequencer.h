@@ -46,6 +46,8 @@ public:
                          float peak) const;
 
 private:
+    static std::vector<float> withSoftOnset(const std::vector<float>& sound);
+    static void glue(SampleBuffer& mix);
     static float accentOf(char symbol);
     static double swingOffset(int step, double swing);
     std::size_t frameOf(double step) const;

@@ -29,7 +29,9 @@ float StateVariableFilter::process(float x, double cutoffHz, double resonance)
     case Mode::LowPass:
         return static_cast<float>(v2);
     case Mode::BandPass:
-        return static_cast<float>(v1);
+        // Scaled by k for unity gain at the centre, like the biquad band-pass: changing the
+        // resonance then narrows the band without changing the level.
+        return static_cast<float>(k * v1);
     case Mode::HighPass:
         return static_cast<float>(x - k * v1 - v2);
     }
