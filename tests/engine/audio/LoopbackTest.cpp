@@ -155,3 +155,39 @@ TEST_F(LoopbackTest, ThreeDimensionalSoundIsPannedToItsSideOfTheCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+// Zero crossings of the left channel over 0.2 s, as a measure of the heard frequency.
+class DopplerTest : public LoopbackTest {};
+
+TEST_F(DopplerTest, ApproachingSourceSoundsHigherByItsDopplerLevel) {
+  camera();
+  struct Case {
+    float dopplerLevel;
+    float expectedRatio;  // heard over played frequency, c / (c - v) for v = 30 m/s
+  };
+  const Case cases[] = {{0.0f, 1.0f}, {1.0f, 343.3f / (343.3f - 30.0f)}};
+  for (const auto& c : cases) {
+    auto& source = looping(tone(1.0f, 1000.0f));
+    source.setSpatialBlend(1.0f);
+    source.setMinDistance(1000.0f);
+    source.setDopplerLevel(c.dopplerLevel);
+    glm::vec3 at(0, 0, 100);
+    for (int i = 0; i < 3; ++i) {  // moving towards the camera at 30 m/s
+      at.z -= 0.5f;
+      source.gameObject().setPosition(at);
+      frames(1);
+    }
+    render(kRate / 20);
+    auto samples = render(kRate / 5);
+    int crossings = 0;
+    for (std::size_t i = 2; i < samples.size(); i += 2) crossings += (samples[i - 2] < 0) != (samples[i] < 0);
+    float heardHz = float(crossings) / 2 / 0.2f;
+    EXPECT_NEAR(heardHz / 1000.0f, c.expectedRatio, 0.01f) << "doppler level " << c.dopplerLevel;
+    engine().scene().destroy(source.gameObject());
+    frames(1);
+  }
+}
+
+}  // namespace
