@@ -53,9 +53,18 @@ const LaidText& Label::laidOut(const UiFrame& frame, float canvasScale) {
 void Label::appendQuads(UiDrawContext& context, const UiFrame& frame) {
   if (text.empty()) return;
   const LaidText& laid = laidOut(frame, context.canvasScale());
-  const std::shared_ptr<const Image2D> atlas = GlyphAtlas::shared().image();
   glm::vec4 colour = drawnColor();
+  EmittedKey key{frame.toScreen, colour, context.alpha, context.screenHeight(), layoutCount_};
+  std::vector<UiQuad>& quads = context.list().quads;
+  if (key == emittedKey_) {
+    quads.insert(quads.end(), emitted_.begin(), emitted_.end());
+    return;
+  }
+  std::size_t first = quads.size();
+  const std::shared_ptr<const Image2D> atlas = GlyphAtlas::shared().image();
   for (const LaidGlyph& g : laid.glyphs) context.addRect(frame, g.rect, g.uvMin, g.uvMax, colour, atlas);
+  emitted_.assign(quads.begin() + std::ptrdiff_t(first), quads.end());
+  emittedKey_ = key;
 }
 
 }  // namespace eng

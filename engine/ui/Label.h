@@ -43,6 +43,18 @@ class Label : public Graphic {
 
   CacheKey cachedKey_;
   std::string cachedText_;
+  // The quads as last emitted: a label that did not move, change colour or change text hands
+  // these over as they are, which is what keeps an unchanged HUD cheap.
+  struct EmittedKey {
+    glm::mat4 toScreen{0.0f};
+    glm::vec4 color{-1.0f};
+    float alpha = -1;
+    float screenHeight = -1;
+    std::uint64_t layout = 0;
+    bool operator==(const EmittedKey&) const = default;
+  };
+  EmittedKey emittedKey_;
+  std::vector<UiQuad> emitted_;
   LaidText cached_;
   bool hasCache_ = false;
   std::uint64_t layoutCount_ = 0;

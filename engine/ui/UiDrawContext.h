@@ -16,6 +16,7 @@ class UiDrawContext {
 
   float alpha = 1.0f;
   float canvasScale() const { return canvasScale_; }
+  float screenHeight() const { return screenHeight_; }
   UiDrawList& list() { return list_; }
 
   // An axis-aligned rectangle of the element's space.

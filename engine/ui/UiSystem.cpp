@@ -40,17 +40,24 @@ void UiSystem::bindDefaultButtons(Input& input) {
 }
 
 void UiSystem::buildDrawLists(const Scene& scene, glm::vec2 screen, std::vector<UiDrawList>& lists) {
-  lists.clear();
+  // The lists are refilled rather than rebuilt, so their storage is reused frame after frame.
+  std::size_t used = 0;
   UiTree::walk(
       scene, screen,
       [&](const UiVisit& v) {
         if (v.alpha <= 0) return;
-        UiDrawContext context(lists.back(), screen.y, v.canvasScale);
+        UiDrawContext context(lists[used - 1], screen.y, v.canvasScale);
         context.alpha = v.alpha;
         for (auto& c : v.object.components())
           if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->appendQuads(context, v.frame);
       },
-      [&](const Canvas& canvas) { lists.emplace_back().sortOrder = canvas.sortOrder; });
+      [&](const Canvas& canvas) {
+        if (used == lists.size()) lists.emplace_back();
+        UiDrawList& list = lists[used++];
+        list.clear();
+        list.sortOrder = canvas.sortOrder;
+      });
+  lists.resize(used);
 }
 
 void UiSystem::connect(Renderer& renderer) {
