@@ -51,8 +51,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrimitiveTest, FlatShapesFaceTheirDocumentedWay) {
-  for (const auto& v : Mesh::plane()->vertices) EXPECT_NEAR(glm::length(v.normal - glm::vec3(0, 1, 0)), 0.0f, 1e-5f);
-  for (const auto& v : Mesh::quad()->vertices) EXPECT_NEAR(glm::length(v.normal - glm::vec3(0, 0, -1)), 0.0f, 1e-5f);
+  auto plane = Mesh::plane(), quad = Mesh::quad();
+  for (const auto& v : plane->vertices) EXPECT_NEAR(glm::length(v.normal - glm::vec3(0, 1, 0)), 0.0f, 1e-5f);
+  for (const auto& v : quad->vertices) EXPECT_NEAR(glm::length(v.normal - glm::vec3(0, 0, -1)), 0.0f, 1e-5f);
   EXPECT_EQ(Mesh::primitive("Teapot"), nullptr);
 }
 
