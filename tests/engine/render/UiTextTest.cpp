@@ -69,6 +69,20 @@ TEST_F(UiTextTest, UnchangedTextIsNeverRasterisedOrLaidOutAgain) {
   EXPECT_EQ(atlas.rasterisedCount(), rasterised + 1) << "only the new digit";
 
   for (const auto& q : build().quads) EXPECT_EQ(q.image.get(), atlas.image().get());
+
+  // Moving or recolouring an unchanged text is followed at once, still without rasterising.
+  auto before = build();
+  label.gameObject().getComponent<eng::RectTransform>()->anchoredPosition += glm::vec2(30, 20);
+  label.color = {1, 0, 0, 1};
+  auto after = build();
+  ASSERT_EQ(after.quads.size(), before.quads.size());
+  for (std::size_t i = 0; i < after.quads.size(); ++i) {
+    glm::vec2 moved = after.quads[i].corners[0] - before.quads[i].corners[0];
+    EXPECT_NEAR(moved.x, 30.0f, 1e-3f) << "glyph " << i;
+    EXPECT_NEAR(moved.y, -20.0f, 1e-3f) << "glyph " << i;
+    EXPECT_EQ(after.quads[i].color, glm::vec4(1, 0, 0, 1));
+  }
+  EXPECT_EQ(atlas.rasterisedCount(), rasterised + 1);
 }
 
 TEST_F(UiTextTest, EachAlignmentPlacesTheTextAgainstItsSides) {
