@@ -8,6 +8,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,19 +23,26 @@ using namespace signal_measures;
 
 namespace {
 
-// Rendering everything takes seconds, so each test reads from one shared rendering.
-const std::map<std::string, SampleBuffer>& rendered()
+// Rendering the music takes a second or two, so each sound is rendered once per test program
+// and only when a test asks for it (CTest runs every test in a process of its own).
+const SampleBuffer& sound(const std::string& name)
 {
-    static const auto sounds = [] {
-        std::map<std::string, SampleBuffer> out;
-        for (const auto& entry : SoundCatalogue::entries())
-            out.emplace(entry.name, entry.render(SoundCatalogue::kSampleRate));
-        return out;
-    }();
-    return sounds;
+    static std::map<std::string, SampleBuffer> cache;
+    if (auto found = cache.find(name); found != cache.end())
+        return found->second;
+    for (const auto& entry : SoundCatalogue::entries())
+        if (entry.name == name)
+            return cache.emplace(name, entry.render(SoundCatalogue::kSampleRate)).first->second;
+    throw std::out_of_range("no sound named " + name);
 }
 
-const SampleBuffer& sound(const std::string& name) { return rendered().at(name); }
+std::map<std::string, const SampleBuffer*> rendered()
+{
+    std::map<std::string, const SampleBuffer*> all;
+    for (const auto& entry : SoundCatalogue::entries())
+        all.emplace(entry.name, &sound(entry.name));
+    return all;
+}
 
 bool isMusic(const std::string& name) { return name.ends_with("_music"); }
 
@@ -143,7 +151,7 @@ TEST(SoundCatalogue, LengthsFitTheirUse)
 TEST(SoundCatalogue, WavFilesHaveValidHeadersAndMatchingLengths)
 {
     for (const auto& [name, buffer] : rendered()) {
-        const auto bytes = WavWriter::encode(buffer);
+        const auto bytes = WavWriter::encode(*buffer);
         ASSERT_GE(bytes.size(), 44u) << name;
         EXPECT_EQ(tag(bytes, 0), "RIFF") << name;
         EXPECT_EQ(u32(bytes, 4), bytes.size() - 8) << name;
@@ -158,8 +166,8 @@ TEST(SoundCatalogue, WavFilesHaveValidHeadersAndMatchingLengths)
         EXPECT_EQ(u16(bytes, 32), channels * 2u) << name;
         EXPECT_EQ(u16(bytes, 34), 16u) << name;
         EXPECT_EQ(tag(bytes, 36), "data") << name;
-        EXPECT_EQ(u32(bytes, 40), buffer.frames() * channels * 2) << name;
-        EXPECT_EQ(bytes.size(), 44 + buffer.frames() * channels * 2) << name;
+        EXPECT_EQ(u32(bytes, 40), buffer->frames() * channels * 2) << name;
+        EXPECT_EQ(bytes.size(), 44 + buffer->frames() * channels * 2) << name;
     }
 }
 
@@ -174,10 +182,10 @@ TEST(WavWriter, QuantisesRoundsAndClampsInsteadOfWrapping)
 TEST(SoundCatalogue, LevelsStayBelowFullScaleAndAreNotSilent)
 {
     for (const auto& [name, buffer] : rendered()) {
-        EXPECT_LE(buffer.peak(), 0.9f) << name;
-        EXPECT_GE(buffer.peak(), 0.4f) << name;
-        for (int c = 0; c < buffer.channels(); ++c)
-            EXPECT_GT(rms(channel(buffer, c)), 0.03) << name;
+        EXPECT_LE(buffer->peak(), 0.9f) << name;
+        EXPECT_GE(buffer->peak(), 0.4f) << name;
+        for (int c = 0; c < buffer->channels(); ++c)
+            EXPECT_GT(rms(channel(*buffer, c)), 0.03) << name;
     }
 }
 
@@ -252,7 +260,7 @@ TEST(SoundCatalogue, WritesEveryFileIntoTheFolder)
         std::ifstream file(folder / "sounds" / (name + ".wav"), std::ios::binary);
         ASSERT_TRUE(file) << name;
         const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(bytes, WavWriter::encode(buffer)) << name;
+        EXPECT_EQ(bytes, WavWriter::encode(*buffer)) << name;
     }
     std::filesystem::remove_all(folder);
 }

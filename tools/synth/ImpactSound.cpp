@@ -179,7 +179,7 @@ ImpactRecipe ImpactSound::heavyCrunch()
     r.seed = 101;
     r.seconds = 1.1;
     r.thudHz = 58.0;
-    r.thudLevel = 1.3;
+    r.thudLevel = 2.0;
     r.crunchSeconds = 0.45;
     r.crunchRate = 420.0;
     r.crunchLevel = 1.2;

@@ -28,6 +28,15 @@ std::vector<Oscillator> Instrument::makeUnison()
     return oscillators;
 }
 
+std::vector<double> Instrument::unisonDetuneRatios() const
+{
+    const int copies = patch_.unison < 1 ? 1 : patch_.unison;
+    std::vector<double> ratios;
+    for (int i = 0; i < copies; ++i)
+        ratios.push_back(unisonDetuneRatio(static_cast<std::size_t>(i)));
+    return ratios;
+}
+
 double Instrument::unisonDetuneRatio(std::size_t index) const
 {
     const int copies = patch_.unison < 1 ? 1 : patch_.unison;
@@ -37,31 +46,29 @@ double Instrument::unisonDetuneRatio(std::size_t index) const
     return std::pow(2.0, spread * patch_.detuneCents / 1200.0);
 }
 
-double Instrument::cutoffAt(double t, double frequencyHz, float velocity) const
+double Instrument::cutoffAt(double t, double keyTrackedCutoff, float velocity) const
 {
-    const double keyTrack = std::pow(frequencyHz / kMiddleC, patch_.cutoffKeyTrack);
     const double envelope = patch_.cutoffEnvOctaves * velocity * Envelope::strike(t, patch_.cutoffEnvDecay);
-    return patch_.cutoffHz * keyTrack * std::pow(2.0, envelope);
+    return keyTrackedCutoff * std::exp2(envelope);
 }
 
-double Instrument::sourceSample(double t, double frequencyHz, std::vector<Oscillator>& oscillators,
-                                double& carrierPhase, double& modulatorPhase, double& subPhase) const
+double Instrument::sourceSample(double t, double frequencyHz, Voice& voice) const
 {
     double value = 0.0;
     if (patch_.fmRatio > 0.0) {
         const double index = patch_.fmIndex * Envelope::strike(t, patch_.fmDecay);
-        value = std::sin(kTwoPi * carrierPhase + index * std::sin(kTwoPi * modulatorPhase));
-        carrierPhase = wrapPhase(carrierPhase + frequencyHz / sampleRate_);
-        modulatorPhase = wrapPhase(modulatorPhase + frequencyHz * patch_.fmRatio / sampleRate_);
+        value = std::sin(kTwoPi * voice.carrierPhase + index * std::sin(kTwoPi * voice.modulatorPhase));
+        voice.carrierPhase = wrapPhase(voice.carrierPhase + frequencyHz / sampleRate_);
+        voice.modulatorPhase = wrapPhase(voice.modulatorPhase + frequencyHz * patch_.fmRatio / sampleRate_);
     } else {
-        for (std::size_t i = 0; i < oscillators.size(); ++i)
-            value += oscillators[i].next(frequencyHz * unisonDetuneRatio(i));
+        for (std::size_t i = 0; i < voice.oscillators.size(); ++i)
+            value += voice.oscillators[i].next(frequencyHz * voice.detuneRatios[i]);
         // Divide by the square root: detuned copies add in power, not in amplitude.
-        value /= std::sqrt(static_cast<double>(oscillators.size()));
+        value /= std::sqrt(static_cast<double>(voice.oscillators.size()));
     }
     if (patch_.subOctaveLevel > 0.0) {
-        value += patch_.subOctaveLevel * std::sin(kTwoPi * subPhase);
-        subPhase = wrapPhase(subPhase + 0.5 * frequencyHz / sampleRate_);
+        value += patch_.subOctaveLevel * std::sin(kTwoPi * voice.subPhase);
+        voice.subPhase = wrapPhase(voice.subPhase + 0.5 * frequencyHz / sampleRate_);
     }
     return value;
 }
@@ -70,19 +77,27 @@ std::vector<float> Instrument::render(double frequencyHz, double gateSeconds, fl
 {
     const auto frames = static_cast<std::size_t>(patch_.amp.totalSeconds(gateSeconds) * sampleRate_);
     std::vector<float> out(frames);
-    auto oscillators = makeUnison();
+    Voice voice{makeUnison(), unisonDetuneRatios()};
     StateVariableFilter filter(StateVariableFilter::Mode::LowPass, sampleRate_);
     const bool filtered = patch_.cutoffHz < 18000.0 || patch_.cutoffEnvOctaves > 0.0;
-    double carrierPhase = 0.0, modulatorPhase = 0.0, subPhase = 0.0;
+    const double keyTrackedCutoff = patch_.cutoffHz * std::pow(frequencyHz / kMiddleC, patch_.cutoffKeyTrack);
 
+    // The filter envelope moves at a control rate of 1/16 of the audio rate (2.8 kHz here):
+    // far faster than any sweep, at a sixteenth of the cost.
+    constexpr std::size_t kControlPeriod = 16;
+    double cutoff = keyTrackedCutoff;
     for (std::size_t i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / sampleRate_;
-        const double vibrato = std::pow(2.0, patch_.vibratoCents / 1200.0 * std::sin(kTwoPi * patch_.vibratoHz * t));
-        const double pitch = frequencyHz * vibrato;
-        double value = sourceSample(t, pitch, oscillators, carrierPhase, modulatorPhase, subPhase);
+        if (i % kControlPeriod == 0)
+            cutoff = cutoffAt(t, keyTrackedCutoff, velocity);
+        double pitch = frequencyHz;
+        if (patch_.vibratoCents > 0.0)
+            pitch *= std::exp2(patch_.vibratoCents / 1200.0 * std::sin(kTwoPi * patch_.vibratoHz * t));
+        double value = sourceSample(t, pitch, voice);
         if (filtered)
-            value = filter.process(static_cast<float>(value), cutoffAt(t, frequencyHz, velocity), patch_.resonance);
-        const double tremolo = 1.0 - patch_.tremoloDepth * 0.5 * (1.0 - std::cos(kTwoPi * patch_.tremoloHz * t));
+            value = filter.process(static_cast<float>(value), cutoff, patch_.resonance);
+        const double tremolo =
+            patch_.tremoloDepth > 0.0 ? 1.0 - patch_.tremoloDepth * 0.5 * (1.0 - std::cos(kTwoPi * patch_.tremoloHz * t)) : 1.0;
         out[i] = static_cast<float>(value * tremolo * patch_.amp.level(t, gateSeconds) * velocity * patch_.level);
     }
     return out;

@@ -40,10 +40,19 @@ public:
     std::vector<float> render(double frequencyHz, double gateSeconds, float velocity);
 
 private:
-    double sourceSample(double t, double frequencyHz, std::vector<Oscillator>& oscillators,
-                        double& carrierPhase, double& modulatorPhase, double& subPhase) const;
-    double cutoffAt(double t, double frequencyHz, float velocity) const;
+    // The running state of one note while it renders.
+    struct Voice {
+        std::vector<Oscillator> oscillators;
+        std::vector<double> detuneRatios;
+        double carrierPhase = 0.0;
+        double modulatorPhase = 0.0;
+        double subPhase = 0.0;
+    };
+
+    double sourceSample(double t, double frequencyHz, Voice& voice) const;
+    double cutoffAt(double t, double keyTrackedCutoff, float velocity) const;
     std::vector<Oscillator> makeUnison();
+    std::vector<double> unisonDetuneRatios() const;
     double unisonDetuneRatio(std::size_t index) const;
 
     Patch patch_;

@@ -9,15 +9,24 @@ StateVariableFilter::StateVariableFilter(Mode mode, double sampleRate)
 {
 }
 
-float StateVariableFilter::process(float x, double cutoffHz, double resonance)
+void StateVariableFilter::tune(double cutoffHz, double resonance)
 {
+    tunedCutoff_ = cutoffHz;
+    tunedResonance_ = resonance;
     // Keep the cutoff below Nyquist; tan() blows up at it.
     const double cutoff = std::clamp(cutoffHz, 10.0, sampleRate_ * 0.45);
     const double g = std::tan(std::numbers::pi * cutoff / sampleRate_);
-    const double k = 1.0 / std::max(resonance, 0.05);
-    const double a1 = 1.0 / (1.0 + g * (g + k));
-    const double a2 = g * a1;
-    const double a3 = g * a2;
+    k_ = 1.0 / std::max(resonance, 0.05);
+    a1_ = 1.0 / (1.0 + g * (g + k_));
+    a2_ = g * a1_;
+    a3_ = g * a2_;
+}
+
+float StateVariableFilter::process(float x, double cutoffHz, double resonance)
+{
+    if (cutoffHz != tunedCutoff_ || resonance != tunedResonance_)
+        tune(cutoffHz, resonance);
+    const double k = k_, a1 = a1_, a2 = a2_, a3 = a3_;
 
     const double v3 = x - ic2_;
     const double v1 = a1 * ic1_ + a2 * v3;

@@ -17,7 +17,13 @@ public:
     void processLoop(std::vector<float>& samples, double cutoffHz, double resonance);
 
 private:
+    // Retuning costs a tan(); callers that sweep slowly can hold the cutoff for a few samples
+    // and the coefficients are then reused.
+    void tune(double cutoffHz, double resonance);
+
     Mode mode_;
     double sampleRate_;
     double ic1_ = 0.0, ic2_ = 0.0;
+    double tunedCutoff_ = -1.0, tunedResonance_ = -1.0;
+    double k_ = 0.0, a1_ = 0.0, a2_ = 0.0, a3_ = 0.0;
 };

@@ -1,5 +1,6 @@
 #include "UiSounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -44,7 +45,8 @@ void addBell(std::vector<float>& out, int sampleRate, double startSeconds, doubl
             if (partialHz < sampleRate * 0.45)
                 value += kLevels[k] * std::sin(kTwoPi * partialHz * t) * Envelope::strike(t, t60 / (1.0 + k));
         }
-        out[i] += static_cast<float>(level * value);
+        // A millisecond of attack: a struck bell starts fast, but not with a click.
+        out[i] += static_cast<float>(level * value * std::min(1.0, t / 0.001));
     }
 }
 
