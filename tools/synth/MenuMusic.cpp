@@ -22,7 +22,7 @@ struct ChordChange {
     std::string_view fifth;
 };
 
-// Fmaj9 | Em7 A13 | Dm9 | Cm9 F13 | Bbmaj9 | Bbm6 | Am7 D7b9 | Gm9 C9 -- back to Fmaj9.
+// Fmaj9 | Em9 A13 | Dm9 | Cm9 F13 | Bbmaj9 | Bbm6 | Am7 D7b9 | Gm9 C9 -- back to Fmaj9.
 const std::vector<ChordChange>& progression()
 {
     static const std::vector<ChordChange> changes = {
