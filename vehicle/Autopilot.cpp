@@ -1,0 +1,241 @@
+#include "vehicle/Autopilot.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleManager.h"
+#include "vehicle/WaypointPath.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace veh {
+
+namespace {
+bool gGlobalEnabled = false;
+
+constexpr float kPi = glm::pi<float>();
+constexpr float kFallbackRadius = 30.0f;  // metres: the circle driven in a scene without a line
+
+float wrapAngle(float a) { return std::remainder(a, 2.0f * kPi); }
+float headingOf(const glm::vec3& v) { return std::atan2(v.x, v.z); }
+float kmh(float ms) { return ms * 3.6f; }
+float ms(float kmhValue) { return kmhValue / 3.6f; }
+}  // namespace
+
+void Autopilot::describeFields(eng::FieldList<Autopilot>& f) {
+  f.add("path", &Autopilot::path);
+  f.add("topSpeed", &Autopilot::topSpeed);
+  f.add("cornerGrip", &Autopilot::cornerGrip);
+  f.add("minimumSpeed", &Autopilot::minimumSpeed);
+  f.add("lookAheadDistance", &Autopilot::lookAheadDistance);
+  f.add("lookAheadTime", &Autopilot::lookAheadTime);
+  f.add("drift", &Autopilot::drift);
+  f.add("driftBend", &Autopilot::driftBend);
+  f.add("driftAngle", &Autopilot::driftAngle);
+  f.add("driftEntrySpeed", &Autopilot::driftEntrySpeed);
+  f.add("handbrakeFlick", &Autopilot::handbrakeFlick);
+}
+
+// --- the global switch ------------------------------------------------------------------------
+
+void Autopilot::setGlobalEnabled(bool enabled) {
+  gGlobalEnabled = enabled;
+  applyGlobalSwitch();
+}
+
+bool Autopilot::globalEnabled() { return gGlobalEnabled; }
+
+void Autopilot::applyGlobalSwitch() {
+  if (!eng::Engine::exists()) return;
+  VehicleController* car = VehicleManager::activePlayerVehicle();
+  if (!car) return;  // applied once a car is registered
+  eng::GameObject& object = car->gameObject();
+  Autopilot* pilot = object.getComponent<Autopilot>();
+  if (gGlobalEnabled) {
+    if (!pilot) {
+      pilot = &object.addComponent<Autopilot>();
+      pilot->addedBySwitch = true;
+    }
+    if (!pilot->enabled()) pilot->setEnabled(true);
+  } else if (pilot && pilot->addedBySwitch && pilot->enabled()) {
+    pilot->setEnabled(false);
+    car->input = VehicleInput{};  // let go of the pedals; the player's controls take over
+  }
+}
+
+bool Autopilot::isDriving(const VehicleController& car) {
+  const Autopilot* pilot = car.gameObject().getComponent<Autopilot>();
+  return pilot && pilot->isActiveAndEnabled();
+}
+
+// --- following the line ------------------------------------------------------------------------
+
+void Autopilot::onEnabled() {
+  ready_ = false;
+  phase_ = Phase::Grip;
+  phaseTime_ = 0;
+}
+
+bool Autopilot::prepare() {
+  if (ready_) return true;
+  car_.reset(gameObject().getComponent<VehicleController>());
+  if (!car_) {
+    if (!warned_) eng::log::errorf("Autopilot on \"{}\" needs a VehicleController on the same object", gameObject().path());
+    warned_ = true;
+    return false;
+  }
+  WaypointPath* line = path.get();
+  if (!line) line = scene().findFirstActive<WaypointPath>();
+  std::vector<glm::vec3> points;
+  bool closed = true;
+  if (line) {
+    points = line->points();
+    closed = line->closedLoop;
+    if (points.size() < 3) {
+      if (!warned_)
+        eng::log::errorf("WaypointPath \"{}\" needs at least 3 active child objects as waypoints; it has {}",
+                         line->gameObject().path(), points.size());
+      warned_ = true;
+      return false;
+    }
+  } else {
+    // No line in this scene: circle beside where the car stands, turning right.
+    const eng::GameObject& body = car_->gameObject();
+    glm::vec3 forward = body.forward();
+    forward.y = 0;
+    forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
+    glm::vec3 right(forward.z, 0, -forward.x);
+    glm::vec3 centre = body.position() + right * kFallbackRadius;
+    for (int i = 0; i < 16; ++i) {
+      float a = float(i) / 16.0f * 2.0f * kPi;
+      points.push_back(centre - right * (std::cos(a) * kFallbackRadius) + forward * (std::sin(a) * kFallbackRadius));
+    }
+    eng::log::infof("Autopilot: no WaypointPath in scene \"{}\"; circling beside the start", scene().name());
+  }
+  line_.build(points, closed, 1.0f);
+  s_ = startS_ = line_.project(car_->gameObject().position());
+  travelled_ = 0;
+  laps_ = 0;
+  ready_ = true;
+  return true;
+}
+
+void Autopilot::locateOnPath(const glm::vec3& position) {
+  float previous = s_;
+  s_ = line_.project(position, s_, 12.0f);
+  float moved = s_ - previous;
+  if (line_.closed()) moved = std::remainder(moved, line_.length());
+  travelled_ += moved;
+  if (travelled_ >= line_.length()) {
+    travelled_ -= line_.length();
+    ++laps_;
+  }
+  offPath_ = line_.distanceFrom(position, s_);
+}
+
+float Autopilot::targetSpeed(float speedMs) const {
+  // Look as far ahead as it takes to brake down for the bend.
+  float brakingDistance = 10.0f + speedMs * speedMs / (2.0f * 5.0f);
+  float bend = line_.sharpestBendAhead(s_, brakingDistance, 8.0f);
+  float cornerSpeed = bend > 1e-4f ? std::sqrt(cornerGrip / bend) : ms(topSpeed);
+  return std::clamp(cornerSpeed, ms(minimumSpeed), ms(topSpeed));
+}
+
+void Autopilot::onPhysicsStep() {
+  if (!prepare()) return;
+  VehicleController& car = *car_;
+  eng::RigidBody* body = car.rigidBody();
+  if (!body) return;
+  const float dt = eng::Time::kFixedDeltaTime;
+  const eng::GameObject& object = car.gameObject();
+  const glm::vec3 position = object.position();
+  locateOnPath(position);
+
+  glm::vec3 velocity = body->velocity();
+  velocity.y = 0;
+  const float speed = glm::length(velocity);
+  const float heading = headingOf(object.forward());
+  const float travel = speed > 2.0f ? headingOf(velocity) : heading;
+  const float slipAngle = wrapAngle(heading - travel);  // positive: nose right of travel
+
+  const float ahead = lookAheadDistance + lookAheadTime * speed;
+  const glm::vec3 aim = line_.pointAt(s_ + ahead);
+  const float aimHeading = headingOf(aim - position);
+  const float bend = line_.curvatureAt(s_ + ahead * 0.5f, 10.0f);
+  const float wanted = targetSpeed(speed);
+
+  phaseTime_ += dt;
+  choosePhase(speed, bend, slipAngle);
+  VehicleInput in = phase_ == Phase::Grip ? gripDriving(car, speed, wrapAngle(aimHeading - heading), wanted)
+                                          : driftDriving(car, speed, wrapAngle(aimHeading - travel), wanted, bend);
+  car.input = in;
+  last_ = in;
+}
+
+void Autopilot::choosePhase(float speedMs, float bend, float slipAngle) {
+  auto enter = [&](Phase p) {
+    phase_ = p;
+    phaseTime_ = 0;
+  };
+  switch (phase_) {
+    case Phase::Grip:
+      if (drift && kmh(speedMs) >= driftEntrySpeed && std::fabs(bend) >= driftBend) {
+        cornerSide_ = bend > 0 ? 1.0f : -1.0f;
+        enter(Phase::Flick);
+      }
+      break;
+    case Phase::Flick:
+      if (phaseTime_ >= handbrakeFlick) enter(Phase::Hold);
+      break;
+    case Phase::Hold: {
+      bool cornerOver = bend * cornerSide_ < driftBend * 0.5f;
+      bool spinning = std::fabs(slipAngle) > glm::radians(75.0f);
+      bool tooSlow = kmh(speedMs) < driftEntrySpeed * 0.5f;
+      if ((cornerOver && phaseTime_ > 0.5f) || spinning || tooSlow) enter(Phase::Grip);
+      break;
+    }
+  }
+}
+
+VehicleInput Autopilot::gripDriving(const VehicleController& car, float speedMs, float aimError, float wanted) const {
+  VehicleInput in;
+  float lock = glm::radians(std::max(1.0f, car.steering.maxSteerAngle));
+  in.steer = std::clamp(aimError * 1.6f / lock, -1.0f, 1.0f);
+  float speedError = wanted - speedMs;
+  in.throttle = std::clamp(speedError * 0.35f + 0.2f, 0.0f, 1.0f);
+  in.brake = std::clamp(-speedError * 0.15f - 0.1f, 0.0f, 1.0f);
+  if (in.brake > 0) in.throttle = 0;
+  return in;
+}
+
+VehicleInput Autopilot::driftDriving(const VehicleController& car, float speedMs, float travelError, float wanted,
+                                     float /*bend*/) {
+  VehicleInput in;
+  const float lock = glm::radians(std::max(1.0f, car.steering.maxSteerAngle));
+  const eng::GameObject& object = car.gameObject();
+  glm::vec3 velocity = car.rigidBody()->velocity();
+  float slipAngle = speedMs > 2.0f ? wrapAngle(headingOf(object.forward()) - headingOf(velocity)) : 0.0f;
+  if (phase_ == Phase::Flick) {
+    in.steer = cornerSide_;
+    in.handbrake = 1.0f;
+    in.throttle = 0.4f;
+    return in;
+  }
+  // Front wheels along the travel (counter-steer by the slip angle), then nudged to hold the
+  // wanted slide and to turn the travel towards the line.
+  const float wantedSlip = cornerSide_ * glm::radians(driftAngle);
+  float steerAngle = -slipAngle + cornerSide_ * glm::radians(10.0f) + 0.8f * (wantedSlip - slipAngle) + 1.2f * travelError;
+  in.steer = std::clamp(steerAngle / lock, -1.0f, 1.0f);
+  // Throttle keeps the rear tyres spinning: more when the slide closes up, less when it opens.
+  float slideError = std::fabs(wantedSlip) - std::fabs(slipAngle);
+  in.throttle = std::clamp(0.55f + 2.0f * slideError + 0.04f * (wanted - speedMs), 0.1f, 1.0f);
+  return in;
+}
+
+}  // namespace veh

@@ -1,0 +1,84 @@
+#pragma once
+// A driver for the car it sits on (beside the VehicleController): it follows a WaypointPath
+// and drifts through the corners. Each physics step it looks ahead along the line, picks a
+// speed the bends ahead allow, and steers for the point it looks at; where the line bends
+// hard enough it throws the car sideways with a flick of the handbrake, then holds the slide
+// with throttle and counter-steer, aiming the car's travel along the line while its nose
+// points into the corner. Everything it reads is physics state, so a run repeats exactly.
+//
+// The global switch (the --autopilot flag and the script command) puts one on the active
+// player vehicle, or on the next one registered, and takes it off again.
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
+#include "vehicle/PathGeometry.h"
+#include "vehicle/VehicleInput.h"
+
+#include <string>
+
+namespace veh {
+
+class VehicleController;
+class WaypointPath;
+
+class Autopilot : public eng::Component {
+ public:
+  eng::Ref<WaypointPath> path;   // default: the first waypoint path in the scene
+  float topSpeed = 110.0f;       // km/h on the straights
+  float cornerGrip = 6.5f;       // m/s² of sideways acceleration the corner speeds allow
+  float minimumSpeed = 35.0f;    // km/h it never plans below
+  float lookAheadDistance = 7.0f;  // metres, plus lookAheadTime of travel
+  float lookAheadTime = 0.45f;     // seconds
+  bool drift = true;
+  float driftBend = 0.02f;       // rad/m (a radius of 50 m) from which a corner is drifted
+  float driftAngle = 28.0f;      // degrees between nose and travel held in a drift
+  float driftEntrySpeed = 40.0f; // km/h below which no drift is started
+  float handbrakeFlick = 0.35f;  // seconds of handbrake that start a drift
+
+  static void describeFields(eng::FieldList<Autopilot>& f);
+
+  // The global switch: on, every active player vehicle is driven by an autopilot (added to
+  // it when it has none); off, the ones the switch added stop driving.
+  static void setGlobalEnabled(bool enabled);
+  static bool globalEnabled();
+  // Applies the switch to the active player vehicle; PlayerInput calls it every frame.
+  static void applyGlobalSwitch();
+  // True while an enabled autopilot drives this car (its input is not the player's then).
+  static bool isDriving(const VehicleController& car);
+
+  // What it asked for in the last step, and where it thinks the car is on the line.
+  const VehicleInput& lastInput() const { return last_; }
+  float pathPosition() const { return s_; }  // metres along the line
+  float distanceFromPath() const { return offPath_; }
+  int lapsCompleted() const { return laps_; }
+  bool holdingDrift() const { return phase_ != Phase::Grip; }
+  bool addedBySwitch = false;
+
+  void onEnabled() override;
+  void onPhysicsStep() override;
+
+ private:
+  enum class Phase { Grip, Flick, Hold };
+  bool prepare();
+  void locateOnPath(const glm::vec3& position);
+  float targetSpeed(float speedMs) const;
+  VehicleInput gripDriving(const VehicleController& car, float speedMs, float aimError, float wanted) const;
+  VehicleInput driftDriving(const VehicleController& car, float speedMs, float aimError, float wanted, float bend);
+  void choosePhase(float speedMs, float bend, float slipAngle);
+
+  eng::Ref<VehicleController> car_;
+  PathGeometry line_;
+  bool ready_ = false;
+  bool warned_ = false;
+  float s_ = 0;
+  float startS_ = 0;
+  float travelled_ = 0;
+  float offPath_ = 0;
+  int laps_ = 0;
+  Phase phase_ = Phase::Grip;
+  float phaseTime_ = 0;
+  float cornerSide_ = 0;  // +1 bending right, -1 left
+  VehicleInput last_;
+};
+
+}  // namespace veh

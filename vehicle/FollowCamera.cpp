@@ -1,0 +1,219 @@
+#include "vehicle/FollowCamera.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "vehicle/CameraMath.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleManager.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace veh {
+
+namespace {
+constexpr std::array<const char*, kCameraModeCount> kModeNames{"Chase", "Hood", "Orbit", "Top", "Fixed"};
+// Automatic cycling shows the car from every side before coming back round.
+constexpr std::array<CameraMode, kCameraModeCount> kCycleOrder{CameraMode::Chase, CameraMode::Orbit, CameraMode::Fixed,
+                                                               CameraMode::Top, CameraMode::Hood};
+
+float smoothstep(float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  return t * t * (3.0f - 2.0f * t);
+}
+}  // namespace
+
+std::span<const char* const> enumNames(CameraMode) { return kModeNames; }
+
+void FollowCamera::describeFields(eng::FieldList<FollowCamera>& f) {
+  f.add("mode", &FollowCamera::mode);
+  f.add("chaseDistance", &FollowCamera::chaseDistance);
+  f.add("chaseHeight", &FollowCamera::chaseHeight);
+  f.add("lookHeight", &FollowCamera::lookHeight);
+  f.add("headingFollowRate", &FollowCamera::headingFollowRate);
+  f.add("hoodOffset", &FollowCamera::hoodOffset);
+  f.add("orbitDistance", &FollowCamera::orbitDistance);
+  f.add("orbitHeight", &FollowCamera::orbitHeight);
+  f.add("orbitSpeed", &FollowCamera::orbitSpeed);
+  f.add("orbitDragSpeed", &FollowCamera::orbitDragSpeed);
+  f.add("orbitResumeDelay", &FollowCamera::orbitResumeDelay);
+  f.add("topHeight", &FollowCamera::topHeight);
+  f.add("baseFieldOfView", &FollowCamera::baseFieldOfView);
+  f.add("speedFieldOfView", &FollowCamera::speedFieldOfView);
+  f.add("fullFieldOfViewSpeed", &FollowCamera::fullFieldOfViewSpeed);
+  f.add("fieldOfViewRate", &FollowCamera::fieldOfViewRate);
+  f.add("transitionTime", &FollowCamera::transitionTime);
+}
+
+void FollowCamera::onEnabled() {
+  needsSnap_ = true;
+  transitionLeft_ = 0;
+}
+
+bool FollowCamera::isHeldByRig() const { return gameObject().parent() != nullptr; }
+
+void FollowCamera::setMode(CameraMode newMode) {
+  if (newMode == mode) return;
+  beginTransition();
+  mode = newMode;
+  if (mode == CameraMode::Orbit) {
+    // Start the orbit from behind the car, where the previous view most likely was.
+    orbitYaw_ = glm::degrees(std::atan2(-heading_.x, -heading_.z));
+  }
+}
+
+void FollowCamera::nextMode() { setMode(CameraMode((int(mode) + 1) % kCameraModeCount)); }
+
+void FollowCamera::cycleMode() {
+  auto at = std::find(kCycleOrder.begin(), kCycleOrder.end(), mode);
+  std::size_t next = at == kCycleOrder.end() ? 0 : (std::size_t(at - kCycleOrder.begin()) + 1) % kCycleOrder.size();
+  setMode(kCycleOrder[next]);
+  if (mode != CameraMode::Fixed) return;
+  if (VehicleController* car = VehicleManager::activePlayerVehicle()) {
+    placeBySideOfRoad(car->gameObject());
+    transitionLeft_ = 0;  // a cut, as a television director would make it
+  }
+}
+
+void FollowCamera::placeBySideOfRoad(const eng::GameObject& car) {
+  const VehicleController* controller = car.getComponent<VehicleController>();
+  glm::vec3 ahead = flatDirection(car.forward());
+  float metresAhead = 8.0f;
+  if (controller && controller->rigidBody()) {
+    glm::vec3 velocity = controller->rigidBody()->velocity();
+    if (glm::length(flatDirection(velocity, glm::vec3(0))) > 0.5f) ahead = flatDirection(velocity);
+    metresAhead += glm::length(velocity) * 1.5f;  // the car reaches the camera in about that many seconds
+  }
+  glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), ahead);
+  gameObject().setPosition(car.position() + ahead * metresAhead + side * 7.0f + glm::vec3(0, 1.6f, 0));
+}
+
+void FollowCamera::onLateUpdate() {
+  readModeKey();
+  bool held = isHeldByRig();
+  if (held) {
+    wasHeld_ = true;
+    return;
+  }
+  if (wasHeld_) {
+    wasHeld_ = false;
+    beginTransition();
+  }
+  VehicleController* car = VehicleManager::activePlayerVehicle();
+  if (!car) {
+    followed_ = nullptr;
+    return;  // nothing to follow: the camera stays where it was let go
+  }
+  follow(*car, eng::engine().time().deltaTime());
+}
+
+void FollowCamera::readModeKey() {
+  const eng::Input& input = eng::engine().input();
+  if (input.keyDown("C") || input.keyDown("Gamepad North")) nextMode();
+}
+
+void FollowCamera::follow(const VehicleController& car, float dt) {
+  const eng::GameObject& carObject = car.gameObject();
+  if (needsSnap_ || followed_ != &carObject) snapTo(carObject);
+  updateHeading(carObject, dt);
+  updateOrbit(dt);
+  Pose target = poseFor(carObject);
+  Pose shown = blendTransition(target, dt);
+  gameObject().setPositionAndRotation(shown.position, shown.rotation);
+  updateFieldOfView(car, dt);
+}
+
+void FollowCamera::snapTo(const eng::GameObject& car) {
+  heading_ = flatDirection(car.forward());
+  orbitYaw_ = glm::degrees(std::atan2(-heading_.x, -heading_.z));
+  followed_ = &car;
+  // Snap only when the camera has never shown this car; after a rig lets go we ease instead.
+  if (needsSnap_) transitionLeft_ = 0;
+  needsSnap_ = false;
+}
+
+void FollowCamera::updateHeading(const eng::GameObject& car, float dt) {
+  glm::vec3 target = flatDirection(car.forward(), heading_);
+  glm::vec3 mixed = glm::mix(heading_, target, smoothingFactor(headingFollowRate, dt));
+  heading_ = flatDirection(mixed, target);
+}
+
+void FollowCamera::updateOrbit(float dt) {
+  eng::Engine& engine = eng::engine();
+  const eng::Input::Pointer& pointer = engine.input().pointer();
+  if (mode == CameraMode::Orbit && pointer.down && pointerWasDown_) {
+    float dx = pointer.position.x - lastPointer_.x;
+    if (dx != 0) {
+      orbitYaw_ += dx * orbitDragSpeed;
+      lastDragTime_ = engine.time().realTime();
+    }
+  }
+  pointerWasDown_ = pointer.down;
+  lastPointer_ = pointer.position;
+  if (engine.time().realTime() - lastDragTime_ >= orbitResumeDelay) orbitYaw_ += orbitSpeed * dt;
+  orbitYaw_ = std::fmod(orbitYaw_, 360.0f);
+}
+
+FollowCamera::Pose FollowCamera::poseFor(const eng::GameObject& car) const {
+  switch (mode) {
+    case CameraMode::Chase: return chasePose(car);
+    case CameraMode::Hood: return hoodPose(car);
+    case CameraMode::Orbit: return orbitPose(car);
+    case CameraMode::Top: return topPose(car);
+    case CameraMode::Fixed: return fixedPose(car);
+  }
+  return chasePose(car);
+}
+
+FollowCamera::Pose FollowCamera::chasePose(const eng::GameObject& car) const {
+  glm::vec3 focus = car.position() + glm::vec3(0, lookHeight, 0);
+  glm::vec3 position = car.position() - heading_ * chaseDistance + glm::vec3(0, chaseHeight, 0);
+  return {position, lookRotation(focus - position)};
+}
+
+FollowCamera::Pose FollowCamera::hoodPose(const eng::GameObject& car) const {
+  return {car.transformPoint(hoodOffset), car.rotation()};
+}
+
+FollowCamera::Pose FollowCamera::orbitPose(const eng::GameObject& car) const {
+  float yaw = glm::radians(orbitYaw_);
+  glm::vec3 offset(std::sin(yaw) * orbitDistance, orbitHeight, std::cos(yaw) * orbitDistance);
+  glm::vec3 position = car.position() + offset;
+  glm::vec3 focus = car.position() + glm::vec3(0, lookHeight, 0);
+  return {position, lookRotation(focus - position)};
+}
+
+FollowCamera::Pose FollowCamera::topPose(const eng::GameObject& car) const {
+  return {car.position() + glm::vec3(0, topHeight, 0), lookRotation(glm::vec3(0, -1, 0), heading_)};
+}
+
+FollowCamera::Pose FollowCamera::fixedPose(const eng::GameObject& car) const {
+  glm::vec3 position = gameObject().position();
+  glm::vec3 focus = car.position() + glm::vec3(0, lookHeight, 0);
+  return {position, lookRotation(focus - position)};
+}
+
+void FollowCamera::beginTransition() {
+  transitionFrom_ = {gameObject().position(), gameObject().rotation()};
+  transitionLeft_ = transitionTime;
+}
+
+FollowCamera::Pose FollowCamera::blendTransition(const Pose& target, float dt) {
+  if (transitionLeft_ <= 0 || transitionTime <= 0) return target;
+  transitionLeft_ = std::max(0.0f, transitionLeft_ - dt);
+  float t = smoothstep(1.0f - transitionLeft_ / transitionTime);
+  return {glm::mix(transitionFrom_.position, target.position, t), glm::slerp(transitionFrom_.rotation, target.rotation, t)};
+}
+
+void FollowCamera::updateFieldOfView(const VehicleController& car, float dt) {
+  eng::Camera* camera = gameObject().getComponent<eng::Camera>();
+  if (!camera) return;
+  float share = fullFieldOfViewSpeed > 0 ? std::clamp(car.speed() / fullFieldOfViewSpeed, 0.0f, 1.0f) : 0.0f;
+  float target = baseFieldOfView + speedFieldOfView * share;
+  camera->fieldOfView += (target - camera->fieldOfView) * smoothingFactor(fieldOfViewRate, dt);
+}
+
+}  // namespace veh

@@ -1,0 +1,107 @@
+#pragma once
+// The camera that follows the player's car. It sits on the camera object (beside the
+// renderer's Camera) and places it after every update of the frame, so it sees the car where
+// this frame's physics left it.
+//
+// Translation is locked to the car's drawn pose and only the heading, orbit angle and field
+// of view are smoothed: the car then holds still on screen even when frames and 50 Hz physics
+// steps do not line up, while turns, mode changes and speed still ease in. While the camera
+// object hangs under another object (the race's intro rig) that rig places it and this
+// component waits; once released, it eases back from wherever the rig left it.
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <span>
+#include <string>
+
+namespace eng {
+class Camera;
+}
+
+namespace veh {
+
+class VehicleController;
+
+enum class CameraMode { Chase, Hood, Orbit, Top, Fixed };
+std::span<const char* const> enumNames(CameraMode);
+inline constexpr int kCameraModeCount = 5;
+
+class FollowCamera : public eng::Component {
+ public:
+  CameraMode mode = CameraMode::Chase;
+
+  // Chase: behind and above, turning with the car's heading.
+  float chaseDistance = 6.0f;
+  float chaseHeight = 2.2f;
+  float lookHeight = 0.9f;         // the point looked at, above the car's origin
+  float headingFollowRate = 4.0f;  // 1/s; how quickly the view swings round behind the car
+  // Hood: fixed to the car, in its own frame.
+  glm::vec3 hoodOffset{0.0f, 1.3f, 0.4f};
+  // Orbit: round the car, dragged with the pointer or turning slowly by itself.
+  float orbitDistance = 7.5f;
+  float orbitHeight = 2.5f;
+  float orbitSpeed = 12.0f;        // degrees per second when left alone
+  float orbitDragSpeed = 0.3f;     // degrees per pixel of pointer travel
+  float orbitResumeDelay = 2.0f;   // seconds after a drag before turning by itself again
+  // Top: high above, with the car's heading pointing up the screen.
+  float topHeight = 24.0f;
+  // Field of view grows with speed to sell it.
+  float baseFieldOfView = 60.0f;
+  float speedFieldOfView = 14.0f;  // extra degrees at fullFieldOfViewSpeed
+  float fullFieldOfViewSpeed = 180.0f;  // km/h
+  float fieldOfViewRate = 3.0f;    // 1/s
+  // Seconds to ease from the previous view into a new mode's view.
+  float transitionTime = 0.6f;
+
+  static void describeFields(eng::FieldList<FollowCamera>& f);
+
+  void setMode(CameraMode newMode);
+  // The next mode in order (the C key); Fixed stays where the camera is.
+  void nextMode();
+  // For automatic cycling: the next mode, and a Fixed view placed by the roadside ahead of the
+  // car so that it drives past, rather than wherever the camera happened to be.
+  void cycleMode();
+  // Degrees about the vertical of the camera's place round the car: 0 on the world's +Z side.
+  float orbitAngle() const { return orbitYaw_; }
+  bool isHeldByRig() const;
+
+  void onEnabled() override;
+  void onLateUpdate() override;
+
+ private:
+  struct Pose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+  };
+  void readModeKey();
+  void follow(const VehicleController& car, float dt);
+  Pose chasePose(const eng::GameObject& car) const;
+  Pose hoodPose(const eng::GameObject& car) const;
+  Pose orbitPose(const eng::GameObject& car) const;
+  Pose topPose(const eng::GameObject& car) const;
+  Pose fixedPose(const eng::GameObject& car) const;
+  Pose poseFor(const eng::GameObject& car) const;
+  void updateHeading(const eng::GameObject& car, float dt);
+  void updateOrbit(float dt);
+  void updateFieldOfView(const VehicleController& car, float dt);
+  void beginTransition();
+  Pose blendTransition(const Pose& target, float dt);
+  void snapTo(const eng::GameObject& car);
+  void placeBySideOfRoad(const eng::GameObject& car);
+
+  glm::vec3 heading_{0, 0, 1};
+  float orbitYaw_ = 180.0f;
+  double lastDragTime_ = -1e9;
+  glm::vec2 lastPointer_{0.0f};
+  bool pointerWasDown_ = false;
+  Pose transitionFrom_;
+  float transitionLeft_ = 0;
+  bool wasHeld_ = false;
+  bool needsSnap_ = true;
+  const eng::GameObject* followed_ = nullptr;
+};
+
+}  // namespace veh

@@ -1,0 +1,118 @@
+#include "vehicle/PlayerInput.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/SdlEventPump.h"
+#include "vehicle/Autopilot.h"
+#include "vehicle/DrivingBindings.h"
+#include "vehicle/InputMixing.h"
+#include "vehicle/MobileControllerSettings.h"
+#include "vehicle/MobileControls.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleManager.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace veh {
+
+namespace {
+PlayerInput* gInstance = nullptr;
+
+bool bindingHeld(const eng::Input& input, DrivingAction action) {
+  for (std::string_view key : kDrivingBindings[action].keys)
+    if (!key.empty() && input.key(key)) return true;
+  return false;
+}
+
+bool bindingWentDown(const eng::Input& input, DrivingAction action) {
+  for (std::string_view key : kDrivingBindings[action].keys)
+    if (!key.empty() && input.keyDown(key)) return true;
+  return false;
+}
+
+float pressed(bool held) { return held ? 1.0f : 0.0f; }
+}  // namespace
+
+PlayerInput::PlayerInput(eng::Engine& engine) : engine_(engine) {
+  engine_.addSystem(*this);
+  gInstance = this;
+}
+
+PlayerInput::~PlayerInput() {
+  engine_.removeSystem(*this);
+  if (gInstance == this) gInstance = nullptr;
+}
+
+PlayerInput* PlayerInput::instance() { return gInstance; }
+
+void PlayerInput::connect(eng::SdlEventPump& pump) {
+  gamepads_.startSdl();
+  pump.onUnhandledEvent = [this](const SDL_Event& event) { handleSdlEvent(event); };
+}
+
+bool PlayerInput::handleSdlEvent(const SDL_Event& event) { return gamepads_.handleEvent(event, engine_.input()); }
+
+VehicleInput PlayerInput::readKeyboard() const {
+  const eng::Input& input = engine_.input();
+  VehicleInput in;
+  in.throttle = pressed(bindingHeld(input, kThrottle));
+  in.brake = pressed(bindingHeld(input, kBrake));
+  in.steer = pressed(bindingHeld(input, kSteerRight)) - pressed(bindingHeld(input, kSteerLeft));
+  in.handbrake = pressed(bindingHeld(input, kHandbrake));
+  return in;
+}
+
+VehicleInput PlayerInput::readScriptAxes() const {
+  const eng::Input& input = engine_.input();
+  return {std::clamp(input.axis("Throttle"), 0.0f, 1.0f), std::clamp(input.axis("Brake"), 0.0f, 1.0f),
+          std::clamp(input.axis("Steer"), -1.0f, 1.0f), std::clamp(input.axis("Handbrake"), 0.0f, 1.0f)};
+}
+
+VehicleInput PlayerInput::readMobile() const {
+  if (!MobileControllerSettings::mobileControlsEnabled()) return {};
+  MobileControls* controls = engine_.scene().findFirstActive<MobileControls>();
+  return controls ? controls->current() : VehicleInput{};
+}
+
+VehicleInput PlayerInput::read() const {
+  VehicleInput in = strongest(readKeyboard(), readScriptAxes());
+  in = strongest(in, gamepads_.driving());
+  return strongest(in, readMobile());
+}
+
+void PlayerInput::setHelpShown(bool shown) {
+  help_.setShown(shown);
+  help_.refresh(engine_.scene());
+}
+
+void PlayerInput::afterLateUpdate() {
+  const eng::Input& input = engine_.input();
+  if (bindingWentDown(input, kToggleHelp) || input.keyDown("Gamepad Back")) help_.setShown(!help_.shown());
+  help_.refresh(engine_.scene());
+  Autopilot::applyGlobalSwitch();
+  updateMobileControls();
+  driveActiveVehicle();
+}
+
+void PlayerInput::updateMobileControls() {
+  eng::Scene& scene = engine_.scene();
+  MobileControls* existing = scene.findFirstActive<MobileControls>();
+  if (!MobileControllerSettings::mobileControlsEnabled()) {
+    if (existing) scene.destroy(existing->gameObject());
+    return;
+  }
+  // On-screen controls belong to driving: none in a menu without a player vehicle.
+  if (!VehicleManager::activePlayerVehicle()) return;
+  MobileControls& controls = existing ? *existing : MobileControls::forScene(scene);
+  glm::vec3 acceleration;
+  controls.setSensorAcceleration(gamepads_.acceleration(acceleration) ? &acceleration : nullptr);
+}
+
+void PlayerInput::driveActiveVehicle() {
+  VehicleController* car = VehicleManager::activePlayerVehicle();
+  if (!car || !car->canControl || Autopilot::isDriving(*car)) return;
+  car->input = read();
+}
+
+}  // namespace veh

@@ -1,0 +1,173 @@
+#include "vehicle/VehicleRecorder.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleManager.h"
+#include "vehicle/WheelCollider.h"
+
+namespace veh {
+
+void VehicleRecorder::describeFields(eng::FieldList<VehicleRecorder>& f) {
+  f.add("loopReplay", &VehicleRecorder::loopReplay);
+  f.add("maxRecordingSeconds", &VehicleRecorder::maxRecordingSeconds);
+}
+
+VehicleRecorder& VehicleRecorder::forScene() {
+  eng::Scene& scene = eng::engine().scene();
+  if (VehicleRecorder* existing = scene.findFirstActive<VehicleRecorder>()) return *existing;
+  return scene.createObject("Vehicle Recorder").addComponent<VehicleRecorder>();
+}
+
+void VehicleRecorder::toggleRecording() {
+  if (recording_)
+    stopRecording();
+  else
+    startRecording();
+}
+
+void VehicleRecorder::toggleReplay() {
+  if (replaying_)
+    stopReplay();
+  else
+    startReplay();
+}
+
+void VehicleRecorder::startRecording() {
+  if (replaying_) {
+    eng::log::warning("Vehicle recorder: cannot record while a replay is playing");
+    return;
+  }
+  VehicleController* car = VehicleManager::activePlayerVehicle();
+  if (!car) {
+    eng::log::warning("Vehicle recorder: there is no player vehicle to record");
+    return;
+  }
+  car_.reset(car);
+  frames_.clear();
+  recording_ = true;
+}
+
+void VehicleRecorder::stopRecording() { recording_ = false; }
+
+void VehicleRecorder::startReplay() {
+  if (recording_) stopRecording();
+  VehicleController* car = car_.get();
+  if (!car || frames_.empty()) {
+    eng::log::warning("Vehicle recorder: nothing has been recorded to replay");
+    return;
+  }
+  holdCarForReplay(*car);
+  replaying_ = true;
+  replayIndex_ = 0;
+}
+
+void VehicleRecorder::stopReplay() {
+  replaying_ = false;
+  if (VehicleController* car = car_.get()) releaseCarFromReplay(*car);
+}
+
+void VehicleRecorder::onPhysicsStep() {
+  VehicleController* car = car_.get();
+  if (!car) {
+    recording_ = replaying_ = false;
+    return;
+  }
+  if (recording_) recordStep(*car);
+  if (replaying_) replayStep(*car);
+}
+
+void VehicleRecorder::recordStep(const VehicleController& car) {
+  const std::size_t limit = std::size_t(maxRecordingSeconds / eng::Time::kFixedDeltaTime);
+  if (frames_.size() >= limit) {
+    eng::log::warningf("Vehicle recorder: stopped after {} seconds of recording", maxRecordingSeconds);
+    stopRecording();
+    return;
+  }
+  const eng::GameObject& body = car.gameObject();
+  RecordedFrame frame;
+  frame.position = body.position();
+  frame.rotation = body.rotation();
+  frame.velocity = car.rigidBody() ? car.rigidBody()->velocity() : glm::vec3(0.0f);
+  frame.speed = car.speed();
+  const glm::quat toCar = glm::inverse(frame.rotation);
+  for (WheelCollider* wheel : car.wheels()) {
+    if (frame.wheelCount == int(frame.wheels.size())) break;
+    const eng::GameObject* model = wheel->model.get();
+    glm::vec3 position = model ? model->position() : wheel->wheelCenter();
+    glm::quat rotation = model ? model->rotation() : wheel->wheelRotation();
+    frame.wheels[std::size_t(frame.wheelCount++)] = {body.inverseTransformPoint(position), toCar * rotation};
+  }
+  frames_.push_back(frame);
+}
+
+void VehicleRecorder::replayStep(VehicleController& car) {
+  if (replayIndex_ >= frames_.size()) {
+    if (!loopReplay) {
+      stopReplay();
+      return;
+    }
+    replayIndex_ = 0;
+  }
+  const RecordedFrame& frame = frames_[replayIndex_];
+  car.gameObject().setPositionAndRotation(frame.position, frame.rotation);
+  shownIndex_ = replayIndex_;
+  shownSpeed_ = frame.speed;
+  ++replayIndex_;
+}
+
+void VehicleRecorder::onLateUpdate() {
+  VehicleController* car = car_.get();
+  if (replaying_ && car && shownIndex_ < frames_.size()) placeWheelModels(*car, frames_[shownIndex_]);
+}
+
+void VehicleRecorder::placeWheelModels(const VehicleController& car, const RecordedFrame& frame) const {
+  const eng::GameObject& body = car.gameObject();
+  std::vector<WheelCollider*> wheels = car.wheels();
+  for (std::size_t i = 0; i < wheels.size() && int(i) < frame.wheelCount; ++i) {
+    eng::GameObject* model = wheels[i]->model.get();
+    if (!model) continue;
+    const RecordedWheel& pose = frame.wheels[i];
+    model->setPositionAndRotation(body.transformPoint(pose.position), body.rotation() * pose.rotation);
+  }
+}
+
+void VehicleRecorder::holdCarForReplay(VehicleController& car) {
+  // The controller and the wheels would fight the recording with forces of their own, and the
+  // wheels would put their models back every frame.
+  switchedOff_.clear();
+  auto switchOff = [this](eng::Component& component) {
+    if (!component.enabled()) return;
+    component.setEnabled(false);
+    switchedOff_.emplace_back(&component);
+  };
+  for (WheelCollider* wheel : car.wheels()) switchOff(*wheel);
+  switchOff(car);
+  if (eng::RigidBody* body = car.rigidBody()) {
+    wasKinematic_ = body->isKinematic;
+    body->isKinematic = true;
+    body->applySettings();
+  }
+}
+
+void VehicleRecorder::releaseCarFromReplay(VehicleController& car) {
+  if (eng::RigidBody* body = car.rigidBody()) {
+    body->isKinematic = wasKinematic_;
+    body->applySettings();
+    body->setVelocity(glm::vec3(0.0f));
+    body->setAngularVelocity(glm::vec3(0.0f));
+  }
+  for (auto& component : switchedOff_)
+    if (eng::Component* c = component.get()) c->setEnabled(true);
+  switchedOff_.clear();
+}
+
+void VehicleRecorder::onDisabled() {
+  if (replaying_) stopReplay();
+  recording_ = false;
+}
+
+}  // namespace veh
