@@ -110,7 +110,6 @@ bool GameHost::shouldStop() const {
 std::string GameHost::takeScreenshot(const std::string& file) {
   if (!systems_->renderer && !openWindow()) return "no renderer could be opened";
   if (!systems_->renderer->renderScreenshot(file)) return "the frame could not be drawn or written (see the log)";
-  eng::log::infof("screenshot written to {}", file);
   return "";
 }
 

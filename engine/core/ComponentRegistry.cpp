@@ -29,11 +29,11 @@ void ComponentRegistry::invokeAction(const std::string& typeName, const std::str
     log::errorf("{} has no operation \"{}\"", typeName, action);
     return;
   }
-  try {
-    type->second.at(action)(target, argument);
-  } catch (const ContentError& e) {
-    log::errorf("{}.{}: the argument does not fit: {}", typeName, action, e.what());
-  }
+  type->second.at(action)(target, argument);
+}
+
+void ComponentRegistry::logBadArgument(const std::string& typeName, const std::string& action, const std::string& why) {
+  log::errorf("{}.{}: the argument does not fit: {}", typeName, action, why);
 }
 
 std::vector<std::string> ComponentRegistry::names() const {

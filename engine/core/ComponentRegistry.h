@@ -45,11 +45,17 @@ class ComponentRegistry {
       Value value{};
       FieldContext ctx;
       ctx.file = typeName + "." + action;
-      readField(argument, value, ctx);
+      try {
+        readField(argument, value, ctx);
+      } catch (const ContentError& e) {
+        logBadArgument(typeName, action, e.what());
+        return;
+      }
       (static_cast<T&>(c).*operation)(value);
     };
   }
   bool hasAction(const std::string& typeName, const std::string& action) const;
+  static void logBadArgument(const std::string& typeName, const std::string& action, const std::string& why);
   // Logs (does not throw) when the argument does not fit.
   void invokeAction(const std::string& typeName, const std::string& action, Component& target, const json& argument) const;
 

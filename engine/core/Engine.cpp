@@ -148,10 +148,8 @@ bool Engine::loadScene(int buildIndex) {
     log::errorf("there is no scene of build index {} (the build has {})", buildIndex, build_.count());
     return false;
   }
-  if (inFrame_)
-    pendingLoad_ = buildIndex;
-  else
-    loadSceneNow(buildIndex);
+  // Always at the end of a frame: the caller may be a control in the middle of the UI's walk.
+  pendingLoad_ = buildIndex;
   return true;
 }
 

@@ -81,8 +81,8 @@ class Engine {
   // One frame of realSeconds of real time, in the engine's frame order.
   void runFrame(float realSeconds);
 
-  // Scene loading. loadScene replaces the scene at the end of the current frame (at once
-  // when called outside a frame); loadSceneNow does it immediately. Both throw ContentError
+  // Scene loading. loadScene replaces the scene at the end of the current (or next) frame;
+  // loadSceneNow does it immediately. Both throw ContentError
   // for a bad scene file or index (loadScene on the following frame's end, through runFrame).
   // False, with a logged error, for an index outside the build list (a button of a bad scene
   // must not stop the game).
