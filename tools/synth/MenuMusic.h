@@ -3,7 +3,7 @@
 #include "SampleBuffer.h"
 
 // The garage and menu loop: slow, swung lounge in F major (electric piano, round bass,
-// brushed kit, a vibraphone tune), calm enough to sit under menus for minutes.
+// soft kit, a vibraphone tune), calm enough to sit under menus for minutes.
 class MenuMusic {
 public:
     static SampleBuffer render(int sampleRate);
