@@ -1,0 +1,169 @@
+#pragma once
+// A drift race in miniature: a content folder with settings, one or more test cars and a race
+// scene, an engine with physics, a clean memory profile and the log lines of the run. The test
+// car's scorer reads the car's real control flag but takes its speed and drifting flag from
+// the test, so a drift can be scripted to the frame.
+#include "engine/anim/Animator.h"
+#include "engine/anim/RegisterAnimComponents.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RegisterPhysicsComponents.h"
+#include "engine/render/RegisterRenderComponents.h"
+#include "race/RegisterRaceComponents.h"
+#include "race/Vexa_GameplayManager.h"
+#include "race/Vexa_PlayerManager.h"
+#include "vehicle/RegisterVehicleComponents.h"
+#include "vehicle/RegisterVehicleExtras.h"
+#include "vehicle/VehicleController.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace racetest {
+
+class ScriptedScorer : public Vexa_PlayerManager {
+ public:
+  float scriptedSpeed = 0;  // km/h
+  bool scriptedDrifting = false;
+
+ protected:
+  bool readCar(CarReadings& readings) override {
+    if (!Vexa_PlayerManager::readCar(readings)) return false;
+    readings.speed = scriptedSpeed;
+    readings.drifting = scriptedDrifting;
+    return true;
+  }
+};
+
+// A car of the test content: body, controller, damage model, four wheels, scripted scorer.
+inline nlohmann::json testCar(const std::string& name) {
+  auto wheel = [](const char* wheelName, float x, float z) {
+    return nlohmann::json{{"name", wheelName}, {"position", {x, 0.0, z}}, {"components", {{{"type", "WheelCollider"}}}}};
+  };
+  return {{"object",
+           {{"name", name},
+            {"tag", "Player"},
+            {"layer", "Vehicle"},
+            {"components",
+             {{{"type", "RigidBody"}, {"mass", 1200}, {"useGravity", false}},
+              {{"type", "BoxCollider"}, {"size", {1.8, 0.8, 4.2}}, {"center", {0, 0.6, 0}}},
+              {{"type", "VehicleController"},
+               {"frontLeftWheel", "FL"},
+               {"frontRightWheel", "FR"},
+               {"rearLeftWheel", "RL"},
+               {"rearRightWheel", "RR"}},
+              {{"type", "VehicleDamage"}},
+              {{"type", "ScriptedScorer"}}}},
+            {"children", {wheel("FL", -0.8f, 1.3f), wheel("FR", 0.8f, 1.3f), wheel("RL", -0.8f, -1.3f), wheel("RR", 0.8f, -1.3f)}}}}};
+}
+
+class RaceFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("drift-race-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    write("project.json", R"({"layers": {"8": "Vexa_DriftAssister", "9": "Vehicle", "10": "Track", "11": "Barrier", "13": "Trigger"},
+        "tags": ["Player"], "ignoreCollisions": [["Vexa_DriftAssister", "Default"], ["Vexa_DriftAssister", "Vehicle"]]})");
+    write("build.json", R"({"scenes": [{"name": "Menu", "file": "scenes/Menu.json"}, {"name": "Race", "file": "scenes/Race.json"}]})");
+    write("scenes/Menu.json", R"({"objects": []})");
+    settings = {{"type", "Vexa_Settings"},
+                {"driftPointsMP", 1},
+                {"driftTime", 3.0},
+                {"minimumCollision", 5.0},
+                {"ignoreLayers", {"Track"}},
+                {"crashedAudioClips", nlohmann::json::array()}};
+    cars = {{"type", "Vexa_PlayerCars"}, {"playerCars", {{{"car", "templates/TestCar.json"}, {"price", 0}}}}};
+    write("templates/TestCar.json", testCar("TestCar").dump());
+    raceManager = {{"type", "Vexa_GameplayManager"}, {"spawnPoint", "Spawn"}, {"record", false}};
+    extraObjects = nlohmann::json::array();
+    eng::log::setEchoToStderr(false);
+    eng::setActivePrefs(&prefs);
+    eng::AudioListener::resetToDefaults();
+    sink_ = eng::log::addSink([this](eng::log::Level level, std::string_view line) {
+      logLines.push_back(std::string(eng::log::levelName(level)) + ": " + std::string(line));
+    });
+  }
+
+  void TearDown() override {
+    world_.reset();
+    engine_.reset();
+    eng::log::removeSink(sink_);
+    eng::setActivePrefs(nullptr);
+    eng::AudioListener::resetToDefaults();
+    std::filesystem::remove_all(root_);
+    eng::log::setEchoToStderr(true);
+  }
+
+  void write(const std::string& relative, const std::string& text) {
+    auto path = root_ / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+  }
+
+  // Writes the content as the test left it, starts the engine and loads the race scene; the
+  // first frame (the spawn) has not run yet.
+  void loadRace() {
+    write("data/Settings.json", settings.dump());
+    write("data/PlayerCars.json", cars.dump());
+    nlohmann::json objects = nlohmann::json::array();
+    objects.push_back({{"name", "Race"}, {"components", {raceManager}}});
+    objects.push_back({{"name", "Spawn"}, {"position", {0, 1, 0}}});
+    for (auto& o : extraObjects) objects.push_back(o);
+    write("scenes/Race.json", nlohmann::json{{"objects", objects}}.dump());
+    engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
+    eng::registerPhysicsComponents(engine_->registry());
+    eng::registerAnimComponents(engine_->registry());
+    eng::registerRenderComponents(engine_->registry());
+    veh::registerVehicleComponents(engine_->registry());
+    veh::registerVehicleExtras(engine_->registry());
+    registerRaceComponents(engine_->registry());
+    engine_->registry().add<ScriptedScorer>("ScriptedScorer");
+    world_ = std::make_unique<eng::PhysicsWorld>(*engine_);
+    engine_->loadProjectSettings();
+    engine_->loadSceneNow(1);
+  }
+
+  // Ends the run of the engine, keeping the profile, so that a case can load the race anew.
+  void unloadRace() {
+    world_.reset();
+    engine_.reset();
+  }
+
+  void frames(int count, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < count; ++i) engine_->runFrame(dt);
+  }
+  // Runs frames until the race has started (at most ten seconds' worth).
+  void runUntilStarted(float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < 600 && !race()->raceStarted; ++i) engine_->runFrame(dt);
+    ASSERT_TRUE(race()->raceStarted);
+  }
+
+  eng::Engine& engine() { return *engine_; }
+  Vexa_GameplayManager* race() { return Vexa_GameplayManager::Instance(); }
+  veh::VehicleController* car() { return race()->currentPlayerCar.get(); }
+  ScriptedScorer* scorer() { return car() ? car()->gameObject().getComponent<ScriptedScorer>() : nullptr; }
+
+  int countLines(const std::string& line) const { return int(std::count(logLines.begin(), logLines.end(), line)); }
+
+  nlohmann::json settings, cars, raceManager, extraObjects;
+  eng::MemoryPrefsStore prefs;
+  std::vector<std::string> logLines;
+
+ private:
+  std::filesystem::path root_;
+  std::unique_ptr<eng::Engine> engine_;
+  std::unique_ptr<eng::PhysicsWorld> world_;
+  int sink_ = 0;
+};
+
+}  // namespace racetest
