@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -223,11 +224,11 @@ TEST(SoundCatalogue, EngineLoopThrobsAtItsFiringRate)
     // An engine, not a tone or a hiss: the waveform repeats with each firing, and the
     // four-cylinder pattern repeats every four firings even more closely.
     const auto samples = channel(sound("engine_loop"), 0);
-    const std::size_t firing = samples.size() / EngineLoop::kFiringsPerLoop;
-    EXPECT_EQ(samples.size() % EngineLoop::kFiringsPerLoop, 4u) << "44100 is not a multiple of 32; check the period";
-    EXPECT_GT(circularCorrelation(samples, firing), 0.6);
-    EXPECT_GT(circularCorrelation(samples, 4 * firing + 1), circularCorrelation(samples, firing));
-    EXPECT_LT(circularCorrelation(samples, firing / 2), 0.3);
+    const double firing = static_cast<double>(samples.size()) / EngineLoop::kFiringsPerLoop;
+    const auto lag = [&](double firings) { return static_cast<std::size_t>(std::lround(firings * firing)); };
+    EXPECT_GT(circularCorrelation(samples, lag(1)), 0.6);
+    EXPECT_GT(circularCorrelation(samples, lag(EngineLoop::kCylinders)), circularCorrelation(samples, lag(1)));
+    EXPECT_LT(circularCorrelation(samples, lag(0.5)), 0.3);
 }
 
 TEST(SoundCatalogue, CrashesSoundDifferentFromEachOther)

@@ -1,5 +1,6 @@
 #include "Instrument.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -19,10 +20,10 @@ Instrument::Instrument(Patch patch, double sampleRate, std::uint64_t seed)
 
 std::vector<Oscillator> Instrument::makeUnison()
 {
-    // Random start phases: unison copies all starting in phase would give every note the same
-    // sharp flam at its start.
+    // Random start phases: copies starting in phase would add up to one spike at every note's
+    // start and then drift apart the same way on every note.
     std::vector<Oscillator> oscillators;
-    const int copies = patch_.unison < 1 ? 1 : patch_.unison;
+    const int copies = std::max(patch_.unison, 1);
     for (int i = 0; i < copies; ++i)
         oscillators.emplace_back(patch_.waveform, sampleRate_, copies == 1 ? 0.0 : prng_.uniform());
     return oscillators;
@@ -30,20 +31,14 @@ std::vector<Oscillator> Instrument::makeUnison()
 
 std::vector<double> Instrument::unisonDetuneRatios() const
 {
-    const int copies = patch_.unison < 1 ? 1 : patch_.unison;
+    // Copies spread evenly across the detune range, the outermost ones detuneCents apart.
+    const int copies = std::max(patch_.unison, 1);
     std::vector<double> ratios;
-    for (int i = 0; i < copies; ++i)
-        ratios.push_back(unisonDetuneRatio(static_cast<std::size_t>(i)));
+    for (int i = 0; i < copies; ++i) {
+        const double spread = copies == 1 ? 0.0 : static_cast<double>(i) / (copies - 1) - 0.5;
+        ratios.push_back(std::exp2(spread * patch_.detuneCents / 1200.0));
+    }
     return ratios;
-}
-
-double Instrument::unisonDetuneRatio(std::size_t index) const
-{
-    const int copies = patch_.unison < 1 ? 1 : patch_.unison;
-    if (copies == 1)
-        return 1.0;
-    const double spread = static_cast<double>(index) / (copies - 1) - 0.5;  // -0.5 .. 0.5
-    return std::pow(2.0, spread * patch_.detuneCents / 1200.0);
 }
 
 double Instrument::cutoffAt(double t, double keyTrackedCutoff, float velocity) const

@@ -53,7 +53,6 @@ private:
     double cutoffAt(double t, double keyTrackedCutoff, float velocity) const;
     std::vector<Oscillator> makeUnison();
     std::vector<double> unisonDetuneRatios() const;
-    double unisonDetuneRatio(std::size_t index) const;
 
     Patch patch_;
     double sampleRate_;
