@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Biquad.h"
 #include "EngineLoop.h"
 #include "SignalMeasures.h"
@@ -121,13 +123,6 @@ TEST(SoundCatalogue, HoldsEverySoundTheGameAndTheBuildExpect)
     const auto buildList = split(DRIFT_SOUND_NAMES);
     EXPECT_EQ(std::set<std::string>(buildList.begin(), buildList.end()), names);
     EXPECT_EQ(buildList.size(), names.size());
-}
-
-TEST(SoundCatalogue, RenderingIsByteForByteRepeatable)
-{
-    for (const auto& entry : SoundCatalogue::entries())
-        EXPECT_EQ(WavWriter::encode(entry.render(SoundCatalogue::kSampleRate)), WavWriter::encode(sound(entry.name)))
-            << entry.name;
 }
 
 TEST(SoundCatalogue, LengthsFitTheirUse)
@@ -252,9 +247,12 @@ TEST(SoundCatalogue, CrashesSoundDifferentFromEachOther)
     }
 }
 
-TEST(SoundCatalogue, WritesEveryFileIntoTheFolder)
+TEST(SoundCatalogue, WritesEveryFileWithTheSameBytesOnEveryRun)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "drift_synth_test_output";
+    // The program's own path (render, encode, write) against a second, in-process rendering:
+    // any use of time, uninitialised memory or shared state between sounds shows up here.
+    // Per process, so that two builds testing at once do not share a folder.
+    const auto folder = std::filesystem::temp_directory_path() / ("drift_synth_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     SoundCatalogue::writeAll(folder / "sounds");
     for (const auto& [name, buffer] : rendered()) {
