@@ -9,6 +9,8 @@
 #include "vehicle/VehicleManager.h"
 #include "vehicle/WheelCollider.h"
 
+#include <cmath>
+
 namespace veh {
 
 void VehicleRecorder::describeFields(eng::FieldList<VehicleRecorder>& f) {
@@ -49,6 +51,8 @@ void VehicleRecorder::startRecording() {
   car_.reset(car);
   frames_.clear();
   recording_ = true;
+  startStep_ = stepsDone();
+  recordStep(*car);  // the car as it stands now is the first frame
 }
 
 void VehicleRecorder::stopRecording() { recording_ = false; }
@@ -62,12 +66,22 @@ void VehicleRecorder::startReplay() {
   }
   holdCarForReplay(*car);
   replaying_ = true;
-  replayIndex_ = 0;
+  startStep_ = stepsDone();
+  showFrame(*car, 0);  // at once, so the replay starts where the recording did
 }
 
 void VehicleRecorder::stopReplay() {
   replaying_ = false;
   if (VehicleController* car = car_.get()) releaseCarFromReplay(*car);
+}
+
+// Steps the world has finished: between frames, all of them; inside a step's callbacks, all
+// but the one about to run. Frames are numbered by it, so a frame is never taken twice or
+// skipped even when this component starts a frame after the toggle.
+std::int64_t VehicleRecorder::stepsDone() {
+  const eng::Time& time = eng::engine().time();
+  auto steps = std::int64_t(std::llround(time.fixedTime() / double(eng::Time::kFixedDeltaTime)));
+  return time.inPhysicsStep() ? steps - 1 : steps;
 }
 
 void VehicleRecorder::onPhysicsStep() {
@@ -76,7 +90,7 @@ void VehicleRecorder::onPhysicsStep() {
     recording_ = replaying_ = false;
     return;
   }
-  if (recording_) recordStep(*car);
+  if (recording_ && stepsDone() - startStep_ == std::int64_t(frames_.size())) recordStep(*car);
   if (replaying_) replayStep(*car);
 }
 
@@ -104,24 +118,25 @@ void VehicleRecorder::recordStep(const VehicleController& car) {
   frames_.push_back(frame);
 }
 
+// The pose set now is the pose the kinematic body has after this step.
 void VehicleRecorder::replayStep(VehicleController& car) {
-  if (replayIndex_ >= frames_.size()) {
+  std::int64_t index = stepsDone() + 1 - startStep_;
+  if (index >= std::int64_t(frames_.size())) {
     if (!loopReplay) {
       stopReplay();
       return;
     }
-    replayIndex_ = 0;
+    index %= std::int64_t(frames_.size());
   }
-  const RecordedFrame& frame = frames_[replayIndex_];
-  car.gameObject().setPositionAndRotation(frame.position, frame.rotation);
-  shownIndex_ = replayIndex_;
-  shownSpeed_ = frame.speed;
-  ++replayIndex_;
+  showFrame(car, std::size_t(index));
 }
 
-void VehicleRecorder::onLateUpdate() {
-  VehicleController* car = car_.get();
-  if (replaying_ && car && shownIndex_ < frames_.size()) placeWheelModels(*car, frames_[shownIndex_]);
+void VehicleRecorder::showFrame(VehicleController& car, std::size_t index) {
+  const RecordedFrame& frame = frames_[index];
+  car.gameObject().setPositionAndRotation(frame.position, frame.rotation);
+  shownIndex_ = index;
+  shownSpeed_ = frame.speed;
+  placeWheelModels(car, frame);
 }
 
 void VehicleRecorder::placeWheelModels(const VehicleController& car, const RecordedFrame& frame) const {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace veh {
@@ -53,13 +54,12 @@ class VehicleRecorder : public eng::Component {
   bool isRecording() const { return recording_; }
   bool isReplaying() const { return replaying_; }
   const std::vector<RecordedFrame>& frames() const { return frames_; }
-  std::size_t replayPosition() const { return replayIndex_; }  // the next frame to show
+  std::size_t replayPosition() const { return shownIndex_; }  // the frame on show
   // The recorded speed of the frame on show, for a speedometer during the replay.
   float replaySpeed() const { return shownSpeed_; }
   VehicleController* recordedCar() const { return car_.get(); }
 
   void onPhysicsStep() override;
-  void onLateUpdate() override;
   void onDisabled() override;
 
  private:
@@ -69,6 +69,8 @@ class VehicleRecorder : public eng::Component {
   void stopReplay();
   void recordStep(const VehicleController& car);
   void replayStep(VehicleController& car);
+  void showFrame(VehicleController& car, std::size_t index);
+  static std::int64_t stepsDone();
   void holdCarForReplay(VehicleController& car);
   void releaseCarFromReplay(VehicleController& car);
   void placeWheelModels(const VehicleController& car, const RecordedFrame& frame) const;
@@ -79,7 +81,7 @@ class VehicleRecorder : public eng::Component {
   bool recording_ = false;
   bool replaying_ = false;
   bool wasKinematic_ = false;
-  std::size_t replayIndex_ = 0;
+  std::int64_t startStep_ = 0;
   std::size_t shownIndex_ = 0;
   float shownSpeed_ = 0;
 };
