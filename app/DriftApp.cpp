@@ -57,7 +57,7 @@ int runDriftApp(int argc, char** argv) {
   auto* scenes = app.add_subcommand("scenes", "list the build order: index, name, kind");
   auto* prefs = app.add_subcommand("prefs", "read or change the stored profile");
   std::vector<std::string> prefsArgs;
-  prefs->add_option("args", prefsArgs, "list | get KEY | set KEY int|float|string VALUE | reset --yes");
+  prefs->footer("drift prefs list | get KEY | set KEY int|float|string VALUE | reset --yes");
   prefs->allow_extras();
   prefs->prefix_command();
 
@@ -71,7 +71,17 @@ int runDriftApp(int argc, char** argv) {
   if (scenes->parsed()) return listScenes(options.assetsRoot);
   if (prefs->parsed()) {
     for (auto& extra : prefs->remaining()) prefsArgs.push_back(extra);
-    return runPrefsCommand(options.profileDir, prefsArgs);
+    // `drift prefs --profile DIR list` as well as `drift --profile DIR prefs list`.
+    std::vector<std::string> verbArgs;
+    for (std::size_t i = 0; i < prefsArgs.size(); ++i) {
+      if (prefsArgs[i] == "--profile" && i + 1 < prefsArgs.size())
+        options.profileDir = prefsArgs[++i];
+      else if (prefsArgs[i].rfind("--profile=", 0) == 0)
+        options.profileDir = prefsArgs[i].substr(10);
+      else
+        verbArgs.push_back(prefsArgs[i]);
+    }
+    return runPrefsCommand(options.profileDir, verbArgs);
   }
   if (!options.headless && noDisplay()) {
     std::fprintf(stderr, "drift: no display found; playing the headless demo instead\n");
