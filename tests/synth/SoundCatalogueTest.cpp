@@ -226,6 +226,27 @@ TEST(SoundCatalogue, EngineLoopThrobsAtItsFiringRate)
     EXPECT_LT(circularCorrelation(samples, lag(0.5)), 0.3);
 }
 
+TEST(SoundCatalogue, MusicSpansBassToCymbals)
+{
+    // Each piece has a bass and kick, a middle of chords and tune, and hats on top; a voice
+    // that went silent or lost its filter shows up as a band out of proportion.
+    for (const std::string name : {"menu_music", "gameplay_music"}) {
+        const auto left = channel(sound(name), 0);
+        auto bass = left;
+        Biquad::lowPass(44100, 150.0, 0.707).process(bass);
+        auto top = left;
+        Biquad::highPass(44100, 6000.0, 0.707).process(top);
+        auto middle = left;
+        Biquad::bandPass(44100, 800.0, 0.5).process(middle);
+        const double total = energy(left);
+        EXPECT_GT(energy(bass) / total, 0.25) << name;
+        EXPECT_LT(energy(bass) / total, 0.8) << name;
+        EXPECT_GT(energy(middle) / total, 0.08) << name;
+        EXPECT_GT(energy(top) / total, 0.003) << name;
+        EXPECT_LT(energy(top) / total, 0.1) << name;
+    }
+}
+
 TEST(SoundCatalogue, CrashesSoundDifferentFromEachOther)
 {
     // Not just different noise: each pair must differ audibly in weight (share of energy in

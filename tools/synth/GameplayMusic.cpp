@@ -60,7 +60,7 @@ Patch rollingBass()
     p.cutoffEnvDecay = 0.14;
     p.resonance = 1.6;
     p.amp = Envelope(0.002, 0.25, 0.6, 0.04);
-    p.level = 0.75;
+    p.level = 0.6;
     return p;
 }
 
@@ -130,7 +130,7 @@ void addDrums(Sequencer& seq, DrumKit& kit)
         seq.pattern(fillBar ? "....X.......XoxX" : "....X.......X...", first, [&] { return kit.clap(); }, 0.55f,
                     0.05f);
         seq.pattern(fillBar ? "............ooxx" : "", first, [&] { return kit.snare(); }, 0.5f, -0.1f);
-        seq.pattern("xoXoxoXoxoXoxoXo", first, [&] { return kit.closedHat(); }, 0.6f, 0.3f);
+        seq.pattern("xoXoxoXoxoXoxoXo", first, [&] { return kit.closedHat(); }, 0.75f, 0.3f);
         seq.pattern("..x...x...x...x.", first, [&] { return kit.openHat(); }, 0.4f, -0.3f);
         // A cymbal marks the start of each eight-bar half; its tail at the loop's end rings
         // on into the first bar.

@@ -93,7 +93,7 @@ Patch roundBass()
     p.cutoffEnvOctaves = 1.5;
     p.cutoffEnvDecay = 0.25;
     p.amp = Envelope(0.006, 1.2, 0.5, 0.12);
-    p.level = 0.9;
+    p.level = 0.6;
     return p;
 }
 
@@ -151,10 +151,10 @@ void addDrums(Sequencer& seq, DrumKit& kit)
 {
     for (int bar = 0; bar < kBars; ++bar) {
         const int first = bar * seq.stepsPerBar();
-        seq.pattern("X.........x.....", first, [&] { return kit.kick(0.2); }, 0.8f, 0.0f, kSwing);
+        seq.pattern("X.........x.....", first, [&] { return kit.kick(0.2); }, 0.6f, 0.0f, kSwing);
         seq.pattern("....X.......X..o", first, [&] { return kit.rim(); }, 0.45f, 0.15f, kSwing);
-        seq.pattern("x.o.x.o.x.o.x.oo", first, [&] { return kit.closedHat(); }, 0.55f, -0.3f, kSwing);
-        seq.pattern("..x...x...x...x.", first, [&] { return kit.shaker(); }, 0.3f, 0.4f, kSwing);
+        seq.pattern("x.o.x.o.x.o.x.oo", first, [&] { return kit.closedHat(); }, 1.0f, -0.3f, kSwing);
+        seq.pattern("..x...x...x...x.", first, [&] { return kit.shaker(); }, 0.45f, 0.4f, kSwing);
     }
 }
 
