@@ -19,7 +19,7 @@ std::span<const char* const> enumNames(FillMethod) {
 void Image::describeFields(FieldList<Image>& f) {
   describeGraphicFields(f);
   f.add("texture", &Image::texture)
-      .add("type", &Image::type)
+      .add("imageType", &Image::imageType)
       .add("fillMethod", &Image::fillMethod)
       .add("fillOrigin", &Image::fillOrigin)
       .add("fillAmount", &Image::fillAmount)
@@ -27,7 +27,9 @@ void Image::describeFields(FieldList<Image>& f) {
 }
 
 void Image::appendQuads(UiDrawContext& context, const UiFrame& frame) {
-  if (type == ImageType::Simple) {
+  // A see-through image still catches the pointer (a drag area) but has nothing to draw.
+  if (drawnColor().a * context.alpha <= 0) return;
+  if (imageType == ImageType::Simple) {
     context.addRect(frame, frame.rect, {0, 0}, {1, 1}, drawnColor(), picture());
     return;
   }

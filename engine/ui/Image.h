@@ -17,7 +17,7 @@ std::span<const char* const> enumNames(FillMethod);
 class Image : public Graphic {
  public:
   std::shared_ptr<UiTexture> texture;  // null: a plain colour
-  ImageType type = ImageType::Simple;
+  ImageType imageType = ImageType::Simple;  // "type" names the component in scene files
   FillMethod fillMethod = FillMethod::Horizontal;
   // Where the fill starts: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
   // Radial360 0 bottom, 1 right, 2 top, 3 left.

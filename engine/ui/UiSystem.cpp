@@ -39,6 +39,10 @@ void UiSystem::bindDefaultButtons(Input& input) {
   input.bindButton("Cancel", "Gamepad East");
 }
 
+glm::vec2 UiSystem::pointerPosition(const Input& input) {
+  return {input.pointer().position.x, float(input.screenSize().y) - input.pointer().position.y};
+}
+
 void UiSystem::buildDrawLists(const Scene& scene, glm::vec2 screen, std::vector<UiDrawList>& lists) {
   // The lists are refilled rather than rebuilt, so their storage is reused frame after frame.
   std::size_t used = 0;

@@ -38,6 +38,10 @@ class UiSystem : public EngineSystem {
   // "Submit": Return, keypad Enter, a gamepad's south button; "Cancel": Escape, the east button.
   static void bindDefaultButtons(Input& input);
 
+  // The pointer in UI space (screen pixels, origin bottom left, y up), the space of
+  // RectTransform corners and setWorldPosition.
+  static glm::vec2 pointerPosition(const Input& input);
+
   // The quads of every active root canvas, one list per canvas, lowest sort order first.
   static void buildDrawLists(const Scene& scene, glm::vec2 screenSize, std::vector<UiDrawList>& lists);
 

@@ -25,7 +25,7 @@ class UiImageTest : public UiTest {
     canvas_ = &makeCanvas();
     object_ = &addImage("Gauge", canvas_->gameObject(), {0, 0}, {400, 200});
     image_ = object_->getComponent<eng::Image>();
-    image_->type = eng::ImageType::Filled;
+    image_->imageType = eng::ImageType::Filled;
   }
   std::vector<eng::UiQuad> quads() {
     std::vector<eng::UiDrawList> lists;
@@ -98,7 +98,7 @@ TEST_F(UiImageTest, RadialFillCoversItsShareOfTheRectangleFromItsOrigin) {
 }
 
 TEST_F(UiImageTest, CanvasGroupsFadeAndCanvasesSortTheirLists) {
-  image_->type = eng::ImageType::Simple;
+  image_->imageType = eng::ImageType::Simple;
   image_->color = {1, 0, 0, 0.8f};
   canvas_->gameObject().addComponent<eng::CanvasGroup>().alpha = 0.5f;
   auto& top = makeCanvas("Top", 3);
