@@ -31,7 +31,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
 UiSystem::~UiSystem() { engine_.removeSystem(*this); }
 
 void UiSystem::bindDefaultButtons(Input& input) {
-  if (input.button("Submit") || input.button("Cancel")) return;
+  // Binding a key twice is harmless: a button is down when any of its keys is.
   input.bindButton("Submit", "Return");
   input.bindButton("Submit", "Keypad Enter");
   input.bindButton("Submit", "Gamepad South");

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -63,7 +64,9 @@ const char* kMenu = R"({"objects":[
     {"name":"Volume","components":[
       {"type":"RectTransform","anchoredPosition":[0,-200],"sizeDelta":[1000,40]},{"type":"Image"},
       {"type":"Slider","minValue":0,"maxValue":1,"value":0.5,
-       "onValueChanged":[{"target":"Menu","call":"SetVolume","component":"MenuStandIn"}]}]}]}]})";
+       "onValueChanged":[{"target":"Menu","call":"SetVolume","component":"MenuStandIn"}]}]},
+    {"name":"Gauge","components":[{"type":"RectTransform","anchoredPosition":[600,0]},
+      {"type":"Image","imageType":"Filled","fillMethod":"Radial360","fillOrigin":2,"fillAmount":0.3}]}]}]})";
 
 TEST_F(UiSceneFileTest, ControlsOfASceneFileCallTheirTargetsOperations) {
   ASSERT_EQ(load(kMenu), "");
@@ -88,6 +91,10 @@ TEST_F(UiSceneFileTest, ControlsOfASceneFileCallTheirTargetsOperations) {
   EXPECT_EQ(label->alignment, eng::TextAlignment::MiddleCenter);
   EXPECT_EQ(label->fontStyle, eng::FontStyle::Bold);
   EXPECT_FALSE(label->raycastTarget) << "labels let clicks through to their control by default";
+  auto* gauge = engine_->scene().find("Canvas/Gauge")->getComponent<eng::Image>();
+  EXPECT_EQ(gauge->imageType, eng::ImageType::Filled);
+  EXPECT_EQ(gauge->fillMethod, eng::FillMethod::Radial360);
+  EXPECT_FLOAT_EQ(gauge->fillAmount, 0.3f);
 }
 
 TEST_F(UiSceneFileTest, BadControlsNameTheFileAndTheField) {
