@@ -8,7 +8,10 @@
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "missions/RegisterMissionComponents.h"
+#include "options/RegisterOptionsAudio.h"
+#include "race/RegisterRaceComponents.h"
 #include "vehicle/RegisterVehicleComponents.h"
+#include "vehicle/RegisterVehicleExtras.h"
 
 namespace drift {
 
@@ -20,6 +23,9 @@ void registerAllComponents(eng::ComponentRegistry& registry) {
   eng::registerPhysicsComponents(registry);
   eng::registerAudioComponents(registry);
   veh::registerVehicleComponents(registry);
+  veh::registerVehicleExtras(registry);
+  registerOptionsAudioComponents(registry);
+  registerRaceComponents(registry);
   registerMissionComponents(registry);
 }
 

@@ -84,9 +84,11 @@ int runDriftApp(int argc, char** argv) {
     return runPrefsCommand(options.profileDir, verbArgs);
   }
   if (!options.headless && noDisplay()) {
+    // The demo: the autopilot drives the first race, unless a scene or script was chosen.
     std::fprintf(stderr, "drift: no display found; playing the headless demo instead\n");
     options.headless = true;
     options.autopilot = true;
+    if (app.count("--scene") == 0 && options.script.empty()) options.scene = 1;
   }
   GameHost host(options);
   return host.run();

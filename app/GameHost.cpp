@@ -11,6 +11,9 @@
 #include "engine/render/SdlEventPump.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
+#include "vehicle/Autopilot.h"
+#include "vehicle/MobileControllerSettings.h"
+#include "vehicle/PlayerInput.h"
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
@@ -21,10 +24,12 @@ namespace drift {
 
 // The systems around the engine; which exist depends on the run (a headless run has no
 // window unless it must render a screenshot).
-// Created in the order the frame should call them: physics, UI, audio, then the renderer.
+// Created in the order the frame should call them: physics, UI, player input, audio, then the
+// renderer.
 struct GameHost::Systems {
   std::unique_ptr<eng::PhysicsWorld> physics;
   std::unique_ptr<eng::UiSystem> ui;
+  std::unique_ptr<veh::PlayerInput> playerInput;
   std::unique_ptr<eng::AudioSystem> audio;
   std::unique_ptr<eng::Window> window;
   std::unique_ptr<eng::Renderer> renderer;
@@ -57,10 +62,13 @@ bool GameHost::setUp() {
   engineOptions.seed = options_.seed;
   engine_ = std::make_unique<eng::Engine>(engineOptions);
   registerAllComponents(engine_->registry());
+  veh::Autopilot::setGlobalEnabled(options_.autopilot);
+  veh::MobileControllerSettings::setMobileControlsEnabled(options_.mobileControls);
   engine_->loadProjectSettings();
 
   systems_->physics = std::make_unique<eng::PhysicsWorld>(*engine_);
   systems_->ui = std::make_unique<eng::UiSystem>(*engine_);
+  systems_->playerInput = std::make_unique<veh::PlayerInput>(*engine_);
   eng::AudioSystem::Options audioOptions;
   audioOptions.output = options_.headless ? eng::AudioSystem::Output::None : eng::AudioSystem::Output::Default;
   systems_->audio = std::make_unique<eng::AudioSystem>(*engine_, audioOptions);
@@ -68,6 +76,7 @@ bool GameHost::setUp() {
   if (!options_.headless) {
     systems_->pump = std::make_unique<eng::SdlEventPump>(systems_->window.get());
     systems_->pump->onQuit = [this] { engine_->requestQuit(); };
+    systems_->playerInput->connect(*systems_->pump);
   }
 
   if (!options_.script.empty()) script_ = ScriptRunner::fromFile(options_.script);
@@ -131,6 +140,10 @@ ScriptActions GameHost::scriptActions() {
   actions.click = [this](const std::string& path) -> std::string {
     auto result = systems_->ui->click(path);
     return result == eng::UiClickResult::Clicked ? "" : eng::describe(result);
+  };
+  actions.autopilot = [](bool on) -> std::string {
+    veh::Autopilot::setGlobalEnabled(on);
+    return "";
   };
   actions.screenshot = [this](const std::string& file) { return takeScreenshot(file); };
   actions.quit = [this] { engine_->requestQuit(); };
