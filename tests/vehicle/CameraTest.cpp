@@ -1,0 +1,179 @@
+// The follow camera puts itself where each mode says, eases between views, lets a rig borrow
+// it, and holds the car still on screen at any frame rate; the player camera cycles views.
+#include "ExtrasFixture.h"
+
+#include "vehicle/CameraMath.h"
+#include "vehicle/FollowCamera.h"
+#include "vehicle/PlayerCamera.h"
+
+namespace vehicle_test {
+namespace {
+
+class CameraTest : public ExtrasFixture {
+ protected:
+  eng::GameObject& makeCamera() {
+    eng::GameObject& object = scene().createObject("Player Camera");
+    object.tag = "MainCamera";
+    object.addComponent<eng::Camera>();
+    follow = &object.addComponent<veh::FollowCamera>();
+    player = &object.addComponent<veh::PlayerCamera>();
+    return object;
+  }
+  glm::vec3 cameraPosition() const { return follow->gameObject().position(); }
+  glm::vec3 cameraForward() const { return follow->gameObject().forward(); }
+  // How far off the line of sight a point is, in degrees.
+  float degreesOffSight(glm::vec3 point) const {
+    return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(point - cameraPosition()), cameraForward()), -1.0f, 1.0f)));
+  }
+
+  veh::FollowCamera* follow = nullptr;
+  veh::PlayerCamera* player = nullptr;
+};
+
+TEST_F(CameraTest, EachModePutsTheCameraWhereItBelongs) {
+  veh::VehicleController& car = spawnCar({5, 0, -3}, 30);
+  makeCamera();
+  simulate(1.0f);
+  const eng::GameObject& body = car.gameObject();
+  const glm::vec3 carForward = veh::flatDirection(body.forward());
+
+  follow->setMode(veh::CameraMode::Chase);
+  simulate(1.0f);
+  glm::vec3 offset = cameraPosition() - body.position();
+  EXPECT_NEAR(glm::dot(offset, carForward), -follow->chaseDistance, 0.05f);
+  EXPECT_NEAR(offset.y, follow->chaseHeight, 0.05f);
+  EXPECT_LT(degreesOffSight(body.position() + glm::vec3(0, follow->lookHeight, 0)), 0.5f);
+
+  follow->setMode(veh::CameraMode::Hood);
+  simulate(1.0f);
+  EXPECT_LT(glm::distance(cameraPosition(), body.transformPoint(follow->hoodOffset)), 1e-3f);
+  EXPECT_GT(glm::dot(cameraForward(), body.forward()), 0.9999f);
+
+  follow->setMode(veh::CameraMode::Top);
+  simulate(1.0f);
+  EXPECT_NEAR(cameraPosition().y - body.position().y, follow->topHeight, 0.01f);
+  EXPECT_LT(glm::distance(glm::vec2(cameraPosition().x, cameraPosition().z), glm::vec2(body.position().x, body.position().z)), 0.01f);
+  EXPECT_LT(cameraForward().y, -0.999f);
+  EXPECT_GT(glm::dot(follow->gameObject().up(), carForward), 0.999f) << "the car's heading points up the screen";
+
+  follow->setMode(veh::CameraMode::Orbit);
+  simulate(1.0f);
+  offset = cameraPosition() - body.position();
+  EXPECT_NEAR(glm::length(glm::vec2(offset.x, offset.z)), follow->orbitDistance, 0.01f);
+  EXPECT_NEAR(offset.y, follow->orbitHeight, 0.01f);
+  const float angle = follow->orbitAngle();
+  simulate(2.0f);
+  EXPECT_NEAR(std::remainder(follow->orbitAngle() - angle, 360.0f), 2.0f * follow->orbitSpeed, 0.5f) << "turns by itself";
+  EXPECT_LT(degreesOffSight(body.position() + glm::vec3(0, follow->lookHeight, 0)), 0.5f);
+
+  // Fixed stays where it is and keeps the car in sight as it drives off.
+  follow->setMode(veh::CameraMode::Fixed);
+  simulate(1.0f);
+  const glm::vec3 standing = cameraPosition();
+  simulate(3.0f, [&](float) { car.input = {.throttle = 1}; });
+  EXPECT_GT(glm::distance(body.position(), standing), follow->orbitDistance + 2.0f);
+  EXPECT_LT(glm::distance(cameraPosition(), standing), 1e-5f);
+  EXPECT_LT(degreesOffSight(body.position() + glm::vec3(0, follow->lookHeight, 0)), 0.5f);
+}
+
+TEST_F(CameraTest, TheCKeyStepsThroughTheModesInOrder) {
+  spawnCar();
+  makeCamera();
+  simulate(0.5f);
+  const veh::CameraMode expected[] = {veh::CameraMode::Hood, veh::CameraMode::Orbit, veh::CameraMode::Top,
+                                      veh::CameraMode::Fixed, veh::CameraMode::Chase};
+  for (veh::CameraMode mode : expected) {
+    engine_->input().setKey("C", true);
+    engine_->runFrame(kStep);
+    engine_->input().setKey("C", false);
+    engine_->runFrame(kStep);
+    EXPECT_EQ(follow->mode, mode);
+  }
+}
+
+TEST_F(CameraTest, TheCarHoldsStillOnScreenWhenFramesAndPhysicsStepsDoNotLineUp) {
+  veh::VehicleController& car = spawnCar();
+  makeCamera();
+  simulate(1.0f);
+  car.input = {.throttle = 1};
+  for (int i = 0; i < 180; ++i) engine_->runFrame(1.0f / 60.0f);  // up to speed, heading settled
+  const eng::GameObject& camera = follow->gameObject();
+  glm::vec3 first = camera.inverseTransformPoint(car.gameObject().position());
+  float worst = 0;
+  for (int i = 0; i < 60; ++i) {
+    engine_->runFrame(1.0f / 60.0f);  // a frame with no step, then one, then one...
+    worst = std::max(worst, glm::distance(camera.inverseTransformPoint(car.gameObject().position()), first));
+  }
+  EXPECT_GT(car.speed(), 30.0f);
+  EXPECT_LT(worst, 0.02f) << "metres the car wandered in the view";
+}
+
+TEST_F(CameraTest, FieldOfViewWidensWithSpeed) {
+  veh::VehicleController& car = spawnCar();
+  eng::GameObject& object = makeCamera();
+  simulate(1.0f);
+  auto& lens = *object.getComponent<eng::Camera>();
+  EXPECT_NEAR(lens.fieldOfView, follow->baseFieldOfView, 0.1f);
+  accelerateTo(car, 120.0f);
+  simulate(3.0f, [&](float) { car.input = {.throttle = 0.6f}; });
+  float share = std::clamp(car.speed() / follow->fullFieldOfViewSpeed, 0.0f, 1.0f);
+  EXPECT_NEAR(lens.fieldOfView, follow->baseFieldOfView + follow->speedFieldOfView * share, 1.0f);
+  EXPECT_GT(lens.fieldOfView, follow->baseFieldOfView + 3.0f);
+}
+
+TEST_F(CameraTest, ARigHoldsTheCameraAndLettingGoEasesItBackBehindTheCar) {
+  veh::VehicleController& car = spawnCar();
+  eng::GameObject& camera = makeCamera();
+  simulate(1.0f);
+  eng::GameObject& rig = scene().createObject("Intro Rig");
+  rig.localPosition = {40, 10, 40};
+  camera.setParent(&rig, false);
+  camera.localPosition = glm::vec3(0.0f);
+  camera.localRotation = glm::quat(1, 0, 0, 0);
+  simulate(1.0f);
+  EXPECT_LT(glm::distance(camera.position(), rig.position()), 1e-5f) << "the rig places the camera, not the follower";
+
+  camera.setParent(nullptr, true);
+  engine_->runFrame(kStep);
+  EXPECT_LT(glm::distance(camera.position(), rig.position()), 2.0f) << "no jump on release";
+  simulate(follow->transitionTime + 0.1f);
+  glm::vec3 offset = camera.position() - car.gameObject().position();
+  EXPECT_NEAR(glm::dot(offset, car.gameObject().forward()), -follow->chaseDistance, 0.1f);
+}
+
+TEST_F(CameraTest, WithoutAPlayerVehicleTheCameraStaysWhereItWasLeft) {
+  spawnCar();
+  eng::GameObject& camera = makeCamera();
+  simulate(1.0f);
+  veh::VehicleManager::releasePlayerVehicle();
+  const glm::vec3 left = camera.position();
+  simulate(1.0f);
+  EXPECT_LT(glm::distance(camera.position(), left), 1e-6f);
+}
+
+TEST_F(CameraTest, AutomaticCyclingSwitchesTheModeWhenTheTimerRunsOut) {
+  spawnCar();
+  makeCamera();
+  simulate(0.5f);
+  EXPECT_EQ(veh::PlayerCamera::active(), player);
+  player->cycleInterval = 2.0f;
+  player->cycleTimer = 1.0f;
+  simulate(0.9f);
+  EXPECT_EQ(follow->mode, veh::CameraMode::Chase) << "not before the timer runs out";
+  player->autoCycle = true;
+  std::vector<veh::CameraMode> seen;
+  simulate(9.0f, [&](float) {
+    if (seen.empty() || seen.back() != follow->mode) seen.push_back(follow->mode);
+  });
+  // Switches at 1 s, then every 2 s: at 1, 3, 5, 7 and 9 s.
+  const std::vector<veh::CameraMode> expected{veh::CameraMode::Chase, veh::CameraMode::Orbit, veh::CameraMode::Fixed,
+                                              veh::CameraMode::Top, veh::CameraMode::Hood};
+  EXPECT_EQ(seen, expected);
+  player->autoCycle = false;
+  veh::CameraMode now = follow->mode;
+  simulate(5.0f);
+  EXPECT_EQ(follow->mode, now);
+}
+
+}  // namespace
+}  // namespace vehicle_test
