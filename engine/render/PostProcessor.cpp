@@ -15,7 +15,7 @@ constexpr float kBloomThreshold = 1.0f;
 constexpr float kBloomIntensity = 0.6f;
 constexpr float kVignette = 0.35f;
 
-const RenderTarget::Format kBloomFormat{RenderTarget::Color::Rgba16F, RenderTarget::Depth::None, 0, true};
+const RenderTarget::Format kBloomFormat{RenderTarget::Color::Hdr, RenderTarget::Depth::None, 0, true};
 const RenderTarget::Format kDisplayFormat{RenderTarget::Color::Rgba8, RenderTarget::Depth::None, 0, true};
 
 void bindTexture(unsigned unit, unsigned texture) {

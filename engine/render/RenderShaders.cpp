@@ -149,18 +149,30 @@ void main() {
 }
 )GLSL";
 
-const char* const RenderShaders::skyFragment = R"GLSL(
-in vec2 vUv;
+// The view ray is found per vertex (it varies linearly across the screen before it is
+// normalised), which keeps the per-pixel work to a normalise and a blend.
+const char* const RenderShaders::skyVertex = R"GLSL(
 uniform mat4 uInverseViewProjection;
+out vec3 vRay;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vec2 ndc = corner * 2.0 - 1.0;
+  vec4 farPoint = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+  vec4 nearPoint = uInverseViewProjection * vec4(ndc, -1.0, 1.0);
+  vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+  gl_Position = vec4(ndc, 0.0, 1.0);
+}
+)GLSL";
+
+const char* const RenderShaders::skyFragment = R"GLSL(
+in vec3 vRay;
 uniform vec3 uTopColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
 out vec4 fragColor;
 void main() {
-  vec4 farPoint = uInverseViewProjection * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-  vec4 nearPoint = uInverseViewProjection * vec4(vUv * 2.0 - 1.0, -1.0, 1.0);
-  vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-  vec3 sky = mix(uHorizonColor, uTopColor, pow(clamp(ray.y, 0.0, 1.0), 0.6));
+  vec3 ray = normalize(vRay);
+  vec3 sky = mix(uHorizonColor, uTopColor, sqrt(clamp(ray.y, 0.0, 1.0)));
   vec3 color = ray.y >= 0.0 ? sky : mix(uHorizonColor, uGroundColor, clamp(-ray.y * 12.0, 0.0, 1.0));
   fragColor = vec4(color, 1.0);
 }
@@ -246,7 +258,7 @@ void main() {
   } else {
     color = clamp(color, 0.0, 1.0);
   }
-  color = pow(color, vec3(1.0 / 2.2));
+  color = sqrt(color);  // display encoding, gamma 2 (matches the decoding of content colours)
   float luma = dot(color, vec3(0.299, 0.587, 0.114));
   fragColor = vec4(color, uLumaInAlpha != 0 ? luma : 1.0);
 }
@@ -265,14 +277,19 @@ uniform float uEdgeThreshold;
 out vec4 fragColor;
 
 float lumaAt(vec2 uv) { return texture(uSource, uv).a; }
+// Unfiltered fetches for the fixed neighbourhood: much cheaper on software GL.
+float lumaNear(ivec2 offset) {
+  ivec2 size = textureSize(uSource, 0);
+  return texelFetch(uSource, clamp(ivec2(gl_FragCoord.xy) + offset, ivec2(0), size - 1), 0).a;
+}
 
 void main() {
-  vec4 centre = texture(uSource, vUv);
+  vec4 centre = texelFetch(uSource, ivec2(gl_FragCoord.xy), 0);
   float lumaM = centre.a;
-  float lumaN = lumaAt(vUv + vec2(0.0, uTexel.y));
-  float lumaS = lumaAt(vUv - vec2(0.0, uTexel.y));
-  float lumaE = lumaAt(vUv + vec2(uTexel.x, 0.0));
-  float lumaW = lumaAt(vUv - vec2(uTexel.x, 0.0));
+  float lumaN = lumaNear(ivec2(0, 1));
+  float lumaS = lumaNear(ivec2(0, -1));
+  float lumaE = lumaNear(ivec2(1, 0));
+  float lumaW = lumaNear(ivec2(-1, 0));
   float lumaMax = max(lumaM, max(max(lumaN, lumaS), max(lumaE, lumaW)));
   float lumaMin = min(lumaM, min(min(lumaN, lumaS), min(lumaE, lumaW)));
   float range = lumaMax - lumaMin;
@@ -280,10 +297,10 @@ void main() {
     fragColor = vec4(centre.rgb, 1.0);
     return;
   }
-  float lumaNE = lumaAt(vUv + uTexel);
-  float lumaSW = lumaAt(vUv - uTexel);
-  float lumaNW = lumaAt(vUv + vec2(-uTexel.x, uTexel.y));
-  float lumaSE = lumaAt(vUv + vec2(uTexel.x, -uTexel.y));
+  float lumaNE = lumaNear(ivec2(1, 1));
+  float lumaSW = lumaNear(ivec2(-1, -1));
+  float lumaNW = lumaNear(ivec2(-1, 1));
+  float lumaSE = lumaNear(ivec2(1, -1));
 
   float edgeHorizontal = abs(lumaNW + lumaNE - 2.0 * lumaN) + 2.0 * abs(lumaW + lumaE - 2.0 * lumaM) +
                          abs(lumaSW + lumaSE - 2.0 * lumaS);

@@ -8,6 +8,7 @@ struct RenderShaders {
   static const char* const shadowVertex;
   static const char* const shadowFragment;
   static const char* const fullscreenVertex;
+  static const char* const skyVertex;
   static const char* const skyFragment;
   static const char* const bloomPrefilterFragment;
   static const char* const bloomDownFragment;

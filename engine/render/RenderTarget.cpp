@@ -8,7 +8,7 @@ namespace eng {
 
 namespace {
 
-GLenum internalFormat(RenderTarget::Color color) { return color == RenderTarget::Color::Rgba16F ? GL_RGBA16F : GL_RGBA8; }
+GLenum internalFormat(RenderTarget::Color color) { return color == RenderTarget::Color::Hdr ? GL_R11F_G11F_B10F : GL_RGBA8; }
 
 std::string statusName(GLenum status) {
   switch (status) {
@@ -87,8 +87,9 @@ void RenderTarget::createColor() {
   }
   glGenTextures(1, &colorTexture_);
   glBindTexture(GL_TEXTURE_2D, colorTexture_);
-  GLenum type = format_.color == Color::Rgba16F ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
-  glTexImage2D(GL_TEXTURE_2D, 0, GLint(internalFormat(format_.color)), size_.x, size_.y, 0, GL_RGBA, type, nullptr);
+  bool hdr = format_.color == Color::Hdr;
+  glTexImage2D(GL_TEXTURE_2D, 0, GLint(internalFormat(format_.color)), size_.x, size_.y, 0, hdr ? GL_RGB : GL_RGBA,
+               hdr ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
   GLint filter = format_.linearFilter ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

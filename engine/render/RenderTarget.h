@@ -11,7 +11,8 @@ namespace eng {
 
 class RenderTarget {
  public:
-  enum class Color { None, Rgba8, Rgba16F };
+  // Hdr: packed floats without alpha, half the memory traffic of four half floats.
+  enum class Color { None, Rgba8, Hdr };
   enum class Depth { None, Buffer, ShadowTexture };
   struct Format {
     Color color = Color::Rgba8;

@@ -48,7 +48,7 @@ Renderer::Renderer(Window& window)
     : window_(window),
       lit_("lit", RenderShaders::litVertex, RenderShaders::litFragment, kLitDefines),
       shadow_("shadow", RenderShaders::shadowVertex, RenderShaders::shadowFragment),
-      sky_("sky", RenderShaders::fullscreenVertex, RenderShaders::skyFragment) {
+      sky_("sky", RenderShaders::skyVertex, RenderShaders::skyFragment) {
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVertexArray_);
   meshes_ = std::make_unique<GpuMeshCache>(instanceBuffer_);
@@ -101,8 +101,8 @@ void Renderer::renderFrame() {
 void Renderer::ensureTargets(glm::ivec2 output, const QualityPreset& quality) {
   glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(glm::vec2(output) * quality.renderScale)), glm::ivec2(1));
   int samples = quality.msaaSamples > 1 ? quality.msaaSamples : 0;
-  RenderTarget::Format resolved{RenderTarget::Color::Rgba16F, RenderTarget::Depth::Buffer, 0, true};
-  RenderTarget::Format multisampled{RenderTarget::Color::Rgba16F, RenderTarget::Depth::Buffer, samples, true};
+  RenderTarget::Format resolved{RenderTarget::Color::Hdr, RenderTarget::Depth::Buffer, 0, true};
+  RenderTarget::Format multisampled{RenderTarget::Color::Hdr, RenderTarget::Depth::Buffer, samples, true};
   if (samples == 0) {
     sceneMultisampled_ = RenderTarget();
   } else if (!sceneMultisampled_.matches(sceneSize, multisampled)) {

@@ -35,7 +35,12 @@ glm::vec3 emissionToLinear(glm::vec3 emission) {
 
 }  // namespace
 
-glm::vec3 SceneBatcher::toLinear(glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+glm::vec3 SceneBatcher::toLinear(glm::vec3 c) {
+  // Gamma 2, the inverse of the display encoding in the composite pass (a square root there
+  // is far cheaper than a power on software GL).
+  c = glm::max(c, glm::vec3(0.0f));
+  return c * c;
+}
 
 void SceneBatcher::stageInstance(const glm::mat4& model, const Material& material) {
   const float* m = glm::value_ptr(model);
