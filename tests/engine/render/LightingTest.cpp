@@ -6,7 +6,6 @@
 namespace rendertest {
 namespace {
 
-float brightness(glm::ivec4 p) { return float(p.r + p.g + p.b) / 3.0f; }
 
 class NightTest : public RenderTest {
  protected:

@@ -147,5 +147,6 @@ class RenderTest : public ::testing::Test {
 };
 
 inline bool isRed(glm::ivec4 p) { return p.r > 120 && p.g < 60 && p.b < 60; }
+inline float brightness(glm::ivec4 p) { return float(p.r + p.g + p.b) / 3.0f; }
 
 }  // namespace rendertest
