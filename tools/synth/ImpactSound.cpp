@@ -98,8 +98,13 @@ public:
                 const double t = time(i) - start;
                 if (t > t60)
                     break;
-                const double ping = std::sin(kTwoPi * frequency * t) + 0.5 * std::sin(kTwoPi * frequency * 2.7 * t);
-                out[i] += static_cast<float>(level * ping * Envelope::strike(t, t60));
+                // The upper partial is left out where it would fold back below Nyquist.
+                const double upper = frequency * 2.7 < 0.45 * rate_ ? 0.5 * std::sin(kTwoPi * frequency * 2.7 * t) : 0.0;
+                const double ping = std::sin(kTwoPi * frequency * t) + upper;
+                // Half a millisecond of attack: a small piece hitting the road clicks less
+                // than an instant start would.
+                const double attack = std::min(1.0, t / 0.0005);
+                out[i] += static_cast<float>(level * ping * attack * Envelope::strike(t, t60));
             }
         }
         return out;
@@ -217,7 +222,7 @@ ImpactRecipe ImpactSound::shatter()
 {
     ImpactRecipe r;
     r.seed = 303;
-    r.seconds = 1.4;
+    r.seconds = 1.2;
     r.thudHz = 70.0;
     r.thudLevel = 0.9;
     r.crunchSeconds = 0.3;
