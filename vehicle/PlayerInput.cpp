@@ -46,8 +46,10 @@ PlayerInput::~PlayerInput() {
 
 PlayerInput* PlayerInput::instance() { return gInstance; }
 
+bool PlayerInput::startGamepads() { return gamepads_.startSdl(); }
+
 void PlayerInput::connect(eng::SdlEventPump& pump) {
-  gamepads_.startSdl();
+  startGamepads();
   pump.onUnhandledEvent = [this](const SDL_Event& event) { handleSdlEvent(event); };
 }
 

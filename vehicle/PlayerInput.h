@@ -38,6 +38,9 @@ class PlayerInput : public eng::EngineSystem {
   // Starts SDL's game controllers and takes the controller events the pump does not use
   // (replacing any earlier onUnhandledEvent handler of that pump).
   void connect(eng::SdlEventPump& pump);
+  // Starts SDL's game controllers without a pump (connect() does it too); false when SDL
+  // cannot, which leaves the keyboard and the other sources working.
+  bool startGamepads();
   // For a window loop of its own: one SDL event; false when it was not a controller event.
   bool handleSdlEvent(const SDL_Event& event);
 
