@@ -54,6 +54,15 @@ void Window::initVideo(bool offscreen) {
                       (offscreen ? "" : "; with no display, run headless or set SDL_VIDEODRIVER=offscreen"));
   }
   ownsVideo_ = true;
+  // With no display SDL quietly falls back to its offscreen driver; a player asking for a
+  // window would then stare at nothing, so only an explicit request may end up there.
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  bool explicitlyOffscreen = requested && std::string(requested) == "offscreen";
+  if (!offscreen && !explicitlyOffscreen && std::string(SDL_GetCurrentVideoDriver()) == "offscreen") {
+    release();
+    throw WindowError("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not usable); run headless, "
+                      "or set SDL_VIDEODRIVER=offscreen to draw without showing anything");
+  }
 }
 
 void Window::createWindow(const Options& options) {

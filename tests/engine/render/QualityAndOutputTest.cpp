@@ -119,23 +119,50 @@ TEST_F(RenderTest, ComponentsReadTheirFieldsFromContent) {
   }
 }
 
-TEST(WindowTest, NoUsableVideoDriverFailsWithTheReason) {
-  const char* previous = std::getenv("SDL_VIDEODRIVER");
-  std::string saved = previous ? previous : "";
-  ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+// Sets an environment variable (or removes it, for null) for the life of the object.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    const char* previous = std::getenv(name);
+    hadValue_ = previous != nullptr;
+    if (previous) previous_ = previous;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnvironment() {
+    if (hadValue_)
+      ::setenv(name_.c_str(), previous_.c_str(), 1);
+    else
+      ::unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_, previous_;
+  bool hadValue_ = false;
+};
+
+void expectWindowError(const std::vector<std::string>& mentions) {
   eng::Window::Options options;
   try {
     eng::Window window(options);
-    ADD_FAILURE() << "a window opened on a driver that does not exist";
+    ADD_FAILURE() << "a window opened";
   } catch (const eng::WindowError& e) {
     std::string message = e.what();
-    EXPECT_NE(message.find("no-such-driver"), std::string::npos) << message;
-    EXPECT_NE(message.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << message;
+    for (const auto& mention : mentions) EXPECT_NE(message.find(mention), std::string::npos) << message;
   }
-  if (previous)
-    ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-  else
-    ::unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(WindowTest, NoUsableVideoDriverFailsWithTheReason) {
+  ScopedEnvironment driver("SDL_VIDEODRIVER", "no-such-driver");
+  expectWindowError({"no-such-driver", "SDL_VIDEODRIVER=offscreen"});
+}
+
+TEST(WindowTest, WindowWithoutADisplayIsRefusedNotSilentlyHidden) {
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is available here";
+  ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
+  expectWindowError({"no display", "headless"});
 }
 
 }  // namespace
