@@ -58,6 +58,7 @@ unsigned AudioClip::alBuffer() {
   alBufferData(buffer, format, samples_.data(), ALsizei(samples_.size() * sizeof(std::int16_t)), sampleRate_);
   if (!al::succeeded("uploading the samples of " + file_)) {
     alDeleteBuffers(1, &buffer);
+    al::succeeded("deleting the refused buffer of " + file_);
     return 0;
   }
   buffer_ = buffer;

@@ -93,6 +93,7 @@ void AudioSource::startMain(double atSeconds) {
   startAt_ = 0;
   paused_ = false;
   main_ = std::make_unique<AudioVoice>(clip_, loop_, 1.0f, atSeconds, insideFrame());
+  if (main_->ended()) main_.reset();
   applyToVoices();
 }
 
@@ -135,6 +136,7 @@ float AudioSource::time() const { return main_ ? float(main_->time()) : float(st
 void AudioSource::setTime(float seconds) {
   if (main_) {
     main_->seek(seconds);
+    if (main_->ended()) main_.reset();
     return;
   }
   float length = clip_ ? clip_->length() : 0.0f;

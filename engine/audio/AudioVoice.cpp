@@ -14,15 +14,34 @@ namespace eng {
 
 AudioVoice::AudioVoice(std::shared_ptr<AudioClip> clip, bool loop, float volumeScale, double startSeconds,
                        bool startedInFrame)
-    : clip_(std::move(clip)), loop_(loop), volumeScale_(volumeScale), time_(startSeconds), fresh_(startedInFrame) {}
+    : clip_(std::move(clip)), loop_(loop), volumeScale_(volumeScale), time_(0), fresh_(startedInFrame) {
+  placeAt(startSeconds);
+}
 
 AudioVoice::~AudioVoice() { releaseSource(); }
 
 void AudioVoice::seek(double seconds) {
-  time_ = std::clamp(seconds, 0.0, double(clip_->length()));
+  placeAt(seconds);
   if (!source_) return;
+  if (ended_) {
+    releaseSource();
+    return;
+  }
   alSourcef(source_, AL_SEC_OFFSET, float(time_));
   al::succeeded("seeking in " + clip_->file());
+}
+
+// OpenAL refuses an offset at or past the end, so the end itself means the sound is over.
+void AudioVoice::placeAt(double seconds) {
+  const double length = clip_->length();
+  time_ = std::max(seconds, 0.0);
+  if (time_ < length) return;
+  if (loop_) {
+    time_ = std::fmod(time_, length);
+    return;
+  }
+  time_ = length;
+  ended_ = true;
 }
 
 void AudioVoice::setLoop(bool loop) {
@@ -38,16 +57,8 @@ void AudioVoice::advance(double realSeconds, float pitch) {
     fresh_ = false;
     return;
   }
-  time_ += realSeconds * double(std::max(pitch, 0.0f));
-  const double length = clip_->length();
-  if (time_ < length) return;
-  if (loop_) {
-    time_ = std::fmod(time_, length);
-    return;
-  }
-  ended_ = true;
-  time_ = length;
-  releaseSource();
+  placeAt(time_ + realSeconds * double(std::max(pitch, 0.0f)));
+  if (ended_) releaseSource();
 }
 
 void AudioVoice::apply(const Mix& mix, bool held) {
@@ -110,7 +121,7 @@ void AudioVoice::applyHold(bool held) {
   // A source OpenAL already played to its end must not start over: our clock ends it soon.
   ALint state = AL_INITIAL;
   alGetSourcei(source_, AL_SOURCE_STATE, &state);
-  if (state == AL_STOPPED) return;
+  if (!al::succeeded("reading the state of " + clip_->file()) || state == AL_STOPPED) return;
   alSourcePlay(source_);
   al::succeeded("playing " + clip_->file());
 }

@@ -46,6 +46,7 @@ class AudioVoice {
   void apply(const Mix& mix, bool held);
 
  private:
+  void placeAt(double seconds);
   bool ensureSource();
   void releaseSource();
   void applyMix(const Mix& mix);

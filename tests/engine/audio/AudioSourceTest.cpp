@@ -103,6 +103,21 @@ TEST_P(AudioSourceTest, PauseStopAndPlayControlTheMainClip) {
   EXPECT_FLOAT_EQ(source.time(), 0.75f) << "a time set while stopped is where play starts";
 }
 
+TEST_P(AudioSourceTest, SeekingToTheEndEndsAClipButWrapsALoop) {
+  auto& source = sourceOn("s", tone(0.5f));
+  source.setTime(0.5f);
+  source.play();
+  EXPECT_FALSE(source.isPlaying()) << "started at its end";
+  source.play();
+  source.setTime(0.6f);
+  EXPECT_FALSE(source.isPlaying()) << "moved past its end";
+  source.setLoop(true);
+  source.play();
+  source.setTime(0.6f);
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_NEAR(source.time(), 0.1f, 1e-4f);
+}
+
 TEST_P(AudioSourceTest, OneShotsOverlapAndEndOnTheirOwn) {
   auto& source = sourceOn("s", tone(1.0f));
   auto shortClip = tone(0.25f);
