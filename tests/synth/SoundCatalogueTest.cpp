@@ -226,6 +226,20 @@ TEST(SoundCatalogue, EngineLoopThrobsAtItsFiringRate)
     EXPECT_LT(circularCorrelation(samples, lag(0.5)), 0.3);
 }
 
+TEST(SoundCatalogue, EngineLoopIsHeardOnSmallSpeakers)
+{
+    // Laptop speakers play little below 300 Hz: an idle with all its energy down there is
+    // silent on them. Yet it stays a low sound, not a hiss.
+    const auto samples = channel(sound("engine_loop"), 0);
+    const auto shareAbove = [&](double hz) {
+        auto high = samples;
+        Biquad::highPass(44100, hz, 0.707).processLoop(high);
+        return energy(high) / energy(samples);
+    };
+    EXPECT_GT(shareAbove(300.0), 0.08);
+    EXPECT_LT(shareAbove(1200.0), 0.1);
+}
+
 TEST(SoundCatalogue, MusicSpansBassToCymbals)
 {
     // Each piece has a bass and kick, a middle of chords and tune, and hats on top; a voice

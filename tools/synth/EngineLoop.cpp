@@ -23,7 +23,7 @@ double firingPulse(double t, double noise)
 {
     if (t < 0.0)
         return 0.0;
-    constexpr double kRise = 0.0012;
+    constexpr double kRise = 0.0005;
     const double pressure = (t / kRise) * std::exp(1.0 - t / kRise);
     return pressure + 0.6 * noise * Envelope::strike(t, 0.012);
 }
@@ -60,8 +60,10 @@ std::vector<float> exhaust(const std::vector<float>& train, int sampleRate)
         double q;
         double gain;
     };
-    static constexpr Resonance kResonances[] = {{95.0, 1.8, 1.0}, {190.0, 2.5, 0.55}, {410.0, 3.0, 0.3},
-                                                {900.0, 2.0, 0.12}};
+    // The upper resonances carry the engine on small speakers, which play little below
+    // 200 Hz; without them an idle is a felt hum and nothing more.
+    static constexpr Resonance kResonances[] = {{95.0, 1.8, 1.0},   {190.0, 2.5, 0.6}, {410.0, 3.0, 0.7},
+                                                {650.0, 2.5, 0.55}, {900.0, 2.0, 0.4}, {1600.0, 1.5, 0.25}};
     for (const auto& resonance : kResonances) {
         auto band = train;
         Biquad::bandPass(sampleRate, resonance.hz, resonance.q).processLoop(band);
@@ -84,6 +86,26 @@ void addRotationHarmonics(std::vector<float>& out, int sampleRate)
         for (std::size_t i = 0; i < out.size(); ++i)
             out[i] += static_cast<float>(level * std::sin(kTwoPi * hz * static_cast<double>(i) / sampleRate + phase));
     }
+}
+
+void addValveTrain(std::vector<float>& out, int sampleRate)
+{
+    // Valves seating: a faint, fast metallic ticking at twice the firing rate, the
+    // mechanical layer that separates an engine from an exhaust note.
+    NoiseSource noise(4246);
+    std::vector<float> ticks(out.size());
+    const double period = static_cast<double>(out.size()) / (2 * EngineLoop::kFiringsPerLoop);
+    const auto tickFrames = static_cast<std::size_t>(0.003 * sampleRate);
+    for (int tick = 0; tick < 2 * EngineLoop::kFiringsPerLoop; ++tick) {
+        const auto first = static_cast<std::size_t>(std::llround((tick + 0.25) * period));
+        for (std::size_t i = 0; i < tickFrames; ++i) {
+            const double t = static_cast<double>(i) / sampleRate;
+            ticks[(first + i) % ticks.size()] += static_cast<float>(noise.white() * Envelope::strike(t, 0.003));
+        }
+    }
+    Biquad::bandPass(sampleRate, 2800.0, 2.0).processLoop(ticks);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] += 0.05f * ticks[i];
 }
 
 void addIntakeNoise(std::vector<float>& out, int sampleRate)
@@ -110,6 +132,7 @@ SampleBuffer EngineLoop::render(int sampleRate)
     for (float& s : out)
         s *= 0.6f / throbPeak;
     addRotationHarmonics(out, sampleRate);
+    addValveTrain(out, sampleRate);
     addIntakeNoise(out, sampleRate);
     Biquad::highPass(sampleRate, 25.0, 0.7).processLoop(out);
     Biquad::lowPass(sampleRate, 4000.0, 0.7).processLoop(out);
