@@ -76,6 +76,17 @@ void UiSystem::afterLateUpdate() { processPointer(); }
 void UiSystem::processPointer() {
   glm::ivec2 size = engine_.input().screenSize();
   events_.process(engine_.scene(), engine_.input().pointer(), glm::vec2(size));
+  if (clickPending_) pressAndRelease();
+}
+
+void UiSystem::pressAndRelease() {
+  clickPending_ = false;
+  Input& input = engine_.input();
+  glm::vec2 size(input.screenSize());
+  input.setPointerButton(true);
+  events_.process(engine_.scene(), input.pointer(), size);
+  input.setPointerButton(false);
+  events_.process(engine_.scene(), input.pointer(), size);
 }
 
 UiClickResult UiSystem::click(std::string_view path) {
@@ -89,22 +100,21 @@ UiClickResult UiSystem::click(std::string_view path) {
   glm::vec2 centre = frame.toScreenPoint(frame.rect.center());
   if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) return UiClickResult::NotUnderPointer;
 
-  GameObject* hit = UiEventSystem::raycast(engine_.scene(), centre, screen);
-  Input& input = engine_.input();
-  input.setPointerPosition({centre.x, screen.y - centre.y});
-  processPointer();
-  input.setPointerButton(true);
-  processPointer();
-  input.setPointerButton(false);
-  processPointer();
+  UiClickResult result = judgeClick(*object, UiEventSystem::raycast(engine_.scene(), centre, screen));
+  engine_.input().setPointerPosition({centre.x, screen.y - centre.y});
+  clickPending_ = true;
+  if (engine_.inFrame()) processPointer();
+  return result;
+}
 
+UiClickResult UiSystem::judgeClick(GameObject& object, GameObject* hit) {
   if (!hit) return UiClickResult::NotUnderPointer;
   // The path may name a control or something on it (its label): what counts is that the
-  // click reached the control the path belongs to.
+  // click reaches the control the path belongs to.
   constexpr unsigned kClickKinds = kPointerClick | kPointerDown;
-  GameObject* control = UiEventSystem::handlerObject(object, kClickKinds);
+  GameObject* control = UiEventSystem::handlerObject(&object, kClickKinds);
   bool reached = control ? UiEventSystem::handlerObject(hit, kClickKinds) == control
-                         : hit == object || hit->isDescendantOf(*object);
+                         : hit == &object || hit->isDescendantOf(object);
   if (!reached) return UiClickResult::Covered;
   Selectable* selectable = control ? control->getComponent<Selectable>() : nullptr;
   if (selectable && !selectable->isInteractable()) return UiClickResult::NotInteractable;

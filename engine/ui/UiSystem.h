@@ -56,9 +56,12 @@ class UiSystem : public EngineSystem {
 
   UiEventSystem& events() { return events_; }
 
-  // For scripts: moves the pointer to the centre of the control at path, presses and releases
-  // it through the event system, and leaves the pointer there.
+  // For scripts: moves the pointer to the centre of the control at path, then presses and
+  // releases it through the event system, leaving the pointer there. Outside a frame the press
+  // waits for the next frame's pointer step, so that what the click does (a scene load) runs
+  // inside a frame as a player's click would; the result is judged when called.
   UiClickResult click(std::string_view path);
+  bool clickPending() const { return clickPending_; }
   // The text of the label on the object at path (or below it); false when there is none.
   bool labelText(std::string_view path, std::string& text) const;
 
@@ -66,6 +69,10 @@ class UiSystem : public EngineSystem {
   Engine& engine_;
   UiEventSystem events_;
   std::vector<UiDrawList> drawLists_;
+  bool clickPending_ = false;
+
+  void pressAndRelease();
+  static UiClickResult judgeClick(GameObject& object, GameObject* hit);
 };
 
 }  // namespace eng

@@ -89,10 +89,10 @@ TEST_F(UiControlsTest, ToggleNotifiesOnlyWhenItsStateChangesByNotifyingCalls) {
   EXPECT_EQ(heard, std::vector<bool>{false});
   EXPECT_EQ(check.getComponent<eng::Image>()->shownAlpha(), 1.0f);
 
-  EXPECT_EQ(ui_->click("Canvas/Toggle"), eng::UiClickResult::Clicked);
+  EXPECT_EQ(scriptClick("Canvas/Toggle"), eng::UiClickResult::Clicked);
   EXPECT_EQ(heard, (std::vector<bool>{false, false}));
   toggle.interactable = false;
-  ui_->click("Canvas/Toggle");
+  scriptClick("Canvas/Toggle");
   EXPECT_FALSE(toggle.isOn()) << "a toggle that is not interactable ignores clicks";
 }
 
@@ -108,10 +108,10 @@ TEST_F(UiControlsTest, ToggleGroupKeepsOneChoice) {
     toggle.onValueChanged.subscribe([&heard, name](bool on) { heard.push_back(std::string(name) + (on ? " on" : " off")); });
     toggles.push_back(&toggle);
   }
-  ui_->click("Canvas/High");
+  scriptClick("Canvas/High");
   EXPECT_EQ(heard, (std::vector<std::string>{"Low off", "High on"}));
   heard.clear();
-  ui_->click("Canvas/High");
+  scriptClick("Canvas/High");
   EXPECT_TRUE(toggles[2]->isOn()) << "clicking the chosen option keeps it";
   EXPECT_TRUE(heard.empty());
   toggles[1]->setIsOn(true);  // code choosing another option

@@ -84,6 +84,12 @@ class UiTest : public ::testing::Test {
     press();
     release();
   }
+  // A script's click: judged at once, carried out by the next frame's pointer step.
+  eng::UiClickResult scriptClick(const std::string& path) {
+    auto result = ui_->click(path);
+    frames(1);
+    return result;
+  }
   static glm::vec2 centreOf(const eng::GameObject& object) {
     return object.getComponent<eng::RectTransform>()->worldCenter();
   }

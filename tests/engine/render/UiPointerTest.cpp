@@ -162,25 +162,25 @@ TEST_F(UiPointerTest, ScriptClickRespectsTopmostAndInteractable) {
   auto& label = engine_->scene().createObject("Text", &play).addComponent<eng::Label>();
   label.text = "PLAY";
 
-  EXPECT_EQ(ui_->click("Canvas/Play"), eng::UiClickResult::Clicked);
-  EXPECT_EQ(ui_->click("Canvas/Play/Text"), eng::UiClickResult::Clicked) << "the label passes the click to its button";
+  EXPECT_EQ(scriptClick("Canvas/Play"), eng::UiClickResult::Clicked);
+  EXPECT_EQ(scriptClick("Canvas/Play/Text"), eng::UiClickResult::Clicked) << "the label passes the click to its button";
   EXPECT_EQ(clicks, 2);
 
   button.interactable = false;
-  EXPECT_EQ(ui_->click("Canvas/Play"), eng::UiClickResult::NotInteractable);
+  EXPECT_EQ(scriptClick("Canvas/Play"), eng::UiClickResult::NotInteractable);
   EXPECT_EQ(clicks, 2);
   button.interactable = true;
 
   auto& popup = addImage("Popup", canvas.gameObject(), {0, 0}, {600, 400});
-  EXPECT_EQ(ui_->click("Canvas/Play"), eng::UiClickResult::Covered);
+  EXPECT_EQ(scriptClick("Canvas/Play"), eng::UiClickResult::Covered);
   EXPECT_EQ(clicks, 2) << "a covered button gets nothing";
   popup.setActive(false);
-  EXPECT_EQ(ui_->click("Canvas/Play"), eng::UiClickResult::Clicked);
+  EXPECT_EQ(scriptClick("Canvas/Play"), eng::UiClickResult::Clicked);
   EXPECT_EQ(clicks, 3);
 
   play.setActive(false);
-  EXPECT_EQ(ui_->click("Canvas/Play"), eng::UiClickResult::Inactive);
-  EXPECT_EQ(ui_->click("Canvas/Nothing"), eng::UiClickResult::NotFound);
+  EXPECT_EQ(scriptClick("Canvas/Play"), eng::UiClickResult::Inactive);
+  EXPECT_EQ(scriptClick("Canvas/Nothing"), eng::UiClickResult::NotFound);
 
   std::string text;
   ASSERT_TRUE(ui_->labelText("Canvas/Play", text));

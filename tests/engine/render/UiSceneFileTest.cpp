@@ -20,6 +20,17 @@ class MenuStandIn : public eng::Component, public eng::UiCallReceiver {
   }
 };
 
+// Reloads the scene from a click, as a restart button does.
+class Restarter : public eng::Component {
+ public:
+  static inline int reloads = 0;
+  void onMessage(std::string_view name) override {
+    if (name != "Restart") return;
+    ++reloads;
+    eng::Engine::get().loadScene(0);
+  }
+};
+
 // An ordinary component only hears calls without an argument, as named messages.
 class MessageListener : public eng::Component {
  public:
@@ -33,6 +44,7 @@ class UiSceneFileTest : public UiTest {
     UiTest::SetUp();
     engine_->registry().add<MenuStandIn>("MenuStandIn");
     engine_->registry().add<MessageListener>("MessageListener");
+    engine_->registry().add<Restarter>("Restarter");
   }
   std::string load(const std::string& scene) {
     writeFile("build.json", R"({"scenes":[{"name":"Menu","file":"menu.json"}]})");
@@ -74,8 +86,8 @@ TEST_F(UiSceneFileTest, ControlsOfASceneFileCallTheirTargetsOperations) {
   auto* listener = engine_->scene().find("Menu")->getComponent<MessageListener>();
   frames(1);
 
-  EXPECT_EQ(ui_->click("Canvas/Play"), eng::UiClickResult::Clicked);
-  EXPECT_EQ(ui_->click("Canvas/SkipIntro"), eng::UiClickResult::Clicked);
+  EXPECT_EQ(scriptClick("Canvas/Play"), eng::UiClickResult::Clicked);
+  EXPECT_EQ(scriptClick("Canvas/SkipIntro"), eng::UiClickResult::Clicked);
   engine_->scene().find("Canvas/Volume")->getComponent<eng::Slider>()->setValue(0.25f);
   EXPECT_EQ(menu->calls, (std::vector<std::string>{"OpenScene(3)", "Quit()", "SetSkipIntro(true)", "SetVolume(0.25)"}));
   EXPECT_EQ(listener->messages, std::vector<std::string>{"Quit"}) << "a call with an argument is no plain message";
@@ -95,6 +107,24 @@ TEST_F(UiSceneFileTest, ControlsOfASceneFileCallTheirTargetsOperations) {
   EXPECT_EQ(gauge->imageType, eng::ImageType::Filled);
   EXPECT_EQ(gauge->fillMethod, eng::FillMethod::Radial360);
   EXPECT_FLOAT_EQ(gauge->fillAmount, 0.3f);
+}
+
+TEST_F(UiSceneFileTest, AScriptClickThatReplacesTheSceneActsInsideAFrame) {
+  ASSERT_EQ(load(R"({"objects":[{"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+    {"name":"Restart","components":[{"type":"RectTransform"},{"type":"Image"},{"type":"Restarter"},
+      {"type":"Button","onClick":[{"target":"Canvas/Restart","call":"Restart"},{"target":"Canvas/Restart","call":"Restart"}]}]}]}]})"),
+            "");
+  frames(1);
+  Restarter::reloads = 0;
+  eng::Ref<eng::GameObject> before(engine_->scene().find("Canvas/Restart"));
+  EXPECT_EQ(ui_->click("Canvas/Restart"), eng::UiClickResult::Clicked);
+  EXPECT_EQ(Restarter::reloads, 0) << "nothing happens between frames";
+  EXPECT_TRUE(ui_->clickPending());
+  frames(1);
+  EXPECT_EQ(Restarter::reloads, 2) << "both calls ran on the old scene before it was replaced";
+  EXPECT_FALSE(before) << "the old scene's objects are gone";
+  EXPECT_NE(engine_->scene().find("Canvas/Restart"), nullptr);
+  EXPECT_FALSE(ui_->clickPending());
 }
 
 TEST_F(UiSceneFileTest, BadControlsNameTheFileAndTheField) {
