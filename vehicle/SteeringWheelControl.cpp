@@ -31,9 +31,11 @@ void SteeringWheelControl::onPointerDown(const eng::PointerEvent& e) {
   lastPointerAngle_ = pointerAngle(e.position);
 }
 
+// The pointer has already travelled from the press to here: that turn counts too.
 void SteeringWheelControl::onBeginDrag(const eng::PointerEvent& e) {
+  if (!grabbed_) lastPointerAngle_ = pointerAngle(e.pressPosition);
   grabbed_ = true;
-  lastPointerAngle_ = pointerAngle(e.position);
+  onDrag(e);
 }
 
 void SteeringWheelControl::onDrag(const eng::PointerEvent& e) {
