@@ -1,6 +1,8 @@
 #include "UiFixture.h"
 
+#include "engine/render/PngWriter.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiTexture.h"
 
 #include <cmath>
 
@@ -116,6 +118,32 @@ TEST_F(UiImageTest, CanvasGroupsFadeAndCanvasesSortTheirLists) {
   object_->setActive(false);
   eng::UiSystem::buildDrawLists(engine_->scene(), screen(), lists);
   EXPECT_TRUE(lists[1].quads.empty());
+}
+
+TEST_F(UiImageTest, PicturesLoadOnceByNameAndBadFilesAreNamed) {
+  std::vector<std::uint8_t> pixels(4 * 2 * 4, 0);
+  pixels[0] = 255, pixels[3] = 255;  // top-left red, the rest transparent
+  ASSERT_TRUE(eng::PngWriter::write((root_ / "ui/badge.png").string(), 4, 2, pixels));
+  auto badge = engine_->assets().load<eng::UiTexture>("ui/badge.png");
+  ASSERT_NE(badge->image, nullptr);
+  EXPECT_EQ(badge->image->width, 4);
+  EXPECT_EQ(badge->image->height, 2);
+  EXPECT_EQ(badge->image->rgba, pixels);
+  EXPECT_EQ(engine_->assets().load<eng::UiTexture>("ui/badge.png"), badge) << "one copy for every image showing it";
+
+  image_->texture = badge;
+  image_->imageType = eng::ImageType::Simple;
+  EXPECT_EQ(quads().at(0).image, badge->image);
+
+  writeFile("ui/notes.png", "not a picture");
+  for (const char* name : {"ui/notes.png", "ui/missing.png"}) {
+    try {
+      engine_->assets().load<eng::UiTexture>(name);
+      ADD_FAILURE() << name << " loaded";
+    } catch (const eng::ContentError& e) {
+      EXPECT_EQ(e.file(), name);
+    }
+  }
 }
 
 }  // namespace
