@@ -19,7 +19,7 @@ const char* GearboxSettings::problem() const {
   return "";
 }
 
-void Gearbox::update(const GearboxSettings& settings, float engineRPM, float forwardSpeed, float throttle, float brake,
+void Gearbox::update(const GearboxSettings& settings, float roadRPM, float forwardSpeed, float throttle, float brake,
                      float dt) {
   shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
   if (!reverse_ && brake > kPedalDown && throttle < kPedalDown && forwardSpeed < kStandstill) {
@@ -35,10 +35,10 @@ void Gearbox::update(const GearboxSettings& settings, float engineRPM, float for
   if (reverse_ || isShifting()) return;
   const int top = int(settings.gearRatios.size()) - 1;
   gear_ = std::min(gear_, top);
-  if (engineRPM > settings.upshiftRPM && gear_ < top) {
+  if (roadRPM > settings.upshiftRPM && gear_ < top) {
     ++gear_;
     shiftTimer_ = settings.shiftTime;
-  } else if (engineRPM < settings.downshiftRPM && gear_ > 0) {
+  } else if (roadRPM < settings.downshiftRPM && gear_ > 0) {
     --gear_;
     shiftTimer_ = settings.shiftTime * 0.5f;
   }

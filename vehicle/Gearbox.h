@@ -29,8 +29,10 @@ struct GearboxSettings {
 
 class Gearbox {
  public:
-  // Picks the gear for this step. engineRPM is the engine's revs in the current gear.
-  void update(const GearboxSettings& settings, float engineRPM, float forwardSpeed, float throttle, float brake, float dt);
+  // Picks the gear for this step. roadRPM: the engine revs the car's speed along its nose
+  // gives in the current gear. Not the driven wheels' revs: a wheelspinning launch would
+  // shift up at once, and a shift into a higher gear would calm the spin and shift back.
+  void update(const GearboxSettings& settings, float roadRPM, float forwardSpeed, float throttle, float brake, float dt);
   // Overall ratio from crank to wheel, signed (negative in reverse); 0 while shifting.
   float ratio(const GearboxSettings& settings) const;
   // Same, ignoring a shift under way: how the revs follow the wheels.

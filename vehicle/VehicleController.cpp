@@ -17,8 +17,7 @@ namespace veh {
 
 namespace {
 constexpr float kDriftSlip = 0.25f;
-constexpr float kAbsReleaseFactor = 0.3f;     // brake left on a wheel that is locking
-constexpr float kAbsLockingSlip = 1.3f;       // times the forward curve's peak slip
+constexpr float kAbsPeakShare = 0.9f;         // of the torque the tyre passes at its grip peak
 constexpr float kCounterSteerSlide = 1.0f;    // m/s of sideways slide before full lock is allowed at speed
 constexpr float kHelperMaxYawStep = 0.17f;    // rad; bigger heading jumps are teleports, not turns
 constexpr float kMaxSpeedFade = 5.0f;         // km/h over which the drive fades out at maxSpeed
@@ -98,7 +97,8 @@ void VehicleController::describeFields(eng::FieldList<VehicleController>& f) {
   f.addCustom("steeringHelperStrength", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
     readFraction(c.steeringHelperStrength, j, ctx);
   });
-  f.add("antiRollForce", &VehicleController::antiRollForce);
+  f.add("antiRollForceFront", &VehicleController::antiRollForceFront);
+  f.add("antiRollForceRear", &VehicleController::antiRollForceRear);
   f.add("downforce", &VehicleController::downforce);
   f.add("airDrag", &VehicleController::airDrag);
 }
@@ -252,6 +252,14 @@ float VehicleController::drivenWheelRPM() const {
   return count ? sum / float(count) : 0.0f;
 }
 
+float VehicleController::roadWheelRPM() const {
+  WheelCollider* driven = nullptr;
+  for (WheelCollider* wheel : wheels())
+    if (isDriven(*wheel)) driven = wheel;
+  if (!driven) return 0;
+  return forwardSpeed() / driven->radius * 60.0f / (2.0f * glm::pi<float>());
+}
+
 float VehicleController::drivenForwardSlip() const {
   float sum = 0;
   int count = 0;
@@ -270,11 +278,13 @@ float VehicleController::driveThrottle(const Controls& controls) const {
 
 void VehicleController::updateDrivetrain(const Controls& controls, float dt) {
   const float forward = forwardSpeed();
-  if (!controls.holdStill) gearboxModel_.update(gearbox, engineModel_.rpm(), forward, controls.throttle, controls.brake, dt);
+  const float wheelRPM = drivenWheelRPM();
+  if (!controls.holdStill)
+    gearboxModel_.update(gearbox, roadWheelRPM() * gearboxModel_.engagedRatio(gearbox), forward, controls.throttle,
+                         controls.brake, dt);
   const float throttle = driveThrottle(controls);
-  const float engagedRatio = gearboxModel_.engagedRatio(gearbox);
   const bool coupled = engineRunning && !gearboxModel_.isShifting();
-  engineModel_.update(engine, engineRunning, throttle, drivenWheelRPM() * engagedRatio, coupled, dt);
+  engineModel_.update(engine, engineRunning, throttle, wheelRPM * gearboxModel_.engagedRatio(gearbox), coupled, dt);
 
   float wheelTorque = engineModel_.torque(engine, maxEngineTorque, throttle) * gearboxModel_.ratio(gearbox);
   if (throttle > 0) {
@@ -318,8 +328,10 @@ void VehicleController::shareDriveTorque(float wheelTorque, float dt) {
 
 float VehicleController::brakeFor(const WheelCollider& wheel, float pedal) const {
   float torque = brakeTorque * pedal * (isFront(wheel) ? 1.0f : rearBrakeFactor);
-  if (antiLockBrakes && wheel.isGrounded() && wheel.forwardSlip() < -kAbsLockingSlip * wheel.forwardFriction.extremumSlip)
-    torque *= kAbsReleaseFactor;
+  if (antiLockBrakes && wheel.isGrounded()) {
+    // A wheel gets no more than its tyre can pass to the road at the grip peak, so it never locks.
+    torque = std::min(torque, kAbsPeakShare * wheel.forwardGripLimit() * wheel.radius);
+  }
   return torque;
 }
 
@@ -337,15 +349,15 @@ void VehicleController::applyBrakes(const Controls& controls) {
 }
 
 void VehicleController::applyAntiRoll(float dt) {
-  auto axleForce = [&](WheelCollider* left, WheelCollider* right) {
+  auto axleForce = [&](WheelCollider* left, WheelCollider* right, float antiRollForce) {
     if (!left || !right) return std::pair{0.0f, 0.0f};
     if (!left->isGrounded() && !right->isGrounded()) return std::pair{0.0f, 0.0f};
     float difference = (left->compression() - right->compression()) * left->suspensionDistance;
     float force = antiRollForce * difference;
     return std::pair{left->isGrounded() ? force : 0.0f, right->isGrounded() ? -force : 0.0f};
   };
-  auto [fl, fr] = axleForce(frontLeftWheel.get(), frontRightWheel.get());
-  auto [rl, rr] = axleForce(rearLeftWheel.get(), rearRightWheel.get());
+  auto [fl, fr] = axleForce(frontLeftWheel.get(), frontRightWheel.get(), antiRollForceFront);
+  auto [rl, rr] = axleForce(rearLeftWheel.get(), rearRightWheel.get(), antiRollForceRear);
   const std::pair<WheelCollider*, float> shares[] = {
       {frontLeftWheel.get(), fl}, {frontRightWheel.get(), fr}, {rearLeftWheel.get(), rl}, {rearRightWheel.get(), rr}};
   for (auto [wheel, extra] : shares)

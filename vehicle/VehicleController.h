@@ -78,8 +78,11 @@ class VehicleController : public eng::Component {
   SteeringSettings steering;
   float tractionHelperStrength = 0.15f;  // 0 none to 1: trims drive torque that would only spin the wheels
   float steeringHelperStrength = 0.1f;   // 0 none to 1: turns the velocity a little towards where the nose points
-  float antiRollForce = 6000.0f;         // N per m of difference in suspension travel across an axle
-  float downforce = 1.5f;                // N per (m/s)² pressing the car down
+  // N per m of difference in suspension travel across an axle. A stiffer front than rear
+  // keeps the car steady at the limit: the front gives up grip first and the car runs wide.
+  float antiRollForceFront = 12000.0f;
+  float antiRollForceRear = 5000.0f;
+  float downforce = 0.6f;                // N per (m/s)² pressing the car down
   float airDrag = 0.38f;                 // N per (m/s)² against the motion
 
   static void describeFields(eng::FieldList<VehicleController>& f);
@@ -128,6 +131,7 @@ class VehicleController : public eng::Component {
   void applyAerodynamics();
   void applySteeringHelper(float dt);
   float drivenWheelRPM() const;
+  float roadWheelRPM() const;  // what the driven wheels would turn at without slip
   float drivenForwardSlip() const;
   void applyHeadlights();
 

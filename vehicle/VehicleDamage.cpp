@@ -15,7 +15,9 @@
 namespace veh {
 
 namespace {
-constexpr float kLooseWheelClearance = 0.05f;  // metres between a torn-off wheel and the car's side
+// A loose wheel is a ball; moved in by this much of its radius it stays within the tyre's
+// outer face and so out of whatever it was hit by.
+constexpr float kTyreHalfWidthShare = 0.35f;
 
 void readNonNegative(float& value, const eng::json& j, const eng::FieldContext& ctx) {
   eng::readField(j, value, ctx);
@@ -107,14 +109,11 @@ void VehicleDamage::tearOff(WheelCollider& wheel) {
   record.looseObject.reset(loose);
   wheel.setDetached(true);
 
-  // Out from under the car: a loose wheel starting inside the body would be shot away.
-  const glm::vec3 side = gameObject().right() * (gameObject().inverseTransformPoint(centre).x < 0 ? -1.0f : 1.0f);
-  const glm::vec3 carVelocity = [&] {
-    eng::RigidBody* body = gameObject().getComponent<eng::RigidBody>();
-    return body ? body->pointVelocity(centre) : glm::vec3(0.0f);
-  }();
+  const glm::vec3 outwards = gameObject().right() * (gameObject().inverseTransformPoint(centre).x < 0 ? -1.0f : 1.0f);
+  eng::RigidBody* carBody = gameObject().getComponent<eng::RigidBody>();
+  const glm::vec3 carVelocity = carBody ? carBody->pointVelocity(centre) : glm::vec3(0.0f);
   loose->setParent(nullptr, true);
-  loose->setPosition(centre + side * (wheel.radius + kLooseWheelClearance));
+  loose->setPosition(centre - outwards * (wheel.radius * (1.0f - kTyreHalfWidthShare)));
   glm::vec3 scale = glm::abs(loose->lossyScale());
   float largest = std::max({scale.x, scale.y, scale.z, 1e-4f});
   auto& body = loose->addComponent<eng::RigidBody>();
@@ -124,6 +123,8 @@ void VehicleDamage::tearOff(WheelCollider& wheel) {
   ball.radius = wheel.radius / largest;
   ball.markChanged();
   body.setVelocity(carVelocity);
+  // It starts half inside the car's body, which must not shoot it away.
+  if (carBody) body.ignoreCollisionsWith(*carBody);
 
   detached_.push_back(record);
   stabilityBroken_ = true;

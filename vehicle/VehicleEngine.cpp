@@ -29,7 +29,7 @@ void VehicleEngine::update(const EngineSettings& settings, bool running, float t
     float launchRPM = settings.minRPM + throttle * (kLaunchRevFraction * settings.maxRPM - settings.minRPM);
     rpm_ = std::max({settings.minRPM, launchRPM, drivelineRPM});
   } else {
-    float target = settings.minRPM + throttle * (settings.maxRPM - settings.minRPM);
+    float target = std::max(settings.minRPM, drivelineRPM);
     rpm_ += (target - rpm_) * std::min(1.0f, settings.revResponse * dt);
   }
   rpm_ = std::min(rpm_, settings.maxRPM);

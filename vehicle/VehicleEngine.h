@@ -25,7 +25,8 @@ struct EngineSettings {
 
 class VehicleEngine {
  public:
-  // Revs from the wheels' spin seen through the gearbox; coupled is false in neutral or while shifting.
+  // Revs from the wheels' spin seen through the gearbox. While a shift is under way (coupled
+  // false) the revs swing over to the new gear's instead of following at once.
   void update(const EngineSettings& settings, bool running, float throttle, float drivelineRPM, bool coupled, float dt);
   // Crank torque this step for the throttle and the revs (negative: engine braking).
   float torque(const EngineSettings& settings, float maxEngineTorque, float throttle) const;

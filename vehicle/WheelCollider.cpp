@@ -21,6 +21,7 @@ constexpr float kSlipReferenceSpeed = 0.5f;
 constexpr float kWheelShareOfBody = 0.25f;
 constexpr int kLongitudinalIterations = 4;
 constexpr float kBumpStopStiffness = 10.0f;  // times the spring, past the end of travel
+constexpr float kMaxForceAtFullTravel = 4.0f;  // the most a suspension pushes, in units of its full-travel spring force
 
 void readCurve(SlipCurve& curve, const eng::json& j, const eng::FieldContext& ctx) {
   eng::readField(j, curve, ctx);
@@ -55,6 +56,9 @@ void WheelCollider::describeFields(eng::FieldList<WheelCollider>& f) {
   });
   f.addCustom("rollingResistance", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) {
     readNonNegative(w.rollingResistance, j, c);
+  });
+  f.addCustom("loadSensitivity", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) {
+    readNonNegative(w.loadSensitivity, j, c);
   });
   f.add("groundLayers", &WheelCollider::groundLayers);
   f.add("model", &WheelCollider::model);
@@ -147,7 +151,8 @@ float WheelCollider::suspensionForce(float dt, float compressionNow) const {
   float speed = lastCompression_ < 0 ? 0.0f : (compressionNow - lastCompression_) / dt;
   float force = spring * compressionNow + damper * speed;
   if (compressionNow > suspensionDistance) force += spring * kBumpStopStiffness * (compressionNow - suspensionDistance);
-  return std::max(0.0f, force);
+  // A wheel put back under a car that lies on its corner must lift it, not launch it.
+  return std::clamp(force, 0.0f, spring * suspensionDistance * kMaxForceAtFullTravel);
 }
 
 float WheelCollider::effectiveMassAlong(const glm::vec3& direction, const glm::vec3& point) const {
@@ -172,15 +177,19 @@ void WheelCollider::measureSlip(const glm::vec3& contactVelocity) {
 
 // Wheel spin, brake and tyre as one small contact problem: the brake may hold the wheel with
 // at most its torque, the tyre may push the car with at most its grip, and neither may more
-// than stop the slip it works against in this step. That keeps a stiff tyre on a light
-// wheel stable at 50 steps a second, and lets a braked car stand still on a slope.
-float WheelCollider::solveLongitudinal(float dt, float load, float forwardGrip, float effectiveMass) {
+// than stop the slip it works against in this step. A gripping tyre offers its peak grip
+// (less what cornering already uses); once its slip has passed the peak it offers only what
+// the slip curve gives there, so a spinning or locked wheel stays so until the torque
+// eases. Slip-curve forces taken straight from the slip flicker on a wheel this light at 50
+// steps a second; this keeps it stable and lets a braked car stand still.
+float WheelCollider::solveLongitudinal(float dt, float load, float tyreLimitForce, float effectiveMass) {
   const float inertia = spinInertia();
+  const float mass = std::max(effectiveMass, 1e-3f);
   float spin = spin_ + dt * motorTorque / inertia;
   float groundSpeed = forwardSpeed_;
   const float brakeLimit = (std::max(0.0f, brakeTorque) + rollingResistance * load * radius) * dt;
-  const float tyreLimit = load * forwardGrip * dt;
-  const float coupledMass = 1.0f / (radius * radius / inertia + 1.0f / std::max(effectiveMass, 1e-3f));
+  const float tyreLimit = tyreLimitForce * dt;
+  const float coupledMass = 1.0f / (radius * radius / inertia + 1.0f / mass);
   float brakeImpulse = 0, tyreImpulse = 0;
   for (int i = 0; i < kLongitudinalIterations; ++i) {
     float newBrake = std::clamp(brakeImpulse - spin * inertia, -brakeLimit, brakeLimit);
@@ -191,11 +200,37 @@ float WheelCollider::solveLongitudinal(float dt, float load, float forwardGrip, 
     float newTyre = std::clamp(tyreImpulse + slipSpeed * coupledMass, -tyreLimit, tyreLimit);
     float change = newTyre - tyreImpulse;
     tyreImpulse = newTyre;
-    groundSpeed += change / std::max(effectiveMass, 1e-3f);
+    groundSpeed += change / mass;
     spin -= change * radius / inertia;
   }
   spin_ = spin;
+  endSlip_ = (spin * radius - groundSpeed) / std::max(std::fabs(groundSpeed), kSlipReferenceSpeed);
   return tyreImpulse / dt;
+}
+
+// Combined slip: each direction's slip as a fraction of its curve's peak, so that a spinning
+// or locked tyre has little left for cornering, and a sliding one little for drive.
+float WheelCollider::combinedSlip(float forwardFraction, float sidewaysFraction) {
+  return std::sqrt(forwardFraction * forwardFraction + sidewaysFraction * sidewaysFraction);
+}
+
+float WheelCollider::forwardGripAt(float forwardFraction, float sidewaysFraction) const {
+  const float combined = combinedSlip(forwardFraction, sidewaysFraction);
+  if (combined < 1e-6f) return 0;
+  return forwardFriction.evaluate(combined * forwardFriction.extremumSlip) * std::fabs(forwardFraction) / combined;
+}
+
+float WheelCollider::sidewaysGripAt(float forwardFraction, float sidewaysFraction) const {
+  const float combined = combinedSlip(forwardFraction, sidewaysFraction);
+  if (combined < 1e-6f) return 0;
+  return sidewaysFriction.evaluate(combined * sidewaysFriction.extremumSlip) * sidewaysGripScale *
+         std::fabs(sidewaysFraction) / combined;
+}
+
+// Grip per newton relative to the load at half travel, which is about where the car rests.
+float WheelCollider::gripAtLoad(float load) const {
+  const float restingLoad = spring * suspensionDistance * 0.5f;
+  return std::clamp(1.0f - loadSensitivity * (load / restingLoad - 1.0f), 0.5f, 1.3f);
 }
 
 // The curve's side force, never more than what stops this wheel's share of the sideways slide
@@ -225,27 +260,33 @@ void WheelCollider::applyForces(float dt, float extraSuspensionForce) {
   const float load = std::max(0.0f, suspensionForce(dt, compressionNow_) + extraSuspensionForce);
   lastCompression_ = compressionNow_;
   hit_.force = load;
+  const float gripLoad = load * gripAtLoad(load);  // the load as the tyre's grip feels it
 
   glm::vec3 contactVelocity = body_->pointVelocity(hit_.point);
   if (eng::RigidBody* groundBody = hit_.collider ? hit_.collider->attachedRigidBody() : nullptr)
     contactVelocity -= groundBody->pointVelocity(hit_.point);
   measureSlip(contactVelocity);
 
-  // Combined slip: each direction's slip as a fraction of its curve's peak, so that a
-  // spinning or locked tyre has little left for cornering, and a sliding one little for drive.
-  const float forwardFraction = hit_.forwardSlip / forwardFriction.extremumSlip;
   const float sidewaysFraction = hit_.sidewaysSlip / sidewaysFriction.extremumSlip;
-  const float combined = std::sqrt(forwardFraction * forwardFraction + sidewaysFraction * sidewaysFraction);
-  float forwardGrip = 0, sidewaysGrip = 0;
-  if (combined > 1e-6f) {
-    forwardGrip = forwardFriction.evaluate(combined * forwardFriction.extremumSlip) * std::fabs(forwardFraction) / combined;
-    sidewaysGrip = sidewaysFriction.evaluate(combined * sidewaysFriction.extremumSlip) * sidewaysGripScale *
-                   std::fabs(sidewaysFraction) / combined;
-  }
+  const float forwardPeak = forwardFriction.extremumValue * forwardFriction.stiffness;
+  const bool wasGripping = std::fabs(endSlip_) <= forwardFriction.extremumSlip;
+  // What cornering uses of the tyre leaves for drive and braking (the friction circle).
+  const float sideUse = std::min(1.0f, sidewaysFriction.evaluate(hit_.sidewaysSlip) /
+                                           std::max(1e-4f, sidewaysFriction.extremumValue * sidewaysFriction.stiffness));
+  forwardLimit_ = wasGripping ? gripLoad * forwardPeak * std::sqrt(1.0f - sideUse * sideUse)
+                              : gripLoad * forwardGripAt(endSlip_ / forwardFriction.extremumSlip, sidewaysFraction);
+  const float forwardForce = solveLongitudinal(dt, load, forwardLimit_, effectiveMassAlong(hit_.forwardDir, hit_.point));
 
-  const float forwardForce = solveLongitudinal(dt, load, forwardGrip, effectiveMassAlong(hit_.forwardDir, hit_.point));
+  // And what drive and braking use leaves for cornering: a spinning or locked tyre slides.
+  float sideGrip;
+  if (std::fabs(endSlip_) <= forwardFriction.extremumSlip) {
+    float forwardUse = std::min(1.0f, std::fabs(forwardForce) / std::max(1e-3f, gripLoad * forwardPeak));
+    sideGrip = sidewaysGripAt(0, sidewaysFraction) * std::sqrt(1.0f - forwardUse * forwardUse);
+  } else {
+    sideGrip = sidewaysGripAt(endSlip_ / forwardFriction.extremumSlip, sidewaysFraction);
+  }
   const float sideForce =
-      sidewaysForce(dt, load, sidewaysGrip, effectiveMassAlong(hit_.sidewaysDir, hit_.point), lateralSpeed_);
+      sidewaysForce(dt, gripLoad, sideGrip, effectiveMassAlong(hit_.sidewaysDir, hit_.point), lateralSpeed_);
   spinAngle_ = std::remainder(spinAngle_ + spin_ * dt, 2.0f * glm::pi<float>());
 
   const glm::vec3 wheelCentre = worldMount_ - worldUp_ * extension_;

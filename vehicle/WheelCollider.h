@@ -37,6 +37,10 @@ class WheelCollider : public eng::Component {
   SlipCurve forwardFriction{0.15f, 1.0f, 0.8f, 0.65f, 1.0f};
   SlipCurve sidewaysFriction{0.14f, 1.0f, 0.6f, 0.72f, 1.0f};
   float rollingResistance = 0.012f;  // fraction of the load that always brakes a rolling tyre
+  // How much grip per newton a tyre loses as it is pressed harder than at rest (0: none). This
+  // is what lets anti-roll bars balance a car: the axle that carries more of the weight shift
+  // in a corner gives up grip first.
+  float loadSensitivity = 0.25f;
   eng::LayerMask groundLayers = ~eng::LayerMask(1u << 2);  // what the suspension ray may land on
   eng::Ref<eng::GameObject> model;   // the visual wheel, placed and spun every frame (optional)
 
@@ -59,6 +63,9 @@ class WheelCollider : public eng::Component {
   float rpm() const;
   float spinAngle() const { return spinAngle_; }    // radians, for the visual wheel
   float compression() const;                        // 0 fully extended to 1 fully compressed
+  // Newtons the tyre could pass along its rolling direction in the last step (0 in the air):
+  // what anti-lock brakes and traction control work against.
+  float forwardGripLimit() const { return grounded_ ? forwardLimit_ : 0.0f; }
   float suspensionExtension() const { return extension_; }  // metres below the top of travel
   glm::vec3 wheelCenter() const;                    // world, where the visual wheel is drawn
   glm::quat wheelRotation() const;                  // world, steered and spun
@@ -88,12 +95,16 @@ class WheelCollider : public eng::Component {
   glm::quat rotationInBodySpace() const;
   float suspensionForce(float dt, float compressionNow) const;
   void measureSlip(const glm::vec3& contactVelocity);
-  float solveLongitudinal(float dt, float load, float forwardGrip, float effectiveMass);
+  float solveLongitudinal(float dt, float load, float tyreLimitForce, float effectiveMass);
+  static float combinedSlip(float forwardFraction, float sidewaysFraction);
+  float forwardGripAt(float forwardFraction, float sidewaysFraction) const;
+  float sidewaysGripAt(float forwardFraction, float sidewaysFraction) const;
   float sidewaysForce(float dt, float load, float sidewaysGrip, float effectiveMass, float lateralSpeed) const;
   float effectiveMassAlong(const glm::vec3& direction, const glm::vec3& point) const;
   void spinFreely(float dt);
   void placeModel();
   float spinInertia() const { return 0.5f * mass * radius * radius; }
+  float gripAtLoad(float load) const;
 
   eng::RigidBody* body_ = nullptr;
   bool ownedByController_ = false;
@@ -104,6 +115,8 @@ class WheelCollider : public eng::Component {
   float lastCompression_ = -1;  // metres; negative until the first contact
   float compressionNow_ = 0;
   float forwardSpeed_ = 0;      // of the contact along the tyre, m/s
+  float endSlip_ = 0;           // forward slip the last step ended with
+  float forwardLimit_ = 0;      // newtons the tyre could pass along its rolling direction this step
   float lateralSpeed_ = 0;
   float spin_ = 0;
   float spinAngle_ = 0;

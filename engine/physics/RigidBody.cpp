@@ -15,6 +15,7 @@ namespace eng {
 
 namespace {
 constexpr int kBodyTag = 2;  // userIndex of a body's Bullet object
+constexpr float kSweptBelowHalfExtent = 0.5f;  // metres
 
 // Drag per second as Bullet's damping, which keeps (1 - damping) of the speed per second.
 float dampingOf(float dragPerSecond) { return 1.0f - std::exp(-std::max(0.0f, dragPerSecond)); }
@@ -107,9 +108,24 @@ void RigidBody::buildBody() {
     body_->setAngularVelocity(toBt(keepAngular));
     if (!useGravity) body_->setFlags(body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   }
+  enableSweptCollisionsForSmallShapes();
+  applyIgnoredCollisions();
   writtenPosition_ = object.localPosition;
   writtenRotation_ = object.localRotation;
   shapeDirty_ = false;
+}
+
+// A small fast body (a loose wheel) can cross a thin wall or the ground within one step;
+// swept tests catch it. Car-sized bodies never move that far per step and skip the cost.
+void RigidBody::enableSweptCollisionsForSmallShapes() {
+  if (colliders_.empty() || body_->isStaticOrKinematicObject()) return;
+  btVector3 low, high;
+  compound_->getAabb(btTransform::getIdentity(), low, high);
+  btVector3 extent = (high - low) * 0.5f;
+  float smallestHalf = std::min({extent.x(), extent.y(), extent.z()});
+  if (smallestHalf > kSweptBelowHalfExtent) return;
+  body_->setCcdMotionThreshold(smallestHalf);
+  body_->setCcdSweptSphereRadius(smallestHalf * 0.8f);
 }
 
 void RigidBody::placeBodyAtObject() {
@@ -202,6 +218,19 @@ void RigidBody::addImpulseAtPosition(const glm::vec3& impulse, const glm::vec3& 
   if (!body_) return;
   body_->applyImpulse(toBt(impulse), toBt(worldPoint) - body_->getCenterOfMassPosition());
   body_->activate(true);
+}
+
+void RigidBody::ignoreCollisionsWith(RigidBody& other, bool ignore) {
+  std::erase_if(ignored_, [&](const Ref<RigidBody>& r) { return !r || r.get() == &other; });
+  if (ignore) ignored_.emplace_back(&other);
+  applyIgnoredCollisions();
+}
+
+// Bullet asks only one side whether a pair may touch; this body answers for its whole list.
+void RigidBody::applyIgnoredCollisions() {
+  if (!body_) return;
+  for (const Ref<RigidBody>& other : ignored_)
+    if (other && other->body_) body_->setIgnoreCollisionCheck(other->body_.get(), true);
 }
 
 void RigidBody::sleep() {

@@ -5,6 +5,7 @@
 // body from code teleports the body there (its velocity is kept).
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -52,6 +53,9 @@ class RigidBody : public Component {
   void addImpulse(const glm::vec3& impulse);
   void addImpulseAtPosition(const glm::vec3& impulse, const glm::vec3& worldPoint);
 
+  // No contacts between this body and the other (a wheel torn off a car and the car it came from).
+  void ignoreCollisionsWith(RigidBody& other, bool ignore = true);
+
   void sleep();
   void wakeUp();
   bool isSleeping() const;
@@ -82,6 +86,8 @@ class RigidBody : public Component {
   void writePoseToObject();
   bool objectMovedSinceLastWrite() const;
   void rememberPreStepVelocity();
+  void applyIgnoredCollisions();
+  void enableSweptCollisionsForSmallShapes();
 
   std::unique_ptr<btRigidBody> body_;
   std::unique_ptr<btCompoundShape> compound_;
@@ -95,6 +101,7 @@ class RigidBody : public Component {
   glm::vec3 preStepAngular_{0.0f};
   glm::vec3 pendingVelocity_{0.0f};
   glm::vec3 pendingAngular_{0.0f};
+  std::vector<Ref<RigidBody>> ignored_;
 };
 
 }  // namespace eng
