@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +33,8 @@ inline std::shared_ptr<eng::AudioClip> tone(float seconds, float hz = 440.0f, in
 class AudioTest : public ::testing::Test {
  protected:
   void startEngine(eng::AudioSystem::Output output) {
+    // CTest sets it; this lets the program run on its own too, on machines without a sound card.
+    ::setenv("ALSOFT_DRIVERS", "null", 0);
     eng::log::setEchoToStderr(false);
     root_ = std::filesystem::temp_directory_path() /
             ("drift-audio-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());

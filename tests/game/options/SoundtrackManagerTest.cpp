@@ -57,11 +57,16 @@ TEST_F(SoundtrackTest, PausedListenerPausesTheMusic) {
   enter(0);
   EXPECT_FALSE(music().ignoreListenerPause()) << "the scene's setting is overruled";
   EXPECT_FALSE(music().ignoreListenerVolume());
+  auto& pauseMenu = engine().scene().createObject("Pause Menu").addComponent<eng::AudioSource>();
+  pauseMenu.setIgnoreListenerPause(true);
+  pauseMenu.setClip(clip("sounds/menu.wav"));
+  pauseMenu.play();
   frames(30);
   float atPause = music().time();
   eng::AudioListener::pause();
   frames(60);
   EXPECT_FLOAT_EQ(music().time(), atPause);
+  EXPECT_NEAR(pauseMenu.time(), 1.5f, 1e-3f) << "a source that ignores the pause plays on";
   eng::AudioListener::unPause();
   frames(30);
   EXPECT_NEAR(music().time(), atPause + 0.5f, 1e-3f);
