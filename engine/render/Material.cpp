@@ -8,6 +8,8 @@ void Material::describeFields(FieldList<Material>& f) {
   f.add("smoothness", &Material::smoothness);
   f.add("metallic", &Material::metallic);
   f.add("unlit", &Material::unlit);
+  f.add("texture", &Material::texture);
+  f.add("alphaBlend", &Material::alphaBlend);
 }
 
 std::shared_ptr<Material> Material::loadAsset(Assets& assets, const std::string& name) {

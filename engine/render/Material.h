@@ -1,8 +1,9 @@
 #pragma once
-// The look of one material slot: main colour (alpha below 1 draws it blended), emitted
-// light, and how glossy it is. A value type: each mesh renderer holds its own copies, so
+// The look of one material slot: main colour (alpha below 1 draws it blended), an optional
+// texture, emitted light, and how glossy it is. A value type: each mesh renderer holds its own copies, so
 // painting one car never paints another that started from the same material file.
 #include "engine/core/Fields.h"
+#include "engine/ui/UiTexture.h"
 
 #include <glm/glm.hpp>
 
@@ -20,8 +21,13 @@ class Material {
   float smoothness = 0.3f;  // 0 matt .. 1 mirror-like highlight
   float metallic = 0.0f;    // tints the highlight with the main colour (car paint, rims)
   bool unlit = false;       // colour as is (UI-like props, sky cards, shadow blobs)
+  // A picture multiplied into the main colour over the mesh's texture coordinates (decals,
+  // signs, a soft shadow blob); read by the same loader as UI pictures.
+  std::shared_ptr<UiTexture> texture;
+  // Blend by alpha even at full colour alpha: for textures with see-through parts.
+  bool alphaBlend = false;
 
-  bool transparent() const { return color.a < 0.999f; }
+  bool transparent() const { return color.a < 0.999f || alphaBlend; }
 
   static void describeFields(FieldList<Material>& f);
   // A JSON file of these fields, e.g. "materials/decal_flames.json".

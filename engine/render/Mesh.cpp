@@ -19,13 +19,15 @@ std::uint64_t nextMeshId() {
 
 std::uint32_t vertexCount(const Mesh& mesh) { return std::uint32_t(mesh.vertices.size()); }
 
-void addQuadFace(Mesh& mesh, glm::vec3 centre, glm::vec3 right, glm::vec3 up) {
-  glm::vec3 normal = glm::normalize(glm::cross(right, up));
+// A face whose normal is cross(side, up). In the scene's left-handed frame a viewer facing
+// the face sees `side` pointing to their left, so u runs against it to keep pictures unmirrored.
+void addQuadFace(Mesh& mesh, glm::vec3 centre, glm::vec3 side, glm::vec3 up) {
+  glm::vec3 normal = glm::normalize(glm::cross(side, up));
   std::uint32_t base = vertexCount(mesh);
-  mesh.vertices.push_back({centre - right - up, normal, {0, 0}});
-  mesh.vertices.push_back({centre + right - up, normal, {1, 0}});
-  mesh.vertices.push_back({centre + right + up, normal, {1, 1}});
-  mesh.vertices.push_back({centre - right + up, normal, {0, 1}});
+  mesh.vertices.push_back({centre - side - up, normal, {1, 0}});
+  mesh.vertices.push_back({centre + side - up, normal, {0, 0}});
+  mesh.vertices.push_back({centre + side + up, normal, {0, 1}});
+  mesh.vertices.push_back({centre - side + up, normal, {1, 1}});
   for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(base + i);
 }
 

@@ -22,9 +22,11 @@ out vec4 vColor;
 out vec4 vEmission;
 out vec2 vSurface;
 out vec4 vShadowPosition;
+out vec2 vUv;
 
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
+  vUv = aUv;
   // For rotation-and-scale matrices the inverse transpose equals the matrix with the normal
   // divided by the squared scale: no per-vertex inverse needed.
   vec3 scaleSquared = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz),
@@ -46,7 +48,9 @@ in vec4 vColor;
 in vec4 vEmission;
 in vec2 vSurface;
 in vec4 vShadowPosition;
+in vec2 vUv;
 
+uniform sampler2D uAlbedoMap;  // white when the material has no texture
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;
 uniform vec3 uGroundAmbient;
@@ -93,9 +97,13 @@ float rangeFalloff(float distance, float range) {
 }
 
 void main() {
-  vec3 albedo = vColor.rgb;
+  // Mesh v runs up from the picture's bottom row; pictures are stored from the top row.
+  vec4 texel = texture(uAlbedoMap, vec2(vUv.x, 1.0 - vUv.y));
+  vec3 albedo = vColor.rgb * texel.rgb * texel.rgb;  // pictures are display-encoded, gamma 2
+  float alpha = vColor.a * texel.a;
+  if (alpha < 0.004) discard;
   if (vEmission.a > 0.5) {
-    fragColor = vec4(albedo + vEmission.rgb, vColor.a);
+    fragColor = vec4(albedo + vEmission.rgb, alpha);
     return;
   }
   vec3 n = normalize(vNormal);
@@ -124,7 +132,7 @@ void main() {
     float d = length(uCameraPosition - vWorldPosition) * uFogDensity;
     color = mix(uFogColor, color, exp2(-d * d));
   }
-  fragColor = vec4(color, vColor.a);
+  fragColor = vec4(color, alpha);
 }
 )GLSL";
 

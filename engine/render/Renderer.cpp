@@ -52,6 +52,7 @@ Renderer::Renderer(Window& window)
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVertexArray_);
   meshes_ = std::make_unique<GpuMeshCache>(instanceBuffer_);
+  textures_ = std::make_unique<GpuImageCache>(GpuImageCache::Sampling{true, true});
   post_ = std::make_unique<PostProcessor>();
   ui_ = std::make_unique<UiPass>();
   if (!GlCheck::ok("creating the renderer")) throw std::runtime_error("the renderer cannot set up its GL objects");
@@ -59,6 +60,7 @@ Renderer::Renderer(Window& window)
 
 Renderer::~Renderer() {
   meshes_.reset();
+  textures_.reset();
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteVertexArrays(1, &emptyVertexArray_);
 }
@@ -75,7 +77,10 @@ void Renderer::render() {
   pendingScreenshots_.clear();
 }
 
-void Renderer::sceneLoaded() { meshes_->prune(); }
+void Renderer::sceneLoaded() {
+  meshes_->prune();
+  textures_->prune();
+}
 
 void Renderer::renderFrame() {
   glm::ivec2 output = outputSize();
@@ -95,7 +100,10 @@ void Renderer::renderFrame() {
   drawUi(output);
   present(output);
   hasFrame_ = true;
-  if (stats_.frames % 600 == 0) meshes_->prune();
+  if (stats_.frames % 600 == 0) {
+    meshes_->prune();
+    textures_->prune();
+  }
 }
 
 void Renderer::ensureTargets(glm::ivec2 output, const QualityPreset& quality) {
@@ -301,15 +309,20 @@ void Renderer::setLitUniforms(const Camera& camera, const RenderSettings* settin
   lit_.set("uFogDensity", scene.fogDensity);
   lit_.set("uShadows", shadows ? 1 : 0);
   lit_.set("uShadowMap", 0);
+  lit_.set("uAlbedoMap", 1);
   lit_.set("uShadowTexel", shadows ? 1.0f / glm::vec2(shadowMap_.size()) : glm::vec2(0.0f));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.depthTexture() : 0);
 }
 
 void Renderer::drawBatches(const std::vector<SceneBatcher::Batch>& batches, int& counter) {
+  glActiveTexture(GL_TEXTURE1);
+  unsigned bound = 0;
   for (const auto& batch : batches) {
     const SubMesh& part = batch.mesh->subMeshes[batch.subMesh];
     if (part.indexCount == 0) continue;
+    unsigned texture = textures_->textureFor(batch.texture);
+    if (texture != bound) glBindTexture(GL_TEXTURE_2D, bound = texture);
     meshes_->bind(batch.mesh);
     meshes_->pointInstances(batch.firstInstance);
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
@@ -317,6 +330,7 @@ void Renderer::drawBatches(const std::vector<SceneBatcher::Batch>& batches, int&
                             GLsizei(batch.instanceCount));
     ++counter;
   }
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void Renderer::drawUi(glm::ivec2 output) {

@@ -5,6 +5,7 @@
 //   mapping, vignette -> FXAA -> UI -> window.
 // The last finished frame stays readable, so a screenshot can be taken after render().
 #include "engine/core/EngineSystem.h"
+#include "engine/render/GpuImageCache.h"
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/PostProcessor.h"
 #include "engine/render/QualitySettings.h"
@@ -104,6 +105,7 @@ class Renderer : public EngineSystem {
   unsigned instanceBuffer_ = 0;
   unsigned emptyVertexArray_ = 0;
   std::unique_ptr<GpuMeshCache> meshes_;
+  std::unique_ptr<GpuImageCache> textures_;
   ShaderProgram lit_, shadow_, sky_;
   std::unique_ptr<PostProcessor> post_;
   std::unique_ptr<UiPass> ui_;

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <functional>
 
 namespace eng {
 
@@ -78,8 +79,9 @@ void SceneBatcher::build(const std::vector<MeshRenderer*>& renderers, const glm:
       std::size_t instance = staged_.size() / kFloats;
       stageInstance(model, material);
       bool blended = material.transparent();
-      if (inView) (blended ? transparentPending_ : opaquePending_).push_back({mesh, s, instance, distance});
-      if (casts && !blended) casterPending_.push_back({mesh, s, instance, distance});
+      std::shared_ptr<const Image2D> texture = material.texture ? material.texture->image : nullptr;
+      if (inView) (blended ? transparentPending_ : opaquePending_).push_back({mesh, s, texture, instance, distance});
+      if (casts && !blended) casterPending_.push_back({mesh, s, nullptr, instance, distance});
     }
   }
   instances_.clear();
@@ -96,11 +98,14 @@ void SceneBatcher::build(const std::vector<MeshRenderer*>& renderers, const glm:
 void SceneBatcher::groupInto(std::vector<Pending>& pending, std::vector<Batch>& batches, bool oneDrawEach) {
   if (!oneDrawEach)
     std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
-      return a.mesh->id() != b.mesh->id() ? a.mesh->id() < b.mesh->id() : a.subMesh < b.subMesh;
+      if (a.mesh->id() != b.mesh->id()) return a.mesh->id() < b.mesh->id();
+      if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+      return std::less<const Image2D*>()(a.texture.get(), b.texture.get());
     });
   for (const Pending& p : pending) {
-    bool extend = !oneDrawEach && !batches.empty() && batches.back().mesh == p.mesh && batches.back().subMesh == p.subMesh;
-    if (!extend) batches.push_back({p.mesh, p.subMesh, instances_.size() / kFloats, 0});
+    bool extend = !oneDrawEach && !batches.empty() && batches.back().mesh == p.mesh &&
+                  batches.back().subMesh == p.subMesh && batches.back().texture == p.texture;
+    if (!extend) batches.push_back({p.mesh, p.subMesh, p.texture, instances_.size() / kFloats, 0});
     const float* source = staged_.data() + p.instance * kFloats;
     instances_.insert(instances_.end(), source, source + kFloats);
     ++batches.back().instanceCount;

@@ -1,9 +1,10 @@
 #pragma once
 // Sorts one frame's mesh renderers into draw batches without touching GL: every visible
-// sub-mesh of the same mesh goes into one instanced batch whatever its colour, so static
+// sub-mesh of the same mesh and texture goes into one instanced batch whatever its colour, so static
 // scenery made of a few shapes costs a few draw calls. Blended (alpha below 1) parts are
 // kept apart, one per draw, far to near, so that they blend over what is behind them.
 #include "engine/render/Mesh.h"
+#include "engine/render/UiDrawList.h"
 
 #include <glm/glm.hpp>
 
@@ -20,6 +21,7 @@ class SceneBatcher {
   struct Batch {
     std::shared_ptr<Mesh> mesh;
     std::uint32_t subMesh = 0;
+    std::shared_ptr<const Image2D> texture;  // null: untextured
     std::size_t firstInstance = 0;
     std::size_t instanceCount = 0;
   };
@@ -43,6 +45,7 @@ class SceneBatcher {
   struct Pending {
     std::shared_ptr<Mesh> mesh;
     std::uint32_t subMesh;
+    std::shared_ptr<const Image2D> texture;
     std::size_t instance;  // index into staged_
     float distance;
   };

@@ -2,6 +2,7 @@
 #include "RenderFixture.h"
 
 #include "engine/core/ContentError.h"
+#include "engine/render/PngWriter.h"
 
 namespace rendertest {
 namespace {
@@ -72,6 +73,44 @@ TEST_F(RenderTest, SharedMeshesAreDrawnTogetherWhateverTheirColours) {
   // Two opaque batches (crates, posts), and the two blended boxes one by one.
   EXPECT_EQ(stats.sceneDrawCalls, 4);
   EXPECT_EQ(stats.culled, 1u);
+}
+
+}  // namespace
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+TEST_F(RenderTest, TexturesColourTheMeshAndSeeThroughPartsBlend) {
+  // Left half red and opaque, right half blue and fully transparent (two texels each, so that
+  // filtering blends only around the middle).
+  ASSERT_TRUE(eng::PngWriter::write((root_ / "textures/sign.png").string(), 4, 1,
+                                    {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 0}));
+  writeFile("materials/sign.json", R"({"texture": "textures/sign.png", "alphaBlend": true, "unlit": true})");
+  auto& camera = addCamera({0, 0, -3}, {0, 0, 0});
+  camera.clearMode = eng::ClearMode::Color;
+  camera.clearColor = {0, 1, 0, 1};
+  auto& sign = addShape("Sign", "Quad", {0, 0, 0}, glm::vec3(2), glm::vec4(1));
+  sign.materials[0] = *engine_->assets().load<eng::Material>("materials/sign.json");
+  frame();
+  // The quad faces the camera (-Z); its texture's left edge is on the picture's left.
+  glm::ivec4 left = pixelAt({-0.6f, 0, 0}), right = pixelAt({0.6f, 0, 0});
+  EXPECT_GT(left.r, 200);
+  EXPECT_LT(left.g, 60);
+  EXPECT_GT(right.g, 200) << "the transparent half should show the green behind it";
+  EXPECT_LT(right.b, 60);
+}
+
+TEST_F(RenderTest, BadTextureNamesTheFile) {
+  writeFile("textures/broken.png", "not a picture");
+  writeFile("materials/broken.json", R"({"texture": "textures/broken.png"})");
+  try {
+    engine_->assets().load<eng::Material>("materials/broken.json");
+    FAIL() << "a broken picture was accepted";
+  } catch (const eng::ContentError& e) {
+    EXPECT_EQ(e.file(), "materials/broken.json");
+    EXPECT_NE(std::string(e.what()).find("textures/broken.png"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
