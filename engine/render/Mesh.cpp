@@ -6,6 +6,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <limits>
 
 namespace eng {
@@ -162,12 +164,19 @@ std::shared_ptr<Mesh> Mesh::quad() {
 }
 
 std::shared_ptr<Mesh> Mesh::primitive(const std::string& name) {
-  if (name == "Box" || name == "Cube") return box();
-  if (name == "Cylinder") return cylinder();
-  if (name == "Sphere") return sphere();
-  if (name == "Plane") return plane();
-  if (name == "Quad") return quad();
-  return nullptr;
+  static std::mutex mutex;  // background scene loads read meshes too
+  static std::map<std::string, std::shared_ptr<Mesh>> shared;
+  std::string key = name == "Cube" ? "Box" : name;
+  std::lock_guard lock(mutex);
+  if (auto it = shared.find(key); it != shared.end()) return it->second;
+  std::shared_ptr<Mesh> made;
+  if (key == "Box") made = box();
+  else if (key == "Cylinder") made = cylinder();
+  else if (key == "Sphere") made = sphere();
+  else if (key == "Plane") made = plane();
+  else if (key == "Quad") made = quad();
+  if (made) shared[key] = made;
+  return made;
 }
 
 std::shared_ptr<Mesh> Mesh::loadAsset(Assets& assets, const std::string& name) {

@@ -55,7 +55,9 @@ class Mesh {
   static std::shared_ptr<Mesh> sphere(int segments = 24, int rings = 16);
   static std::shared_ptr<Mesh> plane();
   static std::shared_ptr<Mesh> quad();
-  // "Box" (or "Cube"), "Cylinder", "Sphere", "Plane", "Quad"; null for any other name.
+  // "Box" (or "Cube"), "Cylinder", "Sphere", "Plane", "Quad"; null for any other name. One
+  // shared mesh per shape, so that every renderer showing it joins the same draw batch (the
+  // factories above make a new, separately batched mesh on each call).
   static std::shared_ptr<Mesh> primitive(const std::string& name);
 
   // A primitive name, or an OBJ file under the assets root ("meshes/car.obj").

@@ -354,8 +354,8 @@ void Renderer::present(glm::ivec2 output) {
 
 std::vector<std::uint8_t> Renderer::readPixels(glm::ivec2& size) const {
   size = final_.size();
-  std::vector<std::uint8_t> pixels(std::size_t(size.x) * std::size_t(size.y) * 4);
   if (!final_.valid()) return {};
+  std::vector<std::uint8_t> pixels(std::size_t(size.x) * std::size_t(size.y) * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
