@@ -201,3 +201,25 @@ TEST_F(UiPointerTest, FrameLoopRoutesThePointerOncePerPress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiPointerTest, NamedButtonsGoDownWithAnyOfTheirKeys) {
+  const std::pair<const char*, const char*> bindings[] = {
+      {"Return", "Submit"}, {"Keypad Enter", "Submit"}, {"Gamepad South", "Submit"},
+      {"Escape", "Cancel"}, {"Gamepad East", "Cancel"}};
+  for (auto [key, button] : bindings) {
+    SCOPED_TRACE(key);
+    auto& input = engine_->input();
+    input.setKey(key, true);
+    EXPECT_TRUE(input.buttonDown(button));
+    EXPECT_FALSE(input.buttonDown(std::string_view(button) == "Submit" ? "Cancel" : "Submit"));
+    frames(1);
+    EXPECT_FALSE(input.buttonDown(button)) << "down for one frame only";
+    EXPECT_TRUE(input.button(button));
+    input.setKey(key, false);
+    frames(1);
+  }
+}
+
+}  // namespace
