@@ -290,7 +290,9 @@ void AudioSource::updateAll(float realSeconds, float gameSeconds) {
 // ---- lifecycle
 
 void AudioSource::onEnabled() {
+  // Where it was before it was switched off says nothing about how fast it moves now.
   hasLastPosition_ = false;
+  velocity_ = glm::vec3(0.0f);
   if (playOnAwake_ && clip_) startMain(0);
 }
 
