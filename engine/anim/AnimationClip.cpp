@@ -66,7 +66,26 @@ void readField(const json& j, AnimationTrack& out, const FieldContext& ctx) {
     if (out.keys[i].time < out.keys[i - 1].time) ctx.at("keys").at(i).fail("keys must be in time order");
 }
 
+std::shared_ptr<AnimationClip> AnimationClip::loadAsset(Assets& assets, const std::string& name) {
+  json file = assets.readJson(name);
+  FieldContext ctx;
+  ctx.file = name;
+  ctx.assets = &assets;
+  auto clip = std::make_shared<AnimationClip>();
+  readField(file, *clip, ctx);
+  return clip;
+}
+
 void readField(const json& j, AnimationClip& out, const FieldContext& ctx) {
+  if (j.is_string()) {
+    std::string name = j.get<std::string>();
+    try {
+      out = *ctx.assets->load<AnimationClip>(name);
+    } catch (const ContentError& e) {
+      ctx.fail("cannot load animation \"" + name + "\": " + e.what());
+    }
+    return;
+  }
   readObject(j, ctx, "an animation (name, loop, length, tracks)", [&](const std::string& key, const json& v, const FieldContext& at) {
     if (key == "name") return readField(v, out.name, at), true;
     if (key == "loop") return readField(v, out.loop, at), true;

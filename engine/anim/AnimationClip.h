@@ -5,11 +5,15 @@
 //     {"path": "", "property": "scale", "keys": [{"time": 0, "value": [1,1,1]}, {"time": 0.1, "value": [1.3,1.3,1]}]},
 //     {"path": "Rig/Camera", "property": "fieldOfView", "keys": [{"time": 0, "value": 60}, {"time": 2, "value": 40}]}]}
 //
+// Instead of the object, a clip may be given as the name of a file holding one (e.g.
+// "animations/Pop.json"), so many labels can share one pop without copies of it.
+//
 // Values between keys are interpolated linearly; rotations are Euler degrees, interpolated per
 // axis so that a key of 360 after 0 turns a full circle. Before the first key a track holds its
 // first value, after the last its last.
 #include "engine/core/Fields.h"
 
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,6 +43,8 @@ struct AnimationClip {
   std::vector<AnimationTrack> tracks;
 
   float duration() const;
+  // A clip file under the assets folder; throws ContentError naming the file and the field.
+  static std::shared_ptr<AnimationClip> loadAsset(Assets& assets, const std::string& name);
 };
 
 void readField(const json& j, Keyframe& out, const FieldContext& ctx);

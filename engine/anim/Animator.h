@@ -14,7 +14,7 @@ namespace eng {
 
 class Animator : public Component {
  public:
-  std::vector<AnimationClip> states;
+  std::vector<AnimationClip> states;  // fixed once the animator runs: playback points into it
   std::string defaultState;  // the first state when empty
   float speed = 1.0f;
 

@@ -113,6 +113,25 @@ TEST_F(AnimPlayersTest, AnimationPlayerPlaysOnceWhenTold) {
   expectVec(object.localScale, {1, 1, 1}, "back to rest at the end");
 }
 
+TEST_F(AnimPlayersTest, ClipsCanBeSharedFromFiles) {
+  writeFile("animations/Pop.json", R"({"name":"Pop","tracks":[
+      {"path":"","property":"scale","keys":[{"time":0,"value":[1,1,1]},{"time":0.5,"value":[2,2,2]}]}]})");
+  ASSERT_EQ(load(R"({"objects":[
+      {"name":"A","components":[{"type":"AnimationPlayer","clip":"animations/Pop.json"}]},
+      {"name":"B","components":[{"type":"Animator","states":["animations/Pop.json"]}]}]})"),
+            "");
+  auto& a = *engine_->scene().find("A");
+  a.getComponent<eng::AnimationPlayer>()->Play();
+  frames(2, 0.25f);
+  expectVec(a.localScale, {2, 2, 2}, "the player's clip came from the file");
+  EXPECT_EQ(engine_->scene().find("B")->getComponent<eng::Animator>()->currentStateName(), "Pop");
+
+  writeFile("animations/Broken.json", R"({"name":"Broken","tracks":[{"property":"size","keys":[{"time":0,"value":1}]}]})");
+  std::string error = load(R"({"objects":[{"name":"A","components":[{"type":"AnimationPlayer","clip":"animations/Broken.json"}]}]})");
+  EXPECT_NE(error.find("s.json at /objects/0/components/0/clip: cannot load animation \"animations/Broken.json\""), std::string::npos) << error;
+  EXPECT_NE(error.find("animations/Broken.json at /tracks/0/property: unknown value \"size\""), std::string::npos) << error;
+}
+
 TEST_F(AnimPlayersTest, BadClipsNameTheFileAndTheField) {
   struct Case {
     const char* clip;
