@@ -4,6 +4,7 @@
 
 #include "engine/core/Collision.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -181,6 +182,63 @@ TEST_F(PhysicsWorldTest, ARayCastCanLookPastOneBody) {
   EXPECT_EQ(hit.rigidBody, &body);
   ASSERT_TRUE(world().raycast({0, 5, 0}, {0, -1, 0}, 10.0f, hit, eng::PhysicsWorld::kDefaultRaycastLayers, &body));
   EXPECT_EQ(hit.collider->gameObject().name, "Ground");
+}
+
+// A body whose child collider sits on a layer that does not meet the ground: the child falls
+// through the floor with its body while the body's other collider still lands on it.
+TEST_F(PhysicsWorldTest, EachColliderOfABodyKeepsItsOwnLayer) {
+  engine_->layers().setName(11, "Assister");
+  engine_->layers().setCollides(11, 0, false);
+  eng::GameObject& floor = object("Floor");
+  floor.addComponent<eng::BoxCollider>().size = {20, 1, 20};
+  eng::GameObject& car = object("Car", {0, 3, 0});
+  car.addComponent<eng::BoxCollider>().center = {0, 1, 0};  // the body proper, 1 m above the origin
+  car.addComponent<eng::RigidBody>().mass = 100;
+  eng::GameObject& assister = object("Assister", {0, 0, 0}, &car);  // hangs 1 m below the body
+  assister.layer = 11;
+  assister.addComponent<eng::BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+  auto& log = car.addComponent<ContactLog>();
+  simulate(2.0f);
+  // The body's box rests on the floor (top at 0.5); the assister sinks into it unhindered.
+  EXPECT_NEAR(car.position().y + 1.0f, 1.0f, 0.05f);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"hit Floor"}));
+  ASSERT_EQ(log.collisions.size(), 1u);
+  for (const eng::ContactPoint& contact : log.collisions[0].contacts) EXPECT_EQ(contact.thisCollider->layer(), 0);
+}
+
+TEST_F(PhysicsWorldTest, TriangleMeshGroundCarriesBodiesAndAnswersRays) {
+  // Two triangles, a 40 m square ramp rising 4 m towards +z.
+  eng::GameObject& ramp = object("Ramp");
+  auto& mesh = ramp.addComponent<eng::MeshCollider>();
+  mesh.vertices = {{-20, 0, -20}, {20, 0, -20}, {20, 4, 20}, {-20, 4, 20}};
+  mesh.indices = {0, 2, 1, 0, 3, 2};
+  eng::GameObject& ball = object("Ball", {0, 2.6f, 0});
+  addBall(ball).mass = 2;
+  simulate(0.04f);
+  eng::RaycastHit hit;
+  ASSERT_TRUE(world().raycast({5, 10, 10}, {0, -1, 0}, 20.0f, hit, eng::PhysicsWorld::kDefaultRaycastLayers, ball.getComponent<eng::RigidBody>()));
+  EXPECT_EQ(hit.collider, &mesh);
+  EXPECT_NEAR(hit.point.y, 3.0f, 1e-3f);
+  EXPECT_NEAR(glm::dot(hit.normal, glm::normalize(glm::vec3(0, 10, -1))), 1.0f, 1e-4f);
+  simulate(3.0f);
+  EXPECT_LT(ball.position().z, -1.0f);  // rolled down the slope
+  EXPECT_GT(ball.position().y, 2.0f + ball.position().z * 0.1f);  // on the surface, not through it
+}
+
+TEST_F(PhysicsWorldTest, ABadMeshIsReportedNamingTheObjectAndNotBuilt) {
+  std::vector<std::string> errors;
+  int sink = eng::log::addSink([&](eng::log::Level level, std::string_view line) {
+    if (level == eng::log::Level::Error) errors.emplace_back(line);
+  });
+  eng::GameObject& broken = object("Broken Kerb");
+  auto& mesh = broken.addComponent<eng::MeshCollider>();
+  mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+  mesh.indices = {0, 1, 7};
+  simulate(0.02f);
+  eng::log::removeSink(sink);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Broken Kerb"), std::string::npos) << errors[0];
+  EXPECT_EQ(mesh.ownObject(), nullptr);
 }
 
 }  // namespace
