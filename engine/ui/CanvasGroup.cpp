@@ -13,22 +13,10 @@ static void forEachGroupAbove(const GameObject& object, Visit visit) {
       if (group->enabled()) visit(*group);
 }
 
-float CanvasGroup::alphaAt(const GameObject& object) {
-  float alpha = 1.0f;
-  forEachGroupAbove(object, [&](const CanvasGroup& g) { alpha *= g.alpha; });
-  return alpha;
-}
-
 bool CanvasGroup::interactableAt(const GameObject& object) {
   bool interactable = true;
   forEachGroupAbove(object, [&](const CanvasGroup& g) { interactable = interactable && g.interactable; });
   return interactable;
-}
-
-bool CanvasGroup::blocksRaycastsAt(const GameObject& object) {
-  bool blocks = true;
-  forEachGroupAbove(object, [&](const CanvasGroup& g) { blocks = blocks && g.blocksRaycasts; });
-  return blocks;
 }
 
 }  // namespace eng

@@ -15,10 +15,9 @@ class CanvasGroup : public Component {
 
   static void describeFields(FieldList<CanvasGroup>& f);
 
-  // The product of the alphas of the enabled groups on this object and above it.
-  static float alphaAt(const GameObject& object);
+  // Whether no enabled group on this object or above it switches interaction off. (Alpha and
+  // raycast blocking are gathered while walking the tree down instead.)
   static bool interactableAt(const GameObject& object);
-  static bool blocksRaycastsAt(const GameObject& object);
 };
 
 }  // namespace eng

@@ -21,7 +21,6 @@ class ToggleGroup : public Component {
   // Switches every other member off, notifying their listeners.
   void notifyToggleOn(Toggle& toggle);
   bool anyTogglesOn() const;
-  std::size_t size() const { return toggles_.size(); }
 
  private:
   std::vector<Toggle*> toggles_;
