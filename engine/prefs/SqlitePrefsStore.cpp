@@ -401,7 +401,9 @@ int SqlitePrefsStore::onWalCommit(void* self, sqlite3*, const char*, int frames)
   auto* store = static_cast<SqlitePrefsStore*>(self);
   if (frames < store->walFrames_) store->nextCheckpointAt_ = store->options_.checkpointFrames;  // restarted
   store->walFrames_ = frames;
-  if (frames >= store->nextCheckpointAt_ && store->checkpointer_) {
+  if (!store->checkpointer_) return SQLITE_OK;
+  store->checkpointer_->noteCommit();
+  if (frames >= store->nextCheckpointAt_) {
     store->checkpointer_->request();
     store->nextCheckpointAt_ = frames + store->options_.checkpointFrames;
   }

@@ -51,12 +51,20 @@ void WalCheckpointer::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return requested_ || stopping_; });
-    if (stopping_) return;
+    if (stopping_ || !waitForLull(lock)) return;
     requested_ = false;
     lock.unlock();
     checkpoint();
     lock.lock();
     ++completed_;
+  }
+}
+
+bool WalCheckpointer::waitForLull(std::unique_lock<std::mutex>& lock) {
+  for (;;) {
+    const std::uint64_t before = commits_.load(std::memory_order_relaxed);
+    if (wake_.wait_for(lock, kQuietGap, [this] { return stopping_; })) return false;
+    if (commits_.load(std::memory_order_relaxed) == before) return true;
   }
 }
 

@@ -3,7 +3,21 @@
 // that no write on the main thread ever pays for a checkpoint (one takes 10-12 ms here, most
 // of it in fsync). It has its own connection: SQLite connections opened without a mutex must
 // not be shared between threads.
+//
+// A checkpoint still touches what the writer needs: SQLite's in-process locks on the log
+// index, and the file system journal that its fsync commits while the writer appends to the
+// log. Measured here, writes that overlapped one sometimes waited 1-6 ms (the lock holder
+// preempted on a busy machine; the writer's append waiting on the log's own writeback). So a
+// requested checkpoint waits for a lull, kQuietGap without a commit: longer than a frame, so
+// that a key written every frame (a slider being dragged) sees no checkpoint under it until
+// it stops, while game writes, a few at a time, leave such lulls all the time. Under an endless
+// stream of writes it waits for good, and loses nothing by it: the log cannot restart from
+// frame 0 before a lull anyway, so checkpoints in the stream would not keep it from growing;
+// quietMoment() (a scene load) or the end of the stream settles it.
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,15 +36,22 @@ class WalCheckpointer {
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
-  // Asks for one passive checkpoint soon. Cheap and never waits for a checkpoint: the thread
-  // holds the mutex only to read its flags. Requests made while one runs merge into one more.
+  static constexpr std::chrono::milliseconds kQuietGap{20};
+
+  // Asks for one passive checkpoint at the next lull in writes. Cheap and never waits for a
+  // checkpoint: the thread holds the mutex only to read its flags. Requests made while one
+  // waits or runs merge into one more.
   void request();
+  // Called by the writer after every commit (a plain store: there is only one writer).
+  void noteCommit() { commits_.store(commits_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
   // Checkpoints run so far (tests use it to see that the writer asked for them).
   int completed() const;
 
  private:
   explicit WalCheckpointer(sqlite3* db);
   void run();
+  // False when the thread is stopping. Called and returns with the mutex held.
+  bool waitForLull(std::unique_lock<std::mutex>& lock);
   void checkpoint();
 
   sqlite3* db_;
@@ -38,6 +59,7 @@ class WalCheckpointer {
   std::condition_variable wake_;
   bool requested_ = false;
   bool stopping_ = false;
+  std::atomic<std::uint64_t> commits_{0};
   int completed_ = 0;
   std::thread thread_;  // last: it starts once every other member is ready
 };

@@ -1,7 +1,8 @@
 // A game killed at any moment keeps every write that had returned. A child process writes
 // keys and acknowledges each finished write through a pipe; it is killed with SIGKILL at a
-// random moment (while opening, writing, or with a background checkpoint under way), and the
-// reopened profile must hold everything acknowledged, in every round so far.
+// random moment (while opening, writing, or with a background checkpoint under way: it pauses
+// now and then, as a game does, which is when checkpoints run), and the reopened profile must
+// hold everything acknowledged, in every round so far.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 
 #include "engine/prefs/PrefsTestSupport.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "engine/prefs/WalCheckpointer.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ using eng::SqlitePrefsStore;
 constexpr int kRounds = 12;
 constexpr int kStringSlots = 7;
 constexpr int kOpenFailed = 3;
+constexpr int kStepsBetweenPauses = 40;
 
 std::string key(int round, const char* name, int i = -1) {
   return "r" + std::to_string(round) + name + (i >= 0 ? std::to_string(i) : "");
@@ -36,6 +39,12 @@ bool writeStep(SqlitePrefsStore& store, int round, int i) {
          store.setFloat(key(round, "f"), float(i) * 0.5f) && store.setInt(key(round, "counter"), i);
 }
 
+// What the writer sends after each finished step.
+struct Ack {
+  int step;
+  int checkpoints;  // background checkpoints done so far, to show that kills met some
+};
+
 [[noreturn]] void runWriter(const std::string& dir, int round, int ackFd) {
   SqlitePrefsStore::OpenReport report;
   // A tiny checkpoint threshold, so that kills also land in the middle of checkpoints.
@@ -43,13 +52,16 @@ bool writeStep(SqlitePrefsStore& store, int round, int i) {
   if (!store) _exit(kOpenFailed);
   for (int i = 0; i < 1000000; ++i) {
     if (!writeStep(*store, round, i)) _exit(4);
-    if (write(ackFd, &i, sizeof i) != sizeof i) _exit(5);
+    Ack ack{i, store->backgroundCheckpoints()};
+    if (write(ackFd, &ack, sizeof ack) != sizeof ack) _exit(5);
+    if (i % kStepsBetweenPauses == kStepsBetweenPauses - 1)
+      std::this_thread::sleep_for(eng::WalCheckpointer::kQuietGap + std::chrono::milliseconds(10));
   }
   _exit(0);
 }
 
-// The last step the child acknowledged, or -1; the kill may come before the first.
-int runAndKill(const std::string& dir, int round, std::chrono::microseconds lifetime) {
+// The last acknowledgement, or step -1: the kill may come before the first.
+Ack runAndKill(const std::string& dir, int round, std::chrono::microseconds lifetime) {
   int fds[2];
   if (pipe(fds) != 0) ADD_FAILURE() << "pipe failed";
   pid_t child = fork();
@@ -63,8 +75,8 @@ int runAndKill(const std::string& dir, int round, std::chrono::microseconds life
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own with code " << WEXITSTATUS(status);
-  int last = -1, acked = 0;
-  while (read(fds[0], &acked, sizeof acked) == sizeof acked) last = acked;  // up to end of file
+  Ack last{-1, 0}, ack{};
+  while (read(fds[0], &ack, sizeof ack) == sizeof ack) last = ack;  // up to end of file
   close(fds[0]);
   return last;
 }
@@ -91,11 +103,14 @@ TEST(CrashDurability, EveryAcknowledgedWriteSurvivesSigkill) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> lifetimeUs(0, 60000);
+  std::uniform_int_distribution<int> lifetimeUs(0, 300000);
 
   std::vector<int> lastAcked;
+  int checkpoints = 0;
   for (int round = 0; round < kRounds; ++round) {
-    lastAcked.push_back(runAndKill(dir.path(), round, std::chrono::microseconds(lifetimeUs(random))));
+    Ack last = runAndKill(dir.path(), round, std::chrono::microseconds(lifetimeUs(random)));
+    lastAcked.push_back(last.step);
+    checkpoints += last.checkpoints;
     // Reopening also proves that the dead writer's profile lock went with it.
     SqlitePrefsStore::OpenReport report;
     auto store = SqlitePrefsStore::open(dir.path(), report);
@@ -106,7 +121,8 @@ TEST(CrashDurability, EveryAcknowledgedWriteSurvivesSigkill) {
   }
   int acknowledged = 0;
   for (int last : lastAcked) acknowledged += last + 1;
-  EXPECT_GT(acknowledged, 1000) << "the writer was killed too early to show anything";
+  EXPECT_GT(acknowledged, 200) << "the writer was killed too early to show anything";
+  EXPECT_GT(checkpoints, 0) << "no writer lived to see a background checkpoint";
 }
 
 }  // namespace
