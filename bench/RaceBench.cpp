@@ -1,0 +1,154 @@
+// The day race headless with the autopilot at the wheel:
+//  - a whole 100-second race (scene load to the finish, 1/60 s frames) at least 500 times
+//    faster than real time on one core;
+//  - a frame of the running race within 1.25 times the physics step alone (the cars' step
+//    callbacks, the world step and its contacts), so game logic adds at most 25 %.
+#include "BenchRatio.h"
+#include "engine/anim/RegisterAnimComponents.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RegisterAudioComponents.h"
+#include "engine/core/ApplicationControl.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RegisterPhysicsComponents.h"
+#include "engine/render/RegisterRenderComponents.h"
+#include "engine/ui/RegisterUiComponents.h"
+#include "engine/ui/UiSystem.h"
+#include "options/RegisterOptionsAudio.h"
+#include "race/HeadlessRaceReport.h"
+#include "race/RegisterRaceComponents.h"
+#include "race/Vexa_GameplayManager.h"
+#include "vehicle/Autopilot.h"
+#include "vehicle/PlayerInput.h"
+#include "vehicle/RegisterVehicleComponents.h"
+#include "vehicle/RegisterVehicleExtras.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The game as the headless executable runs it: every component type, the systems of a
+// headless run, a fresh memory profile, and the autopilot switched on.
+struct HeadlessGame {
+  eng::MemoryPrefsStore prefs;
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<eng::PhysicsWorld> world;
+  std::unique_ptr<eng::UiSystem> ui;
+  std::unique_ptr<veh::PlayerInput> playerInput;
+  std::unique_ptr<eng::AudioSystem> audio;
+
+  HeadlessGame() {
+    eng::log::setEchoToStderr(false);
+    eng::setActivePrefs(&prefs);
+    const char* assets = std::getenv("DRIFT_ASSETS");
+    engine = std::make_unique<eng::Engine>(eng::Engine::Options{assets ? assets : DRIFT_SOURCE_DIR "/assets", true, 0x5eed});
+    auto& registry = engine->registry();
+    eng::registerCoreComponents(registry);
+    eng::registerRenderComponents(registry);
+    eng::registerUiComponents(registry);
+    eng::registerAnimComponents(registry);
+    eng::registerPhysicsComponents(registry);
+    eng::registerAudioComponents(registry);
+    veh::registerVehicleComponents(registry);
+    veh::registerVehicleExtras(registry);
+    registerOptionsAudioComponents(registry);
+    registerRaceComponents(registry);
+    veh::Autopilot::setGlobalEnabled(true);
+    engine->loadProjectSettings();
+    world = std::make_unique<eng::PhysicsWorld>(*engine);
+    ui = std::make_unique<eng::UiSystem>(*engine);
+    playerInput = std::make_unique<veh::PlayerInput>(*engine);
+    eng::AudioSystem::Options audioOptions;
+    audioOptions.output = eng::AudioSystem::Output::None;
+    audio = std::make_unique<eng::AudioSystem>(*engine, audioOptions);
+  }
+  ~HeadlessGame() {
+    veh::Autopilot::setGlobalEnabled(false);
+    audio.reset();
+    playerInput.reset();
+    ui.reset();
+    world.reset();
+    engine.reset();
+    eng::setActivePrefs(nullptr);
+  }
+  void loadDayTrack() {
+    int index = engine->build().indexOf("DayTrack");
+    if (index < 0) throw std::runtime_error("build.json has no DayTrack");
+    engine->loadSceneNow(index);
+    // Its once-a-second line is the executable's output, not wanted among the timings.
+    for (auto* report : engine->scene().findAllActive<HeadlessRaceReport>()) report->setEnabled(false);
+  }
+  Vexa_GameplayManager& race() { return *Vexa_GameplayManager::Instance(); }
+  void runUntil(bool (*done)(Vexa_GameplayManager&), float dt) {
+    for (int i = 0; i < 60 * 400 && !done(race()); ++i) engine->runFrame(dt);
+  }
+};
+
+bool started(Vexa_GameplayManager& race) { return race.raceStarted; }
+bool finished(Vexa_GameplayManager& race) { return race.raceFinished(); }
+
+void BM_WholeDayRace(benchmark::State& state) {
+  double simulated = 0;
+  for (auto _ : state) {
+    HeadlessGame game;
+    game.loadDayTrack();
+    game.runUntil(finished, kFrame);
+    simulated += game.engine->time().time();
+  }
+  state.counters["gameSecondsPerRace"] = simulated / double(state.iterations());
+}
+BENCHMARK(BM_WholeDayRace)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Both frame benchmarks drive the race in 0.02 s frames, one physics step each, from five
+// seconds into the race, for the same number of frames.
+constexpr int kRaceFrames = 2500;
+
+void startedRace(HeadlessGame& game) {
+  game.loadDayTrack();
+  game.runUntil(started, eng::Time::kFixedDeltaTime);
+  for (int i = 0; i < 250; ++i) game.engine->runFrame(eng::Time::kFixedDeltaTime);
+}
+
+void BM_RaceFrame(benchmark::State& state) {
+  HeadlessGame game;
+  startedRace(game);
+  for (auto _ : state) game.engine->runFrame(eng::Time::kFixedDeltaTime);
+}
+BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames);
+
+void BM_PhysicsStepAlone(benchmark::State& state) {
+  HeadlessGame game;
+  startedRace(game);
+  eng::Time& time = game.engine->time();
+  for (auto _ : state) {
+    time.setInPhysicsStep(true);
+    game.engine->scene().runPhysicsStepCallbacks();
+    game.world->stepWorld(eng::Time::kFixedDeltaTime);
+    game.world->dispatchContacts();
+    time.setInPhysicsStep(false);
+  }
+}
+BENCHMARK(BM_PhysicsStepAlone)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchratio::CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto& t = reporter.perIteration;
+  double raceWallSeconds = t["BM_WholeDayRace/iterations:5"] / 1000.0;
+  double raceGameSeconds = reporter.counters["BM_WholeDayRace/iterations:5/gameSecondsPerRace"];
+  benchratio::report({
+      {"race.speed: game time of a whole day race / its wall time", raceGameSeconds / raceWallSeconds, false, 500.0},
+      {"race.frame: running race frame / physics step alone",
+       t["BM_RaceFrame/iterations:2500"] / t["BM_PhysicsStepAlone/iterations:2500"], true, 1.25},
+  });
+  return 0;
+}
