@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
   auto& t = reporter.perIteration;
   std::printf("glyphs rasterised per frame of unchanged labels: %.3f (goal 0)\n",
               reporter.counters["BM_UnchangedLabels/glyphsRasterisedPerFrame"]);
-  bool met = benchratio::report({
+  benchratio::report({
       {"ui.text: 200 unchanged labels / 200 plain images", t["BM_UnchangedLabels"] / t["BM_PlainImages"], true, 2.0},
   });
-  return met ? 0 : 0;  // a short figure is reported, not treated as a crash
+  return 0;  // a figure that falls short is reported above, not turned into a failed run
 }
