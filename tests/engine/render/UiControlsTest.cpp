@@ -185,4 +185,42 @@ TEST_F(UiControlsTest, DraggingTheSliderSetsItsValueFromThePointer) {
   EXPECT_FLOAT_EQ(slider.value(), 2.0f) << "a slider that is not interactable ignores the pointer";
 }
 
+TEST_F(UiControlsTest, EveryDirectionFillsFromItsStartAndReadsThePointerTheSameWay) {
+  struct Case {
+    eng::SliderDirection direction;
+    int axis;
+    glm::vec2 fillAnchors;  // along the axis, for a value of a quarter
+    glm::vec2 pointerAt;    // from the slider's centre, where a press reads three quarters
+  };
+  const Case cases[] = {
+      {eng::SliderDirection::LeftToRight, 0, {0.0f, 0.25f}, {100, 0}},
+      {eng::SliderDirection::RightToLeft, 0, {0.75f, 1.0f}, {-100, 0}},
+      {eng::SliderDirection::BottomToTop, 1, {0.0f, 0.25f}, {0, 100}},
+      {eng::SliderDirection::TopToBottom, 1, {0.75f, 1.0f}, {0, -100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(eng::enumNames(c.direction)[int(c.direction)]);
+    auto& object = addImage("Slider", canvasObject(), {0, 0}, {400, 400});
+    auto& fill = addImage("Fill", object, {0, 0}, {0, 0});
+    auto& handle = addRect("Handle", object, {0, 0}, {20, 20});
+    auto& slider = object.addComponent<eng::Slider>();
+    slider.direction = c.direction;
+    slider.fillRect.reset(fill.getComponent<eng::RectTransform>());
+    slider.handleRect.reset(handle.getComponent<eng::RectTransform>());
+    slider.setValue(0.25f);
+    auto* fillRect = fill.getComponent<eng::RectTransform>();
+    EXPECT_FLOAT_EQ(fillRect->anchorMin[c.axis], c.fillAnchors.x);
+    EXPECT_FLOAT_EQ(fillRect->anchorMax[c.axis], c.fillAnchors.y);
+    float handleAt = c.fillAnchors.x == 0.0f ? c.fillAnchors.y : c.fillAnchors.x;
+    EXPECT_FLOAT_EQ(handle.getComponent<eng::RectTransform>()->anchorMin[c.axis], handleAt) << "the handle sits at the fill's end";
+
+    pointerAt(centreOf(object) + c.pointerAt);
+    press();
+    release();
+    EXPECT_FLOAT_EQ(slider.value(), 0.75f);
+    engine_->scene().destroy(object);
+    frames(1);
+  }
+}
+
 }  // namespace
