@@ -12,18 +12,28 @@ void Material::describeFields(FieldList<Material>& f) {
   f.add("alphaBlend", &Material::alphaBlend);
 }
 
+namespace {
+
+void applyContent(Material& material, const json& object, const FieldContext& context) {
+  static const FieldList<Material> fields = [] {
+    FieldList<Material> list;
+    Material::describeFields(list);
+    return list;
+  }();
+  material = Material{};
+  fields.apply(material, object, context);
+  if (!object.contains("alphaBlend")) material.alphaBlend = material.color.a < 0.999f;
+}
+
+}  // namespace
+
 std::shared_ptr<Material> Material::loadAsset(Assets& assets, const std::string& name) {
   json file = assets.readJson(name);
   auto material = std::make_shared<Material>();
-  static const FieldList<Material> fields = [] {
-    FieldList<Material> list;
-    describeFields(list);
-    return list;
-  }();
   FieldContext context;
   context.file = name;
   context.assets = &assets;
-  fields.apply(*material, file, context);
+  applyContent(*material, file, context);
   return material;
 }
 
@@ -34,13 +44,7 @@ void readField(const json& j, Material& out, const FieldContext& ctx) {
     out = *shared;
     return;
   }
-  static const FieldList<Material> fields = [] {
-    FieldList<Material> list;
-    Material::describeFields(list);
-    return list;
-  }();
-  out = Material{};
-  fields.apply(out, j, ctx);
+  applyContent(out, j, ctx);
 }
 
 }  // namespace eng

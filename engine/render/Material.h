@@ -1,6 +1,6 @@
 #pragma once
-// The look of one material slot: main colour (alpha below 1 draws it blended), an optional
-// texture, emitted light, and how glossy it is. A value type: each mesh renderer holds its own copies, so
+// The look of one material slot: main colour, an optional texture, emitted light, and how
+// glossy it is. A value type: each mesh renderer holds its own copies, so
 // painting one car never paints another that started from the same material file.
 #include "engine/core/Fields.h"
 #include "engine/ui/UiTexture.h"
@@ -24,10 +24,13 @@ class Material {
   // A picture multiplied into the main colour over the mesh's texture coordinates (decals,
   // signs, a soft shadow blob); read by the same loader as UI pictures.
   std::shared_ptr<UiTexture> texture;
-  // Blend by alpha even at full colour alpha: for textures with see-through parts.
+  // Drawn blended by its alpha (glass, shadow blobs, zone markers). Whether a material blends
+  // is part of how it was authored, not of its current colour: a paint job that scales the
+  // colour's alpha must not make an opaque car body see-through. Content that gives a colour
+  // alpha below 1 without saying otherwise gets blending; opaque materials ignore alpha.
   bool alphaBlend = false;
 
-  bool transparent() const { return color.a < 0.999f || alphaBlend; }
+  bool transparent() const { return alphaBlend; }
 
   static void describeFields(FieldList<Material>& f);
   // A JSON file of these fields, e.g. "materials/decal_flames.json".

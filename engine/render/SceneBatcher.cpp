@@ -48,7 +48,8 @@ void SceneBatcher::stageInstance(const glm::mat4& model, const Material& materia
   staged_.insert(staged_.end(), m, m + 16);
   glm::vec3 albedo = toLinear(glm::vec3(material.color));
   glm::vec3 emission = emissionToLinear(material.emission);
-  float values[12] = {albedo.r,   albedo.g,   albedo.b,   material.color.a,
+  float alpha = material.transparent() ? material.color.a : 1.0f;
+  float values[12] = {albedo.r,   albedo.g,   albedo.b,   alpha,
                       emission.r, emission.g, emission.b, material.unlit ? 1.0f : 0.0f,
                       std::clamp(material.smoothness, 0.0f, 1.0f), std::clamp(material.metallic, 0.0f, 1.0f), 0, 0};
   staged_.insert(staged_.end(), values, values + 12);
@@ -75,7 +76,7 @@ void SceneBatcher::build(const std::vector<MeshRenderer*>& renderers, const glm:
     float distance = glm::length(bounds.centre - cameraPosition);
     for (std::uint32_t s = 0; s < mesh->subMeshes.size(); ++s) {
       const Material& material = renderer->materialForSubMesh(s);
-      if (material.color.a <= 0.0f && glm::length(material.emission) <= 0.0f) continue;
+      if (material.transparent() && material.color.a <= 0.0f && glm::length(material.emission) <= 0.0f) continue;
       std::size_t instance = staged_.size() / kFloats;
       stageInstance(model, material);
       bool blended = material.transparent();

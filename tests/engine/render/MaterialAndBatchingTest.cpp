@@ -65,8 +65,8 @@ TEST_F(RenderTest, SharedMeshesAreDrawnTogetherWhateverTheirColours) {
     addShape("Crate", "Box", at, glm::vec3(1), {float(i % 7) / 7, 0.5f, 0.2f, 1});
     addShape("Post", "Cylinder", at + glm::vec3(0, 2, 0), glm::vec3(0.3f, 2, 0.3f), {0.8f, 0.8f, 0.8f, 1});
   }
-  addShape("Glass", "Box", {0, 3, 0}, glm::vec3(2), {0.5f, 0.8f, 1, 0.4f});
-  addShape("Glass", "Box", {4, 3, 0}, glm::vec3(2), {0.5f, 0.8f, 1, 0.4f});
+  addShape("Glass", "Box", {0, 3, 0}, glm::vec3(2), {0.5f, 0.8f, 1, 0.4f}).materials[0].alphaBlend = true;
+  addShape("Glass", "Box", {4, 3, 0}, glm::vec3(2), {0.5f, 0.8f, 1, 0.4f}).materials[0].alphaBlend = true;
   addShape("Behind the camera", "Box", {0, 20, -80}, glm::vec3(1), glm::vec4(1));
   frame();
   const auto& stats = renderer_->stats();
@@ -99,6 +99,28 @@ TEST_F(RenderTest, TexturesColourTheMeshAndSeeThroughPartsBlend) {
   EXPECT_LT(left.g, 60);
   EXPECT_GT(right.g, 200) << "the transparent half should show the green behind it";
   EXPECT_LT(right.b, 60);
+}
+
+// A paint job scales all four colour components; the body it paints must stay solid, while
+// a material authored see-through (a shadow blob, a zone marker) blends.
+TEST_F(RenderTest, BlendingBelongsToTheMaterialNotToItsCurrentAlpha) {
+  writeFile("templates/panels.json", R"({"object": {"name": "Panels", "children": [
+      {"name": "Body", "position": [-1.2, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "Quad",
+        "materials": [{"color": [1, 0, 0, 1], "unlit": true}]}]},
+      {"name": "Marker", "position": [1.2, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "Quad",
+        "materials": [{"color": [1, 0, 0, 0.5], "unlit": true}]}]}]}})");
+  auto& camera = addCamera({0, 0, -3}, {0, 0, 0});
+  camera.clearMode = eng::ClearMode::Color;
+  camera.clearColor = {0, 0, 1, 1};
+  auto panels = engine_->assets().load<eng::Template>("templates/panels.json");
+  auto& root = engine_->instantiate(*panels, {}, glm::quat(1, 0, 0, 0));
+  auto* body = root.find("Body")->getComponent<eng::MeshRenderer>();
+  body->setColor(0, glm::vec4(1, 0, 0, 1) * 0.7f);
+  frame();
+  glm::ivec4 painted = pixelAt({-1.2f, 0, 0}), marker = pixelAt({1.2f, 0, 0});
+  EXPECT_LT(painted.b, 10) << "the painted body lets the background through";
+  EXPECT_GT(marker.b, 100) << "the see-through marker hides the background";
+  EXPECT_GT(marker.r, 100);
 }
 
 TEST_F(RenderTest, BadTextureNamesTheFile) {

@@ -85,6 +85,29 @@ TEST_F(UiTextTest, UnchangedTextIsNeverRasterisedOrLaidOutAgain) {
   EXPECT_EQ(atlas.rasterisedCount(), rasterised + 1);
 }
 
+TEST_F(UiTextTest, TextThatMakesTheAtlasGrowIsDrawnRightInTheSameFrame) {
+  auto& atlas = eng::GlyphAtlas::shared();
+  auto generation = atlas.generation();
+  if (!canvas_) canvas_ = &makeCanvas();
+  // Large sizes no other test uses: enough new glyphs to outgrow the atlas in one frame.
+  for (int i = 0; i < 10; ++i) {
+    auto& object = addRect("Big" + std::to_string(i), canvas_->gameObject(), {0, 0}, {1900, 1000});
+    auto& label = object.addComponent<eng::Label>();
+    label.text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    label.fontSize = float(61 + i);
+  }
+  auto first = build();
+  ASSERT_NE(atlas.generation(), generation) << "the atlas did not grow; the case shows nothing";
+  auto rasterised = atlas.rasterisedCount();
+  auto second = build();
+  EXPECT_EQ(atlas.rasterisedCount(), rasterised);
+  ASSERT_EQ(first.quads.size(), second.quads.size());
+  for (std::size_t i = 0; i < first.quads.size(); ++i) {
+    EXPECT_EQ(first.quads[i].uvMin, second.quads[i].uvMin) << "glyph " << i << " pointed into the old atlas";
+    EXPECT_EQ(first.quads[i].uvMax, second.quads[i].uvMax) << "glyph " << i;
+  }
+}
+
 TEST_F(UiTextTest, EachAlignmentPlacesTheTextAgainstItsSides) {
   const glm::vec2 size{800, 300};
   const eng::TextAlignment all[] = {
