@@ -40,6 +40,18 @@ void Autopilot::describeFields(eng::FieldList<Autopilot>& f) {
   f.add("driftAngle", &Autopilot::driftAngle);
   f.add("driftEntrySpeed", &Autopilot::driftEntrySpeed);
   f.add("handbrakeFlick", &Autopilot::handbrakeFlick);
+  f.add("flickSteer", &Autopilot::flickSteer);
+  f.add("entryLead", &Autopilot::entryLead);
+  f.add("steerBias", &Autopilot::steerBias);
+  f.add("slipGain", &Autopilot::slipGain);
+  f.add("travelGain", &Autopilot::travelGain);
+  f.add("throttleBase", &Autopilot::throttleBase);
+  f.add("throttleSlipGain", &Autopilot::throttleSlipGain);
+  f.add("offsetAngleGain", &Autopilot::offsetAngleGain);
+  f.add("speedGain", &Autopilot::speedGain);
+  f.add("overAngleGain", &Autopilot::overAngleGain);
+  f.add("recoverAngle", &Autopilot::recoverAngle);
+  f.add("slipDamping", &Autopilot::slipDamping);
 }
 
 // --- the global switch ------------------------------------------------------------------------
@@ -137,6 +149,9 @@ void Autopilot::locateOnPath(const glm::vec3& position) {
     ++laps_;
   }
   offPath_ = line_.distanceFrom(position, s_);
+  glm::vec3 tangent = line_.tangentAt(s_);
+  glm::vec3 right(tangent.z, 0.0f, -tangent.x);
+  lateralOffset_ = glm::dot(position - line_.pointAt(s_), right);
 }
 
 float Autopilot::targetSpeed(float speedMs) const {
@@ -168,10 +183,13 @@ void Autopilot::onPhysicsStep() {
   const glm::vec3 aim = line_.pointAt(s_ + ahead);
   const float aimHeading = headingOf(aim - position);
   const float bend = line_.curvatureAt(s_ + ahead * 0.5f, 10.0f);
+  // Flicked any earlier, the car rotates before the bend and cuts inside it.
+  const float entryBend = line_.curvatureAt(s_ + entryLead * speed, 6.0f);
   const float wanted = targetSpeed(speed);
 
   phaseTime_ += dt;
-  choosePhase(speed, bend, slipAngle);
+  const bool onStraight = std::fabs(line_.curvatureAt(s_ - 3.0f, 6.0f)) < driftBend;
+  choosePhase(speed, phase_ == Phase::Grip ? (onStraight ? entryBend : 0.0f) : bend, slipAngle);
   VehicleInput in = phase_ == Phase::Grip ? gripDriving(car, speed, wrapAngle(aimHeading - heading), wanted)
                                           : driftDriving(car, speed, wrapAngle(aimHeading - travel), wanted, bend);
   car.input = in;
@@ -185,7 +203,8 @@ void Autopilot::choosePhase(float speedMs, float bend, float slipAngle) {
   };
   switch (phase_) {
     case Phase::Grip:
-      if (drift && kmh(speedMs) >= driftEntrySpeed && std::fabs(bend) >= driftBend) {
+      // A flick is for the way into a bend: never again on its way out.
+      if (drift && phaseTime_ > 1.0f && kmh(speedMs) >= driftEntrySpeed && std::fabs(bend) >= driftBend) {
         cornerSide_ = bend > 0 ? 1.0f : -1.0f;
         enter(Phase::Flick);
       }
@@ -206,6 +225,13 @@ void Autopilot::choosePhase(float speedMs, float bend, float slipAngle) {
 VehicleInput Autopilot::gripDriving(const VehicleController& car, float speedMs, float aimError, float wanted) const {
   VehicleInput in;
   float lock = glm::radians(std::max(1.0f, car.steering.maxSteerAngle));
+  glm::vec3 velocity = car.rigidBody()->velocity();
+  float slipAngle = speedMs > 2.0f ? wrapAngle(headingOf(car.gameObject().forward()) - headingOf(velocity)) : 0.0f;
+  if (std::fabs(slipAngle) > glm::radians(recoverAngle)) {
+    // Sliding where no drift was asked for (or a spin): off the throttle, wheels along the travel.
+    in.steer = std::clamp(-slipAngle / lock, -1.0f, 1.0f);
+    return in;
+  }
   in.steer = std::clamp(aimError * 1.6f / lock, -1.0f, 1.0f);
   float speedError = wanted - speedMs;
   in.throttle = std::clamp(speedError * 0.35f + 0.2f, 0.0f, 1.0f);
@@ -215,26 +241,37 @@ VehicleInput Autopilot::gripDriving(const VehicleController& car, float speedMs,
 }
 
 VehicleInput Autopilot::driftDriving(const VehicleController& car, float speedMs, float travelError, float wanted,
-                                     float /*bend*/) {
+                                     float bend) {
   VehicleInput in;
   const float lock = glm::radians(std::max(1.0f, car.steering.maxSteerAngle));
   const eng::GameObject& object = car.gameObject();
   glm::vec3 velocity = car.rigidBody()->velocity();
-  float slipAngle = speedMs > 2.0f ? wrapAngle(headingOf(object.forward()) - headingOf(velocity)) : 0.0f;
+  const float slipAngle = speedMs > 2.0f ? wrapAngle(headingOf(object.forward()) - headingOf(velocity)) : 0.0f;
+  const float slipRate = (slipAngle - lastSlip_) / eng::Time::kFixedDeltaTime;
+  lastSlip_ = slipAngle;
   if (phase_ == Phase::Flick) {
-    in.steer = cornerSide_;
+    in.steer = cornerSide_ * flickSteer;
     in.handbrake = 1.0f;
-    in.throttle = 0.4f;
+    in.throttle = 0.5f;
     return in;
   }
-  // Front wheels along the travel (counter-steer by the slip angle), then nudged to hold the
-  // wanted slide and to turn the travel towards the line.
-  const float wantedSlip = cornerSide_ * glm::radians(driftAngle);
-  float steerAngle = -slipAngle + cornerSide_ * glm::radians(10.0f) + 0.8f * (wantedSlip - slipAngle) + 1.2f * travelError;
+  // Running wide asks for more angle: the drive then pulls the car round towards the inside.
+  const float outward = -lateralOffset_ * cornerSide_;
+  const float angle = std::clamp(driftAngle + offsetAngleGain * outward, 0.4f * driftAngle, 1.6f * driftAngle);
+  const float wantedSlip = cornerSide_ * glm::radians(angle);
+  // Front wheels along the travel (counter-steer by the slip angle) with a little lock into
+  // the corner to carry the front round, corrected towards the wanted angle and damped
+  // against the angle changing, which is what catches a spin before it starts.
+  float steerAngle = -slipAngle + cornerSide_ * glm::radians(steerBias) + slipGain * (wantedSlip - slipAngle) -
+                     slipDamping * slipRate + travelGain * travelError;
   in.steer = std::clamp(steerAngle / lock, -1.0f, 1.0f);
-  // Throttle keeps the rear tyres spinning: more when the slide closes up, less when it opens.
+  // Throttle holds the planned speed and keeps the tail out.
+  // Too much angle is met hard: throttle is what swings the tail out further.
   float slideError = std::fabs(wantedSlip) - std::fabs(slipAngle);
-  in.throttle = std::clamp(0.55f + 2.0f * slideError + 0.04f * (wanted - speedMs), 0.1f, 1.0f);
+  float slideTerm = slideError > 0 ? throttleSlipGain * slideError : overAngleGain * slideError;
+  in.throttle = std::clamp(throttleBase + slideTerm + speedGain * (wanted - speedMs), 0.0f, 1.0f);
+  // A slide that dies in the middle of the bend gets another flick.
+  if (std::fabs(slipAngle) < 0.35f * std::fabs(wantedSlip) && bend * cornerSide_ > driftBend) in.handbrake = 1.0f;
   return in;
 }
 

@@ -32,8 +32,21 @@ class Autopilot : public eng::Component {
   bool drift = true;
   float driftBend = 0.02f;       // rad/m (a radius of 50 m) from which a corner is drifted
   float driftAngle = 28.0f;      // degrees between nose and travel held in a drift
-  float driftEntrySpeed = 40.0f; // km/h below which no drift is started
+  float driftEntrySpeed = 25.0f; // km/h below which no drift is started
   float handbrakeFlick = 0.35f;  // seconds of handbrake that start a drift
+  float flickSteer = 0.8f;       // steer into the corner during the flick
+  float entryLead = 0.3f;        // seconds before the bend at which the flick comes
+  // How it holds a drift (tuned on the test car).
+  float steerBias = 8.0f;        // degrees of lock into the corner beyond the counter-steer
+  float slipGain = 0.8f;         // steer per unit of slide-angle error
+  float travelGain = 1.2f;       // steer per unit of travel-direction error
+  float throttleBase = 0.5f;
+  float throttleSlipGain = 0.5f; // throttle per radian of missing slide
+  float offsetAngleGain = 2.0f;  // degrees more slide per metre of running wide of the line
+  float speedGain = 0.15f;       // throttle per m/s below the planned speed
+  float overAngleGain = 3.0f;    // throttle taken off per radian of slide beyond the wanted angle
+  float recoverAngle = 25.0f;    // degrees of unwanted slide at which it lifts and catches the car
+  float slipDamping = 0.08f;     // steer (radians) per rad/s of the slide angle growing
 
   static void describeFields(eng::FieldList<Autopilot>& f);
 
@@ -50,6 +63,7 @@ class Autopilot : public eng::Component {
   const VehicleInput& lastInput() const { return last_; }
   float pathPosition() const { return s_; }  // metres along the line
   float distanceFromPath() const { return offPath_; }
+  float lateralOffset() const { return lateralOffset_; }  // metres, positive right of the line
   int lapsCompleted() const { return laps_; }
   bool holdingDrift() const { return phase_ != Phase::Grip; }
   bool addedBySwitch = false;
@@ -78,6 +92,8 @@ class Autopilot : public eng::Component {
   Phase phase_ = Phase::Grip;
   float phaseTime_ = 0;
   float cornerSide_ = 0;  // +1 bending right, -1 left
+  float lastSlip_ = 0;
+  float lateralOffset_ = 0;  // metres right of the line
   VehicleInput last_;
 };
 
