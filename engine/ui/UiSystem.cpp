@@ -3,6 +3,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -44,6 +45,15 @@ glm::vec2 UiSystem::pointerPosition(const Input& input) {
 }
 
 void UiSystem::buildDrawLists(const Scene& scene, glm::vec2 screen, std::vector<UiDrawList>& lists) {
+  // When new text makes the glyph atlas grow, labels emitted earlier in the same build point
+  // at the old layout of the atlas; one more build (which rasterises nothing) puts them right.
+  const GlyphAtlas& atlas = GlyphAtlas::shared();
+  std::uint64_t generation = atlas.generation();
+  fillDrawLists(scene, screen, lists);
+  if (atlas.generation() != generation) fillDrawLists(scene, screen, lists);
+}
+
+void UiSystem::fillDrawLists(const Scene& scene, glm::vec2 screen, std::vector<UiDrawList>& lists) {
   // The lists are refilled rather than rebuilt, so their storage is reused frame after frame.
   std::size_t used = 0;
   UiTree::walk(

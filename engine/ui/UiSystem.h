@@ -72,6 +72,7 @@ class UiSystem : public EngineSystem {
   bool clickPending_ = false;
 
   void pressAndRelease();
+  static void fillDrawLists(const Scene& scene, glm::vec2 screenSize, std::vector<UiDrawList>& lists);
   static UiClickResult judgeClick(GameObject& object, GameObject* hit);
 };
 
