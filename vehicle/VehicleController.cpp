@@ -21,6 +21,7 @@ constexpr float kAbsPeakShare = 0.9f;         // of the torque the tyre passes a
 constexpr float kCounterSteerSlide = 1.0f;    // m/s of sideways slide before full lock is allowed at speed
 constexpr float kHelperMaxYawStep = 0.17f;    // rad; bigger heading jumps are teleports, not turns
 constexpr float kMaxSpeedFade = 5.0f;         // km/h over which the drive fades out at maxSpeed
+constexpr float kHoldStillHandbrakeBelow = 5.0f;  // km/h
 
 const char* const kDriveTypeNames[] = {"RearWheelDrive", "AllWheelDrive", "FrontWheelDrive"};
 
@@ -196,8 +197,10 @@ bool VehicleController::isStabilityBroken() const {
 VehicleController::Controls VehicleController::currentControls() const {
   Controls c;
   if (!canControl) {
+    // Brakes on; the handbrake only once nearly stopped, or a car losing control at speed
+    // (the end of a race) would spin.
     c.brake = 1;
-    c.handbrake = 1;
+    c.handbrake = speed() < kHoldStillHandbrakeBelow ? 1.0f : 0.0f;
     c.holdStill = true;
     return c;
   }

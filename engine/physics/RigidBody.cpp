@@ -32,6 +32,10 @@ void RigidBody::describeFields(FieldList<RigidBody>& f) {
   f.add("drag", &RigidBody::drag);
   f.add("angularDrag", &RigidBody::angularDrag);
   f.add("centerOfMass", &RigidBody::centerOfMass);
+  f.addCustom("inertiaTensor", [](RigidBody& b, const json& j, const FieldContext& ctx) {
+    readField(j, b.inertiaTensor, ctx);
+    if (b.inertiaTensor.x < 0 || b.inertiaTensor.y < 0 || b.inertiaTensor.z < 0) ctx.fail("moments of inertia cannot be negative");
+  });
   f.add("isKinematic", &RigidBody::isKinematic);
   f.add("useGravity", &RigidBody::useGravity);
   f.add("sleepThreshold", &RigidBody::sleepThreshold);
@@ -81,12 +85,12 @@ void RigidBody::buildBody() {
   const bool dynamic = !isKinematic && mass > 0;
   btVector3 inertia(0, 0, 0);
   if (dynamic) {
-    if (colliders_.empty()) {
-      // A body without colliders still needs a sensible inertia: that of a 1 m cube.
-      inertia = btVector3(1, 1, 1) * (mass / 6.0f);
-    } else {
-      compound_->calculateLocalInertia(mass, inertia);
-    }
+    if (inertiaTensor.x > 0 && inertiaTensor.y > 0 && inertiaTensor.z > 0)
+      inertia = toBt(inertiaTensor);
+    else if (colliders_.empty())
+      inertia = btVector3(1, 1, 1) * (mass / 6.0f);  // a body without colliders turns like a 1 m cube
+    else
+      inertia = inertiaFromColliders();
   }
   btRigidBody::btRigidBodyConstructionInfo info(dynamic ? mass : 0.0f, nullptr, compound_.get(), inertia);
   info.m_startWorldTransform = bodyFrame;
@@ -126,6 +130,30 @@ void RigidBody::enableSweptCollisionsForSmallShapes() {
   if (smallestHalf > kSweptBelowHalfExtent) return;
   body_->setCcdMotionThreshold(smallestHalf);
   body_->setCcdSweptSphereRadius(smallestHalf * 0.8f);
+}
+
+// Each collider takes a share of the mass by its volume and adds its own inertia, moved to the
+// centre of mass (parallel axes). Rotated children are treated as unrotated: close enough for
+// the boxes and balls bodies are made of.
+btVector3 RigidBody::inertiaFromColliders() const {
+  std::vector<float> volumes;
+  float total = 0;
+  for (int i = 0; i < compound_->getNumChildShapes(); ++i) {
+    btVector3 low, high;
+    compound_->getChildShape(i)->getAabb(btTransform::getIdentity(), low, high);
+    btVector3 size = high - low;
+    volumes.push_back(std::max(1e-6f, size.x() * size.y() * size.z()));
+    total += volumes.back();
+  }
+  btVector3 inertia(0, 0, 0);
+  for (int i = 0; i < compound_->getNumChildShapes(); ++i) {
+    float share = mass * volumes[std::size_t(i)] / total;
+    btVector3 own;
+    compound_->getChildShape(i)->calculateLocalInertia(share, own);
+    btVector3 d = compound_->getChildTransform(i).getOrigin();
+    inertia += own + share * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(), d.x() * d.x() + d.y() * d.y());
+  }
+  return inertia;
 }
 
 void RigidBody::placeBodyAtObject() {

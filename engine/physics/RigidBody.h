@@ -15,6 +15,7 @@
 
 class btRigidBody;
 class btCompoundShape;
+class btVector3;
 
 namespace eng {
 
@@ -30,6 +31,10 @@ class RigidBody : public Component {
   float drag = 0.0f;          // linear damping per second (0: none)
   float angularDrag = 0.05f;  // angular damping per second
   glm::vec3 centerOfMass{0.0f};  // in the object's frame; low and central keeps cars upright
+  // Moments of inertia about the object's axes through the centre of mass, kg·m². Zero: worked
+  // out from the colliders, the mass shared by their volumes. Cars set it, so that a box bolted
+  // on later (a bumper sensor, a roof sign) does not change how they turn.
+  glm::vec3 inertiaTensor{0.0f};
   bool isKinematic = false;
   bool useGravity = true;
   float sleepThreshold = 0.1f;  // m/s and rad/s below which a body may fall asleep after 2 s
@@ -82,6 +87,7 @@ class RigidBody : public Component {
  private:
   friend class PhysicsWorld;
   void buildBody();
+  btVector3 inertiaFromColliders() const;
   void placeBodyAtObject();
   void writePoseToObject();
   bool objectMovedSinceLastWrite() const;

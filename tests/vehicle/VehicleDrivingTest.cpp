@@ -178,6 +178,21 @@ TEST_F(VehicleDrivingTest, WithoutControlOrEngineTheCarIgnoresTheThrottle) {
   }
 }
 
+TEST_F(VehicleDrivingTest, TakingControlAwayAtSpeedStopsTheCarStraight) {
+  veh::VehicleController& car = spawnCar();
+  simulate(0.5f);
+  accelerateTo(car, 120);
+  car.canControl = false;
+  bool drifted = false;
+  simulate(8.0f, [&](float) {
+    car.input = {.throttle = 1, .steer = 0.5f};  // ignored
+    drifted = drifted || car.isDrifting();
+  });
+  EXPECT_LT(car.speed(), 0.5f);
+  EXPECT_FALSE(drifted);
+  EXPECT_NEAR(car.gameObject().forward().z, 1.0f, 0.01f);
+}
+
 TEST_F(VehicleDrivingTest, ReverseIsTheBrakePedalAtAStandstill) {
   veh::VehicleController& car = spawnCar();
   simulate(0.5f);
