@@ -73,8 +73,8 @@ VehicleInput PlayerInput::readScriptAxes() const {
 
 VehicleInput PlayerInput::readMobile() const {
   if (!MobileControllerSettings::mobileControlsEnabled()) return {};
-  MobileControls* controls = engine_.scene().findFirstActive<MobileControls>();
-  return controls ? controls->current() : VehicleInput{};
+  MobileControls* controls = mobile_.get();
+  return controls && controls->isActiveAndEnabled() ? controls->current() : VehicleInput{};
 }
 
 VehicleInput PlayerInput::read() const {
@@ -97,18 +97,20 @@ void PlayerInput::afterLateUpdate() {
   driveActiveVehicle();
 }
 
+// On-screen controls belong to driving: shown while the player's car takes input, so never
+// over a menu's showroom car, a countdown or a results page.
 void PlayerInput::updateMobileControls() {
-  eng::Scene& scene = engine_.scene();
-  MobileControls* existing = scene.findFirstActive<MobileControls>();
-  if (!MobileControllerSettings::mobileControlsEnabled()) {
-    if (existing) scene.destroy(existing->gameObject());
-    return;
+  VehicleController* car = VehicleManager::activePlayerVehicle();
+  bool wanted = MobileControllerSettings::mobileControlsEnabled() && car && car->canControl;
+  MobileControls* controls = mobile_.get();
+  if (!controls) {
+    if (!wanted) return;
+    controls = &MobileControls::forScene(engine_.scene());
+    mobile_.reset(controls);
   }
-  // On-screen controls belong to driving: none in a menu without a player vehicle.
-  if (!VehicleManager::activePlayerVehicle()) return;
-  MobileControls& controls = existing ? *existing : MobileControls::forScene(scene);
+  if (controls->gameObject().activeSelf() != wanted) controls->gameObject().setActive(wanted);
   glm::vec3 acceleration;
-  controls.setSensorAcceleration(gamepads_.acceleration(acceleration) ? &acceleration : nullptr);
+  if (wanted) controls->setSensorAcceleration(gamepads_.acceleration(acceleration) ? &acceleration : nullptr);
 }
 
 void PlayerInput::driveActiveVehicle() {

@@ -11,6 +11,7 @@
 // The executable makes one for the run, after the engine; a window passes SDL's controller
 // events on through connect().
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
 #include "vehicle/GamepadInput.h"
 #include "vehicle/HelpOverlay.h"
 #include "vehicle/VehicleInput.h"
@@ -23,6 +24,8 @@ class SdlEventPump;
 }  // namespace eng
 
 namespace veh {
+
+class MobileControls;
 
 class PlayerInput : public eng::EngineSystem {
  public:
@@ -64,6 +67,7 @@ class PlayerInput : public eng::EngineSystem {
   eng::Engine& engine_;
   GamepadInput gamepads_;
   HelpOverlay help_;
+  eng::Ref<MobileControls> mobile_;
 };
 
 }  // namespace veh

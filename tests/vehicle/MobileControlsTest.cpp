@@ -131,7 +131,11 @@ TEST_F(MobileControlsTest, ControlsAppearOnlyWhenEnabledAndACarIsThere) {
   veh::MobileControllerSettings::setMobileControlsEnabled(true);
   settle();
   EXPECT_EQ(controls(), nullptr) << "no car, no pedals";
-  spawnCar();
+  veh::VehicleController& car = spawnCar();
+  car.canControl = false;
+  settle();
+  EXPECT_EQ(controls(), nullptr) << "a showroom car or a countdown takes no input";
+  car.canControl = true;
   settle();
   ASSERT_NE(controls(), nullptr);
   EXPECT_NE(scene().find("Mobile Controls/TouchButtons/Gas"), nullptr);
