@@ -13,8 +13,9 @@
 // - A write that returns true is committed (WAL, synchronous=NORMAL): a crash of the game,
 //   even SIGKILL, never loses it. A write of the value a key already holds does nothing.
 // - A write never runs a checkpoint. SQLite's automatic checkpoint is off; the writer asks a
-//   background thread (WalCheckpointer) for one once the log passes Options::checkpointFrames,
-//   and quietMoment() runs one too.
+//   background thread (WalCheckpointer) for one each time the log grows by
+//   Options::checkpointFrames, which it runs at the next lull in writes; quietMoment() runs
+//   one too. A write may wait up to about 10 ms for a lock, and then fails (retryBriefly).
 // - One store per profile folder at a time, across processes (ProfileLock).
 // - A prefs.db that is not a database, is damaged or has another schema is never written: it
 //   is moved aside next to itself with a time stamp in its name and a fresh profile starts.
