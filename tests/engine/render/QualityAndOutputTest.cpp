@@ -39,6 +39,27 @@ TEST_F(RenderTest, QualityLevelTakesEffectAtTheNextFrame) {
   EXPECT_EQ(eng::QualitySettings::level(), 1);
 }
 
+TEST_F(RenderTest, ResizedOutputGetsNewTargetsAndAspect) {
+  addCamera({0, 1, -6}, {0, 1, 0});
+  addShape("Box", "Box", {0, 1, 0}, glm::vec3(1.5f), {1, 0, 0, 1});
+  addLight(eng::LightType::Directional, {0, 5, 0}, {0.3f, -1.0f, 0.6f}, glm::vec4(1), 1.0f);
+  frame();
+  glm::ivec2 narrow = screenPoint({0.74f, 1, -0.75f});
+  renderer_->setOutputSize(glm::ivec2(320, 100));
+  frame();
+  glm::ivec2 size;
+  renderer_->readPixels(size);
+  EXPECT_EQ(size, glm::ivec2(320, 100));
+  EXPECT_EQ(renderer_->stats().sceneSize, glm::ivec2(320, 100));
+  EXPECT_PRED1(isRed, pixel(160, 50));
+  // The vertical field of view stays; a wider picture shows more to the sides, so the box's
+  // edge lands nearer the centre in proportion.
+  glm::ivec2 wide = screenPoint({0.74f, 1, -0.75f});
+  EXPECT_LT(float(wide.x - 160) / 320.0f, float(narrow.x - kWidth / 2) / float(kWidth));
+  EXPECT_PRED1(isRed, pixel(wide.x - 2, 50));
+  EXPECT_FALSE(isRed(pixel(wide.x + 4, 50)));
+}
+
 TEST_F(RenderTest, LightCountIsCappedByTheQualityLevel) {
   addCamera({0, 5, -10}, {0, 0, 0});
   for (int i = 0; i < 20; ++i) addLight(eng::LightType::Point, {float(i) - 10, 1, 0}, {0, 0, 1}, glm::vec4(1), 1);
