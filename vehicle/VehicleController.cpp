@@ -20,6 +20,7 @@ constexpr float kDriftSlip = 0.25f;
 constexpr float kAbsPeakShare = 0.9f;         // of the torque the tyre passes at its grip peak
 constexpr float kCounterSteerSlide = 1.0f;    // m/s of sideways slide before full lock is allowed at speed
 constexpr float kHelperMaxYawStep = 0.17f;    // rad; bigger heading jumps are teleports, not turns
+constexpr float kHelperMinSpeed = 1.0f;       // m/s
 constexpr float kMaxSpeedFade = 5.0f;         // km/h over which the drive fades out at maxSpeed
 constexpr float kHoldStillHandbrakeBelow = 5.0f;  // km/h
 
@@ -389,6 +390,7 @@ void VehicleController::applySteeringHelper(float /*dt*/) {
   for (WheelCollider* wheel : wheels())
     if (!wheel->isGrounded()) return;
   glm::vec3 v = body->velocity();
+  if (glm::dot(v, v) < kHelperMinSpeed * kHelperMinSpeed) return;  // and a parked car may fall asleep
   glm::quat turn = glm::angleAxis(turned * steeringHelperStrength, glm::vec3(0, 1, 0));
   body->setVelocity(turn * v);
 }

@@ -31,6 +31,7 @@ TEST_F(VehicleDrivingTest, ACarDroppedOnTheGroundSettlesOnItsWheelsAndComesToRes
   }
   EXPECT_FALSE(car.isDrifting());
   EXPECT_LT(car.speed(), 0.2f);
+  EXPECT_TRUE(body.isSleeping());  // a parked car costs the simulation nothing
 }
 
 TEST_F(VehicleDrivingTest, FullThrottleReachesAPlausibleTopSpeedAndTheBrakesStopTheCar) {
