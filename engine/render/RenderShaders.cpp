@@ -158,7 +158,8 @@ void main() {
 )GLSL";
 
 // The view ray is found per vertex (it varies linearly across the screen before it is
-// normalised), which keeps the per-pixel work to a normalise and a blend.
+// normalised), which keeps the per-pixel work to a normalise and a blend. Drawn after the
+// opaque scene at the far plane, so that only pixels nothing covers are shaded.
 const char* const RenderShaders::skyVertex = R"GLSL(
 uniform mat4 uInverseViewProjection;
 out vec3 vRay;
@@ -168,7 +169,7 @@ void main() {
   vec4 farPoint = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
   vec4 nearPoint = uInverseViewProjection * vec4(ndc, -1.0, 1.0);
   vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-  gl_Position = vec4(ndc, 0.0, 1.0);
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )GLSL";
 

@@ -191,7 +191,6 @@ void Renderer::drawCamera(Camera& camera, const QualityPreset& quality) {
   glm::vec3 clear = SceneBatcher::toLinear(glm::vec3(camera.clearColor));
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera.clearMode == ClearMode::Sky) drawSky(camera, viewProjection);
 
   const RenderSettings* settings = sceneSettings();
   setLitUniforms(camera, settings, lights, viewProjection, lightSpace, shadows);
@@ -202,6 +201,7 @@ void Renderer::drawCamera(Camera& camera, const QualityPreset& quality) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the view is a mirror; see Camera::viewMatrix
   drawBatches(batcher_.opaque(), stats_.sceneDrawCalls);
+  if (camera.clearMode == ClearMode::Sky) drawSky(camera, viewProjection);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glDepthMask(GL_FALSE);
@@ -260,8 +260,11 @@ void Renderer::drawShadowMap(const glm::mat4& lightSpace) {
 }
 
 void Renderer::drawSky(const Camera& camera, const glm::mat4& viewProjection) {
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane behind the opaque scene: the depth test leaves only the uncovered pixels.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   sky_.use();
   sky_.set("uInverseViewProjection", glm::inverse(viewProjection));
   sky_.set("uTopColor", SceneBatcher::toLinear(glm::vec3(camera.clearColor)));
@@ -271,6 +274,9 @@ void Renderer::drawSky(const Camera& camera, const glm::mat4& viewProjection) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  lit_.use();  // the blended parts follow
 }
 
 void Renderer::setLitUniforms(const Camera& camera, const RenderSettings* settings, const LightSet& lights,
