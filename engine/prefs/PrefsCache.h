@@ -20,6 +20,9 @@ namespace eng {
 class PrefsCache {
  public:
   PrefsCache() { clear(); }
+  // The slots point into entries_: a copy would point into the original.
+  PrefsCache(const PrefsCache&) = delete;
+  PrefsCache& operator=(const PrefsCache&) = delete;
 
   const PrefValue* find(std::string_view key) const { return const_cast<PrefsCache*>(this)->find(key); }
   PrefValue* find(std::string_view key) {  // inline: it is the whole cost of a read
