@@ -53,9 +53,10 @@ std::string HeadlessRaceReport::figuresLine(const Vexa_GameplayManager& race) co
 }
 
 void HeadlessRaceReport::printResult(float score, float coins, float t1, float t2, float t3, float b1, float b2, float b3) {
-  std::printf("result: score %.1f | coins %d | stars %d of 3 (targets %.0f, %.0f, %.0f) | best scores %.0f, %.0f, %.0f\n",
-              double(score), int(coins), starsFor(score, t1, t2, t3), double(t1), double(t2), double(t3), double(b1),
-              double(b2), double(b3));
+  // The score in full, so that what was booked can be checked against it.
+  std::printf("%s\n", fmt::format("result: score {} | coins {} | stars {} of 3 (targets {}, {}, {}) | best scores {}, {}, {}",
+                                   score, static_cast<int>(coins), starsFor(score, t1, t2, t3), t1, t2, t3, b1, b2, b3)
+                           .c_str());
   std::fflush(stdout);
   startRoutine(quitAfterDelay());
 }
