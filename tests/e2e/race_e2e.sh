@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# End-to-end cases of a drift race in the drift executable: race_e2e.sh CASE. Needs DRIFT (the
+# binary) and DRIFT_ASSETS.
+set -uo pipefail
+: "${DRIFT:?path of the drift binary}" "${DRIFT_ASSETS:?path of the assets folder}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+profile="$work/profile"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_contains() { grep -qF -- "$2" <<<"$1" || fail "expected \"$2\" in the output"; }
+day_track() { "$DRIFT" scenes | awk -F'\t' '$2 == "DayTrack" { print $1 }'; }
+pref() { "$DRIFT" prefs --profile "$profile" get "$1"; }
+# The stored int array's elements, one a line (type byte, then 32-bit ints, least significant first).
+int_array() { pref "$1" | base64 -d | tail -c +2 | od -An -v -t d4 | tr -s ' ' '\n' | grep -v '^$'; }
+last_time_left() { grep -o 'time left [0-9.]*' <<<"$1" | tail -1 | awk '{ print $3 }'; }
+
+# A whole race with the autopilot books what it prints: the total rounded half to even, the
+# score appended rounded up, the best score, and the coins paid into a fresh wallet.
+autopilot_race_books_its_result() {
+  index="$(day_track)"
+  [ -n "$index" ] || fail "no DayTrack in the build order"
+  out="$("$DRIFT" --headless --profile "$profile" --scene "$index" --autopilot 2>&1)" || fail "the race exited $?"
+  for line in "Spawning player" "Race Started" "Race Completed"; do expect_contains "$out" "$line"; done
+  [ "$(grep -c '^race: time left' <<<"$out")" -ge 95 ] || fail "fewer than one line of figures a second"
+  result="$(grep '^result:' <<<"$out")" || fail "no result line"
+  score="$(sed -E 's/.*score ([0-9.e+-]+) .*/\1/' <<<"$result")"
+  coins="$(sed -E 's/.*coins ([0-9]+) .*/\1/' <<<"$result")"
+  best="$(sed -E 's/.*best scores ([0-9]+),.*/\1/' <<<"$result")"
+  [ "$(pref TotalPoints)" = "$(awk -v s="$score" 'BEGIN { printf "%.0f", s }')" ] || fail "TotalPoints $(pref TotalPoints) for score $score"
+  up="$(awk -v s="$score" 'BEGIN { i = int(s); print (s > i) ? i + 1 : i }')"
+  [ "$(int_array BestScores)" = "$up" ] || fail "BestScores $(int_array BestScores) for score $score"
+  [ "$(pref BestScore)" = "$best" ] || fail "BestScore $(pref BestScore), announced $best"
+  [ "$(pref Currency)" = "$((10000 + coins))" ] || fail "Currency $(pref Currency) after $coins coins"
+}
+
+# A second race appends its score to the first and adds to the total.
+second_race_adds_to_the_score_list() {
+  index="$(day_track)"
+  "$DRIFT" --headless --profile "$profile" --scene "$index" --autopilot >/dev/null 2>&1 || fail "first race"
+  first_total="$(pref TotalPoints)"
+  "$DRIFT" --headless --profile "$profile" --scene "$index" --autopilot >/dev/null 2>&1 || fail "second race"
+  [ "$(int_array BestScores | wc -l)" = 2 ] || fail "BestScores holds $(int_array BestScores | wc -l) scores"
+  [ "$(pref TotalPoints)" = "$((2 * first_total))" ] || fail "the same race twice should double the total"
+}
+
+# Escape during the race stops the race clock; a second Escape lets it run on.
+escape_pauses_the_race_timer() {
+  index="$(day_track)"
+  printf 'wait 7\nkey Escape\nwait 6\nkey Escape\nwait 3\nquit\n' >"$work/pause.txt"
+  out="$("$DRIFT" --headless --profile "$profile" --scene "$index" --script "$work/pause.txt" 2>&1)" || fail "exited $?"
+  [ "$(grep -c 'Paused' <<<"$out")" = 2 ] || fail "expected two pause toggles"
+  left="$(last_time_left "$out")"
+  # 4 s of intro, 3 s of racing, 6 s paused, 3 s more: about 94 s left, not 88.
+  awk -v t="$left" 'BEGIN { exit !(t >= 93 && t <= 95.5) }' || fail "time left $left"
+}
+
+case="${1:?case name}"
+declare -F "$case" >/dev/null || fail "no case $case"
+"$case"
