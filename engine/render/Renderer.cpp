@@ -89,9 +89,12 @@ void Renderer::renderFrame() {
   try {
     ensureTargets(output, quality);
   } catch (const std::exception& e) {
-    log::errorf("frame not drawn: {}", e.what());
+    // Said once: the same fault would otherwise fill the log at the frame rate.
+    if (!targetFaultReported_) log::errorf("frames not drawn: {}", e.what());
+    targetFaultReported_ = true;
     return;
   }
+  targetFaultReported_ = false;
   Camera* camera = Camera::main();
   if (camera)
     drawCamera(*camera, quality);
@@ -108,13 +111,20 @@ void Renderer::renderFrame() {
 
 void Renderer::ensureTargets(glm::ivec2 output, const QualityPreset& quality) {
   glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(glm::vec2(output) * quality.renderScale)), glm::ivec2(1));
-  int samples = quality.msaaSamples > 1 ? quality.msaaSamples : 0;
+  int samples = quality.msaaSamples > 1 && !multisamplingFailed_ ? quality.msaaSamples : 0;
   RenderTarget::Format resolved{RenderTarget::Color::Hdr, RenderTarget::Depth::Buffer, 0, true};
   RenderTarget::Format multisampled{RenderTarget::Color::Hdr, RenderTarget::Depth::Buffer, samples, true};
   if (samples == 0) {
     sceneMultisampled_ = RenderTarget();
   } else if (!sceneMultisampled_.matches(sceneSize, multisampled)) {
-    sceneMultisampled_ = RenderTarget("scene (multisampled)", sceneSize, multisampled);
+    try {
+      sceneMultisampled_ = RenderTarget("scene (multisampled)", sceneSize, multisampled);
+    } catch (const std::exception& e) {
+      log::warningf("drawing without multisampling: {}", e.what());
+      multisamplingFailed_ = true;
+      sceneMultisampled_ = RenderTarget();
+      samples = 0;
+    }
   }
   if (!sceneResolved_.matches(sceneSize, resolved)) sceneResolved_ = RenderTarget("scene", sceneSize, resolved);
   if (!final_.matches(output, kFinalFormat)) final_ = RenderTarget("final", output, kFinalFormat);

@@ -117,6 +117,8 @@ class Renderer : public EngineSystem {
   Stats stats_;
   bool hasFrame_ = false;
   bool drawEveryFrame_ = true;
+  bool targetFaultReported_ = false;
+  bool multisamplingFailed_ = false;  // the driver refused it once; not asked again
   std::vector<std::string> pendingScreenshots_;
 };
 
