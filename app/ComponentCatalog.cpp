@@ -9,7 +9,9 @@
 #include "engine/ui/RegisterUiComponents.h"
 #include "missions/RegisterMissionComponents.h"
 #include "options/RegisterOptionsAudio.h"
+#include "race/RegisterHudComponents.h"
 #include "race/RegisterRaceComponents.h"
+#include "ui/RegisterUiEffects.h"
 #include "vehicle/RegisterVehicleComponents.h"
 #include "vehicle/RegisterVehicleExtras.h"
 
@@ -27,6 +29,8 @@ void registerAllComponents(eng::ComponentRegistry& registry) {
   registerOptionsAudioComponents(registry);
   registerRaceComponents(registry);
   registerMissionComponents(registry);
+  registerHudComponents(registry);
+  registerUiEffects(registry);
 }
 
 }  // namespace drift

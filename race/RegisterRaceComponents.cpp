@@ -8,6 +8,12 @@
 
 void registerRaceComponents(eng::ComponentRegistry& registry) {
   registry.add<Vexa_GameplayManager>("Vexa_GameplayManager");
+  // The pause, results and replay screens' buttons.
+  registry.addAction<Vexa_GameplayManager>("Vexa_GameplayManager", "Pause", &Vexa_GameplayManager::Pause);
+  registry.addAction<Vexa_GameplayManager>("Vexa_GameplayManager", "Restart", &Vexa_GameplayManager::Restart);
+  registry.addAction<Vexa_GameplayManager>("Vexa_GameplayManager", "Replay", &Vexa_GameplayManager::Replay);
+  registry.addAction<Vexa_GameplayManager>("Vexa_GameplayManager", "Quit", &Vexa_GameplayManager::Quit);
+  registry.addAction<Vexa_GameplayManager>("Vexa_GameplayManager", "FinishRace", &Vexa_GameplayManager::FinishRace);
   registry.add<Vexa_PlayerManager>("Vexa_PlayerManager");
   registry.add<Vexa_NoDriftZone>("Vexa_NoDriftZone");
   registry.add<Vexa_CheckOutOfBounds>("Vexa_CheckOutOfBounds");

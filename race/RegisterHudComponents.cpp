@@ -1,0 +1,20 @@
+#include "race/RegisterHudComponents.h"
+
+#include "race/RaceControls.h"
+#include "race/Vexa_InfoDisplayer.h"
+#include "race/Vexa_UICanvasManager.h"
+#include "race/Vexa_UISpeedLimitDisplayer.h"
+
+void registerHudComponents(eng::ComponentRegistry& registry) {
+  registry.add<Vexa_UICanvasManager>("Vexa_UICanvasManager");
+  registry.add<Vexa_UISpeedLimitDisplayer>("Vexa_UISpeedLimitDisplayer");
+  registry.addAction<Vexa_UISpeedLimitDisplayer>("Vexa_UISpeedLimitDisplayer", "CloseInfo",
+                                                 &Vexa_UISpeedLimitDisplayer::CloseInfo);
+  registry.add<Vexa_InfoDisplayer>("Vexa_InfoDisplayer");
+  registry.addAction<Vexa_InfoDisplayer>("Vexa_InfoDisplayer", "CloseInfo", &Vexa_InfoDisplayer::CloseInfo);
+  registry.add<RaceControls>("RaceControls");
+  registry.addAction<RaceControls>("RaceControls", "Pause", &RaceControls::Pause);
+  registry.addAction<RaceControls>("RaceControls", "Restart", &RaceControls::Restart);
+  registry.addAction<RaceControls>("RaceControls", "Replay", &RaceControls::Replay);
+  registry.addAction<RaceControls>("RaceControls", "Quit", &RaceControls::Quit);
+}

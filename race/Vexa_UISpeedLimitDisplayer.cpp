@@ -1,0 +1,50 @@
+#include "race/Vexa_UISpeedLimitDisplayer.h"
+
+#include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
+#include "race/Vexa_GameplayManager.h"
+#include "race/Vexa_PlayerManager.h"
+#include "ui/NumberText.h"
+#include "vehicle/VehicleController.h"
+
+#include <algorithm>
+
+void Vexa_UISpeedLimitDisplayer::describeFields(eng::FieldList<Vexa_UISpeedLimitDisplayer>& f) {
+  using D = Vexa_UISpeedLimitDisplayer;
+  f.add("content", &D::content)
+      .add("speedLimitSlider", &D::speedLimitSlider)
+      .add("currentSpeedText", &D::currentSpeedText)
+      .add("targetSpeedText", &D::targetSpeedText);
+}
+
+void Vexa_UISpeedLimitDisplayer::onEnabled() {
+  if (speedLimitSlider) colorb = speedLimitSlider->colors;
+  player.reset();
+  const Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
+  if (race && race->currentPlayerCar) player.reset(race->currentPlayerCar->gameObject().getComponent<Vexa_PlayerManager>());
+}
+
+void Vexa_UISpeedLimitDisplayer::CloseInfo() {
+  if (content) content->setActive(false);
+}
+
+void Vexa_UISpeedLimitDisplayer::onUpdate() {
+  Vexa_PlayerManager* scorer = player.get();
+  eng::Slider* slider = speedLimitSlider.get();
+  const Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
+  if (!scorer || !slider || !race) return;
+  targetSpeed = race->speedLimit;
+  slider->setValue(std::clamp(scorer->speed / race->speedLimit, 0.0f, 1.0f));
+  tintBar(std::clamp(slider->value(), 0.0f, 1.0f));
+  if (currentSpeedText) currentSpeedText->setText(drift::formatF0(scorer->speed));
+  if (targetSpeedText) targetSpeedText->setText(drift::formatGeneral(targetSpeed));
+  bool inZone = race->speedLimit != race->defSpeedLimit;
+  if (content && content->activeSelf() != inZone) content->setActive(inZone);
+}
+
+// The bar is not interactable, so its disabled colour is the one shown: red when empty,
+// green when the car is fast enough.
+void Vexa_UISpeedLimitDisplayer::tintBar(float fill) {
+  colorb.disabledColor = glm::vec4(1.0f - fill, fill, 0.0f, 1.0f);
+  speedLimitSlider->setColors(colorb);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The speed gauge of no-drift zones: while the race's minimum scoring speed differs from the
+// scene's own, it shows the car's speed, the zone's minimum and a bar that fills and turns
+// from red to green as the car gets up to that minimum. Sits inside the in-race page, so it
+// is enabled only once the race car exists.
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/ColorBlock.h"
+
+namespace eng {
+class Label;
+class Slider;
+}  // namespace eng
+class Vexa_PlayerManager;
+
+class Vexa_UISpeedLimitDisplayer : public eng::Component {
+ public:
+  eng::Ref<Vexa_PlayerManager> player;
+  eng::Ref<eng::GameObject> content;
+  eng::Ref<eng::Slider> speedLimitSlider;
+  eng::Ref<eng::Label> currentSpeedText;
+  eng::Ref<eng::Label> targetSpeedText;
+  eng::ColorBlock colorb;
+  float targetSpeed = 0;  // km/h
+
+  static void describeFields(eng::FieldList<Vexa_UISpeedLimitDisplayer>& f);
+
+  void CloseInfo();
+
+  void onEnabled() override;
+  void onUpdate() override;
+
+ private:
+  void tintBar(float fill);
+};
