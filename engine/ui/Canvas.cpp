@@ -1,6 +1,12 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
 
 #include <array>
 
@@ -11,8 +17,14 @@ std::span<const char* const> enumNames(CanvasScaleMode) {
   return names;
 }
 
+std::span<const char* const> enumNames(CanvasRenderMode) {
+  static constexpr std::array<const char*, 2> names{"ScreenSpace", "WorldSpace"};
+  return names;
+}
+
 void Canvas::describeFields(FieldList<Canvas>& f) {
   f.add("sortOrder", &Canvas::sortOrder)
+      .add("renderMode", &Canvas::renderMode)
       .add("scaleMode", &Canvas::scaleMode)
       .add("referenceResolution", &Canvas::referenceResolution)
       .add("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
@@ -24,7 +36,34 @@ float Canvas::effectiveScale(glm::vec2 screen) const {
   return UiLayout::scaleWithScreenSize(screen, referenceResolution, matchWidthOrHeight);
 }
 
-UiFrame Canvas::frame(glm::vec2 screen) const { return UiLayout::canvasFrame(screen, effectiveScale(screen)); }
+bool Canvas::placeOnScreen(glm::vec2 screen, UiFrame& frame, float& pixelsPerUnit) const {
+  if (renderMode == CanvasRenderMode::WorldSpace) return placeInWorld(screen, frame, pixelsPerUnit);
+  pixelsPerUnit = effectiveScale(screen);
+  frame = UiLayout::canvasFrame(screen, pixelsPerUnit);
+  return true;
+}
+
+bool Canvas::placeInWorld(glm::vec2 screen, UiFrame& frame, float& pixelsPerUnit) const {
+  Camera* camera = Camera::main();
+  if (!camera || screen.x <= 0 || screen.y <= 0) return false;
+  RectPlacement p = RectTransform::placementOf(gameObject());
+  if (!gameObject().getComponent<RectTransform>()) p.sizeDelta = glm::vec2(100.0f);  // nothing to stretch over
+  frame.rect = {-p.sizeDelta * p.pivot, p.sizeDelta * (glm::vec2(1.0f) - p.pivot)};
+  glm::mat4 viewport = glm::translate(glm::mat4(1.0f), glm::vec3(screen * 0.5f, 0.0f)) *
+                       glm::scale(glm::mat4(1.0f), glm::vec3(screen * 0.5f, 1.0f));
+  frame.toScreen = viewport * camera->projectionMatrix(screen.x / screen.y) * camera->viewMatrix() * gameObject().worldMatrix();
+  // Only a panel wholly in front of the camera is drawn; one crossing its plane would fold over.
+  for (glm::vec2 corner : {frame.rect.min, frame.rect.max, glm::vec2(frame.rect.min.x, frame.rect.max.y),
+                           glm::vec2(frame.rect.max.x, frame.rect.min.y)})
+    if ((frame.toScreen * glm::vec4(corner, 0.0f, 1.0f)).w <= 0) return false;
+  // Text is rasterised for the size the panel covers, in steps, so a panel coming closer does
+  // not rasterise its glyphs again at every frame's size.
+  glm::vec2 centre = frame.rect.center();
+  float measured = glm::length(frame.toScreenPoint(centre + glm::vec2(1, 0)) - frame.toScreenPoint(centre));
+  if (!(measured > 0)) return false;
+  pixelsPerUnit = std::exp2(std::round(std::log2(measured) * 4.0f) / 4.0f);
+  return true;
+}
 
 bool Canvas::isRootCanvas() const {
   GameObject* parent = gameObject().parent();

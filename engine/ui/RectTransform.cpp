@@ -34,7 +34,16 @@ RectPlacement RectTransform::placementOf(const GameObject& object) {
 UiFrame RectTransform::frameOf(const GameObject& object) { return frameOf(object, Canvas::screenSize()); }
 
 UiFrame RectTransform::frameOf(const GameObject& object, glm::vec2 screen) {
-  if (auto* canvas = object.getComponent<Canvas>(); canvas && canvas->isRootCanvas()) return canvas->frame(screen);
+  if (auto* canvas = object.getComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
+    UiFrame frame;
+    float pixelsPerUnit = 1.0f;
+    // A world canvas out of sight has no place on screen: everything on it collapses to nothing.
+    if (!canvas->placeOnScreen(screen, frame, pixelsPerUnit)) {
+      frame.toScreen = glm::mat4(0.0f);
+      frame.toScreen[3][3] = 1.0f;
+    }
+    return frame;
+  }
   UiFrame parentFrame = object.parent() ? frameOf(*object.parent(), screen) : UiLayout::canvasFrame(screen, 1.0f);
   return UiLayout::placeChild(parentFrame, placementOf(object));
 }

@@ -12,11 +12,16 @@ std::array<glm::vec2, 4> UiFrame::screenCorners() const {
 }
 
 bool UiFrame::toLocalPoint(glm::vec2 screen, glm::vec2& local) const {
-  // Only the x-y part matters; a zero scale makes the element unreachable, not a NaN.
-  glm::mat2 linear{glm::vec2(toScreen[0]), glm::vec2(toScreen[1])};
-  float det = glm::determinant(linear);
-  if (std::abs(det) < 1e-12f) return false;
-  local = glm::inverse(linear) * (screen - glm::vec2(toScreen[3]));
+  // The plane of the element maps to the screen by a homography (x, y, w from x, y, 1);
+  // inverting it covers flat canvases and those seen in perspective alike. A zero scale or
+  // an edge-on view makes the element unreachable, not a NaN.
+  const glm::mat4& m = toScreen;
+  glm::mat3 plane{glm::vec3(m[0][0], m[0][1], m[0][3]), glm::vec3(m[1][0], m[1][1], m[1][3]),
+                  glm::vec3(m[3][0], m[3][1], m[3][3])};
+  if (std::abs(glm::determinant(plane)) < 1e-12f) return false;
+  glm::vec3 v = glm::inverse(plane) * glm::vec3(screen, 1.0f);
+  if (std::abs(v.z) < 1e-12f) return false;
+  local = glm::vec2(v) / v.z;
   return true;
 }
 

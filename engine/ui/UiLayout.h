@@ -21,11 +21,15 @@ struct UiRect {
 };
 
 // An element placed on screen: its own rectangle and the matrix from its space to UI space.
+// On a canvas in the 3D world the matrix is a projection, so points are divided by w.
 struct UiFrame {
   UiRect rect;
   glm::mat4 toScreen{1.0f};
 
-  glm::vec2 toScreenPoint(glm::vec2 local) const { return glm::vec2(toScreen * glm::vec4(local, 0.0f, 1.0f)); }
+  glm::vec2 toScreenPoint(glm::vec2 local) const {
+    glm::vec4 p = toScreen * glm::vec4(local, 0.0f, 1.0f);
+    return glm::vec2(p) / p.w;
+  }
   // Bottom-left, top-left, top-right, bottom-right, the order scripts and content expect.
   std::array<glm::vec2, 4> screenCorners() const;
   // The local point under a UI-space point; false when the element is collapsed to nothing.

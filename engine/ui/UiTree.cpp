@@ -18,8 +18,9 @@ std::vector<Canvas*> UiTree::rootCanvasesInOrder(const Scene& scene) {
 void UiTree::walk(const Scene& scene, glm::vec2 screen, const Visitor& visit, const CanvasVisitor& onCanvas) {
   for (Canvas* canvas : rootCanvasesInOrder(scene)) {
     if (onCanvas) onCanvas(*canvas);
-    float scale = canvas->effectiveScale(screen);
-    walkObject(canvas->gameObject(), UiLayout::canvasFrame(screen, scale), *canvas, 1.0f, true, scale, visit);
+    UiFrame frame;
+    float scale = 1.0f;
+    if (canvas->placeOnScreen(screen, frame, scale)) walkObject(canvas->gameObject(), frame, *canvas, 1.0f, true, scale, visit);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "engine/core/Fields.h"
+#include "engine/render/Camera.h"
 
 #include <cmath>
 
@@ -117,6 +118,42 @@ TEST_F(UiLayoutTest, ConstantPixelSizeIgnoresTheReferenceResolution) {
   auto corners = box.getComponent<eng::RectTransform>()->worldCorners();
   expectNear(corners[0], {300, 250}, "bottom-left");
   expectNear(corners[2], {500, 350}, "top-right");
+}
+
+TEST_F(UiLayoutTest, AWorldCanvasIsSeenThroughTheMainCamera) {
+  auto& cameraObject = engine_->scene().createObject("Main Camera");
+  cameraObject.tag = "MainCamera";
+  cameraObject.addComponent<eng::Camera>().fieldOfView = 60.0f;  // looking along +z from the origin
+  auto& canvas = makeCanvas("Sign");
+  canvas.renderMode = eng::CanvasRenderMode::WorldSpace;
+  auto& sign = canvas.gameObject();
+  sign.addComponent<eng::RectTransform>().sizeDelta = {200, 100};
+  sign.localPosition = {0, 0, 10};
+  sign.localScale = glm::vec3(0.01f);  // 200 x 100 units: a 2 m by 1 m sign, 10 m ahead
+  auto& face = addImage("Face", sign, {0, 0}, {0, 0});
+  auto* rect = face.getComponent<eng::RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+
+  float tanHalf = std::tan(glm::radians(30.0f)), aspect = 1920.0f / 1080.0f;
+  glm::vec2 half{1.0f / (10 * tanHalf * aspect) * 960.0f, 0.5f / (10 * tanHalf) * 540.0f};
+  auto corners = rect->worldCorners();
+  expectNear(corners[0], glm::vec2(960, 540) - half, "bottom-left");
+  expectNear(corners[2], glm::vec2(960, 540) + half, "top-right");
+  EXPECT_EQ(eng::UiEventSystem::raycast(engine_->scene(), {960 + half.x * 0.9f, 540}, screen()), &face);
+  EXPECT_EQ(eng::UiEventSystem::raycast(engine_->scene(), {960 + half.x * 1.1f, 540}, screen()), nullptr);
+
+  // Turned 45 degrees, its right edge is nearer to the camera and drawn taller.
+  sign.localRotation = eng::eulerDegrees({0, 45, 0});
+  corners = rect->worldCorners();
+  EXPECT_GT(corners[2].y - corners[3].y, corners[1].y - corners[0].y);
+
+  sign.localPosition = {0, 0, -10};  // behind the camera
+  std::vector<eng::UiDrawList> lists;
+  eng::UiSystem::buildDrawLists(engine_->scene(), screen(), lists);
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_TRUE(lists[0].quads.empty());
+  EXPECT_EQ(eng::UiEventSystem::raycast(engine_->scene(), {960, 540}, screen()), nullptr);
 }
 
 }  // namespace
