@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <array>
+#include <cmath>
 
 namespace eng {
 
@@ -52,6 +53,13 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
   float nearPlane = nearClip > 1e-4f ? nearClip : 1e-4f;
   float farPlane = farClip > nearPlane * 1.001f ? farClip : nearPlane * 1.001f;
   return glm::perspective(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearPlane, farPlane);
+}
+
+glm::vec3 Camera::worldToScreenPoint(glm::vec3 world, glm::vec2 screenSize) const {
+  glm::vec4 eye = viewMatrix() * glm::vec4(world, 1.0f);
+  glm::vec4 clip = projectionMatrix(screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f) * eye;
+  glm::vec2 ndc = std::abs(clip.w) > 1e-6f ? glm::vec2(clip) / clip.w : glm::vec2(0.0f);
+  return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y, -eye.z};
 }
 
 }  // namespace eng

@@ -37,6 +37,9 @@ class Camera : public Component {
 
   glm::mat4 viewMatrix() const;
   glm::mat4 projectionMatrix(float aspect) const;
+  // Where a world point shows on a screen of the given size: x, y in pixels from the top
+  // left, z the distance in front of the camera (negative behind it).
+  glm::vec3 worldToScreenPoint(glm::vec3 world, glm::vec2 screenSize) const;
 };
 
 }  // namespace eng

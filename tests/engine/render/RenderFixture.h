@@ -128,11 +128,9 @@ class RenderTest : public ::testing::Test {
 
   // Where a world point lands in the picture of the main camera.
   glm::ivec2 screenPoint(glm::vec3 world) {
-    glm::vec2 size(renderer_->outputSize());
-    eng::Camera* camera = eng::Camera::main();
-    glm::vec4 clip = camera->projectionMatrix(size.x / size.y) * camera->viewMatrix() * glm::vec4(world, 1);
-    glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    return glm::ivec2(int((ndc.x * 0.5f + 0.5f) * size.x), int((0.5f - ndc.y * 0.5f) * size.y));
+    glm::vec3 p = eng::Camera::main()->worldToScreenPoint(world, glm::vec2(renderer_->outputSize()));
+    EXPECT_GT(p.z, 0.0f) << "the point is behind the camera";
+    return glm::ivec2(int(p.x), int(p.y));
   }
   glm::ivec4 pixelAt(glm::vec3 world) {
     glm::ivec2 p = screenPoint(world);
