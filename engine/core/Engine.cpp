@@ -98,8 +98,10 @@ void Engine::forEachSystem(void (EngineSystem::*hook)()) {
 //  4. Per-frame callbacks.
 //  5. Timed routines that waited a frame or whose game-time wait is over; after the updates
 //     so that a routine sees this frame's state.
-//  6. After-all-updates callbacks (cameras follow what moved), then systems that follow
-//     objects (audio positions).
+//  6. After-all-updates callbacks (cameras follow what moved), then the systems' after-update
+//     hooks in the order they were added: the UI routes the pointer (so a click acts on what
+//     the player saw drawn), player input is handed to the car for the next physics step,
+//     audio follows the objects.
 //  7. Render, then free what was destroyed during the frame, then switch scenes: a scene
 //     load replaces the objects only when no walk over them is running.
 void Engine::runFrame(float realSeconds) {
