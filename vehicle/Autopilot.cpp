@@ -131,7 +131,7 @@ bool Autopilot::prepare() {
     eng::log::infof("Autopilot: no WaypointPath in scene \"{}\"; circling beside the start", scene().name());
   }
   line_.build(points, closed, 1.0f);
-  s_ = startS_ = line_.project(car_->gameObject().position());
+  s_ = line_.project(car_->gameObject().position());
   travelled_ = 0;
   laps_ = 0;
   ready_ = true;
@@ -190,8 +190,8 @@ void Autopilot::onPhysicsStep() {
   phaseTime_ += dt;
   const bool onStraight = std::fabs(line_.curvatureAt(s_ - 3.0f, 6.0f)) < driftBend;
   choosePhase(speed, phase_ == Phase::Grip ? (onStraight ? entryBend : 0.0f) : bend, slipAngle);
-  VehicleInput in = phase_ == Phase::Grip ? gripDriving(car, speed, wrapAngle(aimHeading - heading), wanted)
-                                          : driftDriving(car, speed, wrapAngle(aimHeading - travel), wanted, bend);
+  VehicleInput in = phase_ == Phase::Grip ? gripDriving(car, speed, slipAngle, wrapAngle(aimHeading - heading), wanted)
+                                          : driftDriving(car, speed, slipAngle, wrapAngle(aimHeading - travel), wanted, bend);
   car.input = in;
   last_ = in;
 }
@@ -222,11 +222,10 @@ void Autopilot::choosePhase(float speedMs, float bend, float slipAngle) {
   }
 }
 
-VehicleInput Autopilot::gripDriving(const VehicleController& car, float speedMs, float aimError, float wanted) const {
+VehicleInput Autopilot::gripDriving(const VehicleController& car, float speedMs, float slipAngle, float aimError,
+                                    float wanted) const {
   VehicleInput in;
   float lock = glm::radians(std::max(1.0f, car.steering.maxSteerAngle));
-  glm::vec3 velocity = car.rigidBody()->velocity();
-  float slipAngle = speedMs > 2.0f ? wrapAngle(headingOf(car.gameObject().forward()) - headingOf(velocity)) : 0.0f;
   if (std::fabs(slipAngle) > glm::radians(recoverAngle)) {
     // Sliding where no drift was asked for (or a spin): off the throttle, wheels along the travel.
     in.steer = std::clamp(-slipAngle / lock, -1.0f, 1.0f);
@@ -240,13 +239,10 @@ VehicleInput Autopilot::gripDriving(const VehicleController& car, float speedMs,
   return in;
 }
 
-VehicleInput Autopilot::driftDriving(const VehicleController& car, float speedMs, float travelError, float wanted,
-                                     float bend) {
+VehicleInput Autopilot::driftDriving(const VehicleController& car, float speedMs, float slipAngle, float travelError,
+                                     float wanted, float bend) {
   VehicleInput in;
   const float lock = glm::radians(std::max(1.0f, car.steering.maxSteerAngle));
-  const eng::GameObject& object = car.gameObject();
-  glm::vec3 velocity = car.rigidBody()->velocity();
-  const float slipAngle = speedMs > 2.0f ? wrapAngle(headingOf(object.forward()) - headingOf(velocity)) : 0.0f;
   const float slipRate = (slipAngle - lastSlip_) / eng::Time::kFixedDeltaTime;
   lastSlip_ = slipAngle;
   if (phase_ == Phase::Flick) {
@@ -265,8 +261,8 @@ VehicleInput Autopilot::driftDriving(const VehicleController& car, float speedMs
   float steerAngle = -slipAngle + cornerSide_ * glm::radians(steerBias) + slipGain * (wantedSlip - slipAngle) -
                      slipDamping * slipRate + travelGain * travelError;
   in.steer = std::clamp(steerAngle / lock, -1.0f, 1.0f);
-  // Throttle holds the planned speed and keeps the tail out.
-  // Too much angle is met hard: throttle is what swings the tail out further.
+  // Throttle holds the planned speed and keeps the tail out; too much angle is met hard, as
+  // throttle is what swings the tail out further.
   float slideError = std::fabs(wantedSlip) - std::fabs(slipAngle);
   float slideTerm = slideError > 0 ? throttleSlipGain * slideError : overAngleGain * slideError;
   in.throttle = std::clamp(throttleBase + slideTerm + speedGain * (wanted - speedMs), 0.0f, 1.0f);

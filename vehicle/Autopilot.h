@@ -76,8 +76,9 @@ class Autopilot : public eng::Component {
   bool prepare();
   void locateOnPath(const glm::vec3& position);
   float targetSpeed(float speedMs) const;
-  VehicleInput gripDriving(const VehicleController& car, float speedMs, float aimError, float wanted) const;
-  VehicleInput driftDriving(const VehicleController& car, float speedMs, float aimError, float wanted, float bend);
+  VehicleInput gripDriving(const VehicleController& car, float speedMs, float slipAngle, float aimError, float wanted) const;
+  VehicleInput driftDriving(const VehicleController& car, float speedMs, float slipAngle, float travelError, float wanted,
+                            float bend);
   void choosePhase(float speedMs, float bend, float slipAngle);
 
   eng::Ref<VehicleController> car_;
@@ -85,7 +86,6 @@ class Autopilot : public eng::Component {
   bool ready_ = false;
   bool warned_ = false;
   float s_ = 0;
-  float startS_ = 0;
   float travelled_ = 0;
   float offPath_ = 0;
   int laps_ = 0;
