@@ -11,6 +11,7 @@
 #include "options/RegisterOptionsAudio.h"
 #include "race/RegisterHudComponents.h"
 #include "race/RegisterRaceComponents.h"
+#include "ui/RegisterUiBehaviours.h"
 #include "ui/RegisterUiEffects.h"
 #include "vehicle/RegisterVehicleComponents.h"
 #include "vehicle/RegisterVehicleExtras.h"
@@ -31,6 +32,7 @@ void registerAllComponents(eng::ComponentRegistry& registry) {
   registerMissionComponents(registry);
   registerHudComponents(registry);
   registerUiEffects(registry);
+  registerUiBehaviours(registry);
 }
 
 }  // namespace drift

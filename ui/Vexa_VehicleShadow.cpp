@@ -1,0 +1,57 @@
+#include "ui/Vexa_VehicleShadow.h"
+
+#include "engine/core/Log.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/WheelCollider.h"
+
+#include <cmath>
+
+void Vexa_VehicleShadow::describeFields(eng::FieldList<Vexa_VehicleShadow>& f) {
+  f.add("extraDrop", &Vexa_VehicleShadow::extraDrop);
+}
+
+void Vexa_VehicleShadow::onStart() {
+  vehicleController.reset(gameObject().getComponentInParent<veh::VehicleController>(true));
+  meshRenderer.reset(gameObject().getComponent<eng::MeshRenderer>());
+}
+
+float Vexa_VehicleShadow::headingDegrees(const glm::quat& carRotation) {
+  glm::vec3 forward = carRotation * glm::vec3(0, 0, 1);
+  return glm::degrees(std::atan2(forward.x, forward.z));
+}
+
+// The tilt is read with the heading taken out first. Read straight off the world rotation the
+// same components mix roll with heading, so a car heading sideways on two wheels would keep
+// its shadow while one heading along the world z axis would lose it.
+bool Vexa_VehicleShadow::isUpright(const glm::quat& carRotation) {
+  glm::quat unturn = glm::angleAxis(-glm::radians(headingDegrees(carRotation)), glm::vec3(0, 1, 0));
+  glm::quat tilt = glm::normalize(unturn * carRotation);
+  return std::abs(tilt.z) <= kMaxRollComponent && std::abs(tilt.x) <= kMaxPitchComponent;
+}
+
+void Vexa_VehicleShadow::onUpdate() {
+  veh::VehicleController* car = vehicleController.get();
+  if (!car || !meshRenderer || !car->rearLeftWheel) {
+    if (!warnedMissing_)
+      eng::log::errorf("Vexa_VehicleShadow on \"{}\": needs a MeshRenderer on its object and a VehicleController "
+                       "with a rear-left wheel above it",
+                       gameObject().path());
+    warnedMissing_ = true;
+    return;
+  }
+  glm::quat carRotation = car->gameObject().rotation();
+  bool upright = isUpright(carRotation);
+  if (meshRenderer->enabled() != upright) meshRenderer->setEnabled(upright);
+  placeUnder(*car);
+}
+
+// Rebuilt from the wheel every frame, so the extra drop never adds up.
+void Vexa_VehicleShadow::placeUnder(const veh::VehicleController& car) {
+  const veh::WheelCollider& wheel = *car.rearLeftWheel;
+  glm::vec3 up(0, 1, 0);
+  eng::GameObject& self = gameObject();
+  self.setPosition(wheel.gameObject().position() - up * (2.0f * wheel.suspensionDistance));
+  float heading = headingDegrees(car.gameObject().rotation());
+  self.setRotation(eng::eulerDegrees({90.0f, heading, 0.0f}));
+  self.localPosition = glm::vec3(0.0f, self.localPosition.y - extraDrop, 0.0f);
+}
