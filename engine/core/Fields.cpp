@@ -91,17 +91,23 @@ void readField(const json& j, glm::quat& out, const FieldContext& ctx) {
   out = eulerDegrees(euler);
 }
 
-void readField(const json& j, Ref<GameObject>& out, const FieldContext& ctx) {
-  out.reset();
+void resolveObjectLater(const json& j, const FieldContext& ctx,
+                        std::function<void(GameObject& object, const std::string& path)> found) {
   if (j.is_null()) return;
   if (!j.is_string()) ctx.fail("expected the path of an object");
+  if (!ctx.deferred) ctx.fail("object references are not possible here");
   std::string path = j.get<std::string>();
-  auto* target = &out;
-  ctx.deferred->push_back([target, path, ctx] {
-    GameObject* object = ctx.findObject(path);
+  ctx.deferred->push_back([path, ctx, found = std::move(found)] {
+    GameObject* object = ctx.findObject ? ctx.findObject(path) : nullptr;
     if (!object) ctx.fail("no object \"" + path + "\" in this file");
-    target->reset(object);
+    found(*object, path);
   });
+}
+
+void readField(const json& j, Ref<GameObject>& out, const FieldContext& ctx) {
+  out.reset();
+  auto* target = &out;
+  resolveObjectLater(j, ctx, [target](GameObject& object, const std::string&) { target->reset(&object); });
 }
 
 }  // namespace eng

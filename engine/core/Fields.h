@@ -63,6 +63,11 @@ void readField(const json& j, glm::vec4& out, const FieldContext& ctx);  // colo
 void readField(const json& j, glm::quat& out, const FieldContext& ctx);  // [x,y,z] Euler degrees or [x,y,z,w]
 void readField(const json& j, Ref<GameObject>& out, const FieldContext& ctx);
 
+// For reference fields: j is an object path (or null); once every object of the file exists,
+// `found` gets the object, or the load fails naming the path.
+void resolveObjectLater(const json& j, const FieldContext& ctx,
+                        std::function<void(GameObject& object, const std::string& path)> found);
+
 // Euler angles in degrees, applied as roll (z), then pitch (x), then yaw (y).
 glm::quat eulerDegrees(const glm::vec3& degrees);
 
@@ -101,14 +106,9 @@ template <class T>
   requires std::is_base_of_v<Component, T>
 void readField(const json& j, Ref<T>& out, const FieldContext& ctx) {
   out.reset();
-  if (j.is_null()) return;
-  if (!j.is_string()) ctx.fail("expected the path of an object");
-  std::string path = j.get<std::string>();
   auto* target = &out;
-  ctx.deferred->push_back([target, path, ctx] {
-    GameObject* object = ctx.findObject(path);
-    if (!object) ctx.fail("no object \"" + path + "\" in this file");
-    T* component = object->getComponent<T>();
+  resolveObjectLater(j, ctx, [target, ctx](GameObject& object, const std::string& path) {
+    T* component = object.getComponent<T>();
     if (!component) ctx.fail("object \"" + path + "\" has no component of the field's type");
     target->reset(component);
   });

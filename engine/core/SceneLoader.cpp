@@ -72,6 +72,20 @@ static int readLayer(const json& j, const Layers& layers, const FieldContext& ct
   return layer;
 }
 
+// The object's own properties; false for any other key.
+bool SceneLoader::readObjectProperty(GameObject& object, const std::string& key, const json& value,
+                                     const FieldContext& at) {
+  if (key == "name") readField(value, object.name, at);
+  else if (key == "tag") readField(value, object.tag, at);
+  else if (key == "layer") object.layer = readLayer(value, engine_.layers(), at);
+  else if (key == "active") readField(value, object.activeSelf_, at);
+  else if (key == "position") readField(value, object.localPosition, at);
+  else if (key == "rotation") readField(value, object.localRotation, at);
+  else if (key == "scale") readField(value, object.localScale, at);
+  else return false;
+  return true;
+}
+
 // fileRoot is the template root when building inside a template file; a template reached from
 // a scene object's "template" key starts its own file context.
 GameObject& SceneLoader::buildObject(const json& j, GameObject* parent, const std::string& pointer,
@@ -111,14 +125,8 @@ GameObject& SceneLoader::buildObject(const json& j, GameObject* parent, const st
     const json& props = merged;
     for (auto& [key, value] : props.items()) {
       FieldContext at = (j.contains(key) ? ctx : inner).at(key);
-      if (key == "name") readField(value, object->name, at);
-      else if (key == "tag") readField(value, object->tag, at);
-      else if (key == "layer") object->layer = readLayer(value, engine_.layers(), at);
-      else if (key == "active") readField(value, object->activeSelf_, at);
-      else if (key == "position") readField(value, object->localPosition, at);
-      else if (key == "rotation") readField(value, object->localRotation, at);
-      else if (key == "scale") readField(value, object->localScale, at);
-      else if (key == "components") addComponents(*object, value, ctx.at("components"));
+      if (readObjectProperty(*object, key, value, at)) continue;
+      if (key == "components") addComponents(*object, value, ctx.at("components"));
       else if (key == "children") {
         for (std::size_t i = 0; i < value.size(); ++i)
           buildObject(value[i], object, pointer + "/children/" + std::to_string(i), file, fileRoot);
@@ -134,15 +142,8 @@ GameObject& SceneLoader::buildObject(const json& j, GameObject* parent, const st
   if (startsTemplate) fileRoot = object;
   for (auto& [key, value] : j.items()) {
     FieldContext at = ctx.at(key);
-    if (key == "name") readField(value, object->name, at);
-    else if (key == "tag") readField(value, object->tag, at);
-    else if (key == "layer") object->layer = readLayer(value, engine_.layers(), at);
-    else if (key == "active") readField(value, object->activeSelf_, at);
-    else if (key == "position") readField(value, object->localPosition, at);
-    else if (key == "rotation") readField(value, object->localRotation, at);
-    else if (key == "scale") readField(value, object->localScale, at);
-    else if (key == "components" || key == "children" || key == "comment") continue;
-    else at.fail("unknown key \"" + key + "\"");
+    if (readObjectProperty(*object, key, value, at)) continue;
+    if (key != "components" && key != "children" && key != "comment") at.fail("unknown key \"" + key + "\"");
   }
   if (object->name.empty()) ctx.at("name").fail("every object needs a name");
   // Components before children, so that the frame walks an object before what is below it.

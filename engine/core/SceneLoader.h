@@ -36,6 +36,7 @@ class SceneLoader {
  private:
   GameObject& buildObject(const json& j, GameObject* parent, const std::string& pointer, const std::string& file,
                           GameObject* fileRoot, bool startsTemplate = false);
+  bool readObjectProperty(GameObject& object, const std::string& key, const json& value, const FieldContext& at);
   void addComponents(GameObject& object, const json& list, const FieldContext& ctx);
   FieldContext contextFor(const std::string& file, GameObject* fileRoot);
   void discardBuilt();
