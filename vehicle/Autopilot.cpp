@@ -70,6 +70,8 @@ void Autopilot::applyGlobalSwitch() {
   eng::GameObject& object = car->gameObject();
   Autopilot* pilot = object.getComponent<Autopilot>();
   if (gGlobalEnabled) {
+    // A showroom car or one waiting for the start takes no input: nothing to drive yet.
+    if (!pilot && !car->canControl) return;
     if (!pilot) {
       pilot = &object.addComponent<Autopilot>();
       pilot->addedBySwitch = true;

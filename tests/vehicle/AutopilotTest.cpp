@@ -82,6 +82,10 @@ TEST_F(AutopilotTest, TheGlobalSwitchDrivesTheNextPlayerVehicleAndLetsGoWhenOff)
   veh::Autopilot::setGlobalEnabled(true);  // before any car exists, as --autopilot is
   simulate(0.2f);
   veh::VehicleController& car = spawnCar();
+  car.canControl = false;  // waiting for the start, as a race's car does
+  simulate(0.5f);
+  EXPECT_EQ(car.gameObject().getComponent<veh::Autopilot>(), nullptr);
+  car.canControl = true;
   const glm::vec3 start = car.gameObject().position();
   simulate(5.0f);
   EXPECT_TRUE(veh::Autopilot::isDriving(car));
