@@ -151,6 +151,23 @@ bool VehicleController::isDriven(const WheelCollider& wheel) const {
   return false;
 }
 
+bool VehicleController::isDrivenSlot(int slot) const {
+  switch (driveType) {
+    case DriveType::RearWheelDrive: return slot >= 2;
+    case DriveType::FrontWheelDrive: return slot < 2;
+    case DriveType::AllWheelDrive: return true;
+  }
+  return false;
+}
+
+void VehicleController::refreshSlots() {
+  slots_ = {frontLeftWheel.get(), frontRightWheel.get(), rearLeftWheel.get(), rearRightWheel.get()};
+  stepBody_ = body_.get();
+  const glm::vec3 v = stepBody_ ? stepBody_->velocity() : glm::vec3(0.0f);
+  stepKmh_ = glm::length(v) * 3.6f;
+  stepForwardSpeed_ = glm::dot(v, gameObject().forward());
+}
+
 VehicleDamage* VehicleController::damage() const { return damage_.get(); }
 
 void VehicleController::repair() {
@@ -201,7 +218,7 @@ VehicleController::Controls VehicleController::currentControls() const {
     // Brakes on; the handbrake only once nearly stopped, or a car losing control at speed
     // (the end of a race) would spin.
     c.brake = 1;
-    c.handbrake = speed() < kHoldStillHandbrakeBelow ? 1.0f : 0.0f;
+    c.handbrake = stepKmh_ < kHoldStillHandbrakeBelow ? 1.0f : 0.0f;
     c.holdStill = true;
     return c;
   }
@@ -213,7 +230,8 @@ VehicleController::Controls VehicleController::currentControls() const {
 }
 
 void VehicleController::onPhysicsStep() {
-  eng::RigidBody* body = body_.get();
+  refreshSlots();
+  eng::RigidBody* body = stepBody_;
   if (!body) return;
   const float dt = eng::Time::kFixedDeltaTime;
   const Controls controls = currentControls();
@@ -221,8 +239,8 @@ void VehicleController::onPhysicsStep() {
     body->wakeUp();
 
   updateSteering(controls, dt);
-  const std::vector<WheelCollider*> list = wheels();
-  for (WheelCollider* wheel : list) wheel->probeGround();
+  for (WheelCollider* wheel : slots_)
+    if (wheel) wheel->probeGround();
   updateDrivetrain(controls, dt);
   applyBrakes(controls);
   applyAntiRoll(dt);
@@ -232,24 +250,24 @@ void VehicleController::onPhysicsStep() {
 
 void VehicleController::updateSteering(const Controls& controls, float dt) {
   steerInput_ = approach(steerInput_, controls.steer, steering.steerSpeed * dt);
-  float kmh = speed();
+  float kmh = stepKmh_;
   float speedFraction = std::clamp(kmh / std::max(1.0f, steering.highSpeedSteerAt), 0.0f, 1.0f);
   float lock = steering.maxSteerAngle + (steering.highSpeedSteerAngle - steering.maxSteerAngle) * speedFraction;
   // Steering into a slide needs the full lock at any speed, or no drift could be caught.
-  if (eng::RigidBody* body = body_.get()) {
+  if (eng::RigidBody* body = stepBody_) {
     float slide = glm::dot(body->velocity(), gameObject().right());
     if (steerInput_ * slide > 0 && std::fabs(slide) > kCounterSteerSlide) lock = steering.maxSteerAngle;
   }
   steerAngle_ = steerInput_ * lock;
-  for (WheelCollider* wheel : {frontLeftWheel.get(), frontRightWheel.get()})
+  for (WheelCollider* wheel : {slots_[0], slots_[1]})
     if (wheel) wheel->steerAngle = steerAngle_;
 }
 
 float VehicleController::drivenWheelRPM() const {
   float sum = 0;
   int count = 0;
-  for (WheelCollider* wheel : wheels())
-    if (isDriven(*wheel) && !wheel->isDetached()) {
+  for (int i = 0; i < 4; ++i)
+    if (WheelCollider* wheel = slots_[i]; wheel && isDrivenSlot(i) && !wheel->isDetached()) {
       sum += wheel->rpm();
       ++count;
     }
@@ -258,17 +276,17 @@ float VehicleController::drivenWheelRPM() const {
 
 float VehicleController::roadWheelRPM() const {
   WheelCollider* driven = nullptr;
-  for (WheelCollider* wheel : wheels())
-    if (isDriven(*wheel)) driven = wheel;
+  for (int i = 0; i < 4; ++i)
+    if (slots_[i] && isDrivenSlot(i)) driven = slots_[i];
   if (!driven) return 0;
-  return forwardSpeed() / driven->radius * 60.0f / (2.0f * glm::pi<float>());
+  return stepForwardSpeed_ / driven->radius * 60.0f / (2.0f * glm::pi<float>());
 }
 
 float VehicleController::drivenForwardSlip() const {
   float sum = 0;
   int count = 0;
-  for (WheelCollider* wheel : wheels())
-    if (isDriven(*wheel) && wheel->isGrounded()) {
+  for (int i = 0; i < 4; ++i)
+    if (WheelCollider* wheel = slots_[i]; wheel && isDrivenSlot(i) && wheel->isGrounded()) {
       sum += wheel->forwardSlip() / wheel->forwardFriction.extremumSlip;
       ++count;
     }
@@ -281,7 +299,7 @@ float VehicleController::driveThrottle(const Controls& controls) const {
 }
 
 void VehicleController::updateDrivetrain(const Controls& controls, float dt) {
-  const float forward = forwardSpeed();
+  const float forward = stepForwardSpeed_;
   const float wheelRPM = drivenWheelRPM();
   if (!controls.holdStill)
     gearboxModel_.update(gearbox, roadWheelRPM() * gearboxModel_.engagedRatio(gearbox), forward, controls.throttle,
@@ -295,7 +313,7 @@ void VehicleController::updateDrivetrain(const Controls& controls, float dt) {
     // Traction assist: drive that only spins the tyres past their grip peak is trimmed.
     float excess = std::clamp(std::fabs(drivenForwardSlip()) - 1.0f, 0.0f, 1.0f);
     wheelTorque *= 1.0f - tractionHelperStrength * excess;
-    float overSpeed = std::clamp((speed() - maxSpeed) / kMaxSpeedFade, 0.0f, 1.0f);
+    float overSpeed = std::clamp((stepKmh_ - maxSpeed) / kMaxSpeedFade, 0.0f, 1.0f);
     if (!gearboxModel_.inReverse()) wheelTorque *= 1.0f - overSpeed;
   }
   shareDriveTorque(wheelTorque, dt);
@@ -305,7 +323,8 @@ void VehicleController::updateDrivetrain(const Controls& controls, float dt) {
 // the faster wheel of an axle to the slower one, which keeps both rear tyres sliding together
 // in a drift instead of burning off only the unloaded inner one.
 void VehicleController::shareDriveTorque(float wheelTorque, float dt) {
-  for (WheelCollider* wheel : wheels()) wheel->motorTorque = 0;
+  for (WheelCollider* wheel : slots_)
+    if (wheel) wheel->motorTorque = 0;
   auto driveAxle = [&](WheelCollider* left, WheelCollider* right, float torque) {
     std::array<WheelCollider*, 2> pair{left, right};
     int attached = 0;
@@ -321,17 +340,17 @@ void VehicleController::shareDriveTorque(float wheelTorque, float dt) {
     }
   };
   switch (driveType) {
-    case DriveType::RearWheelDrive: driveAxle(rearLeftWheel.get(), rearRightWheel.get(), wheelTorque); break;
-    case DriveType::FrontWheelDrive: driveAxle(frontLeftWheel.get(), frontRightWheel.get(), wheelTorque); break;
+    case DriveType::RearWheelDrive: driveAxle(slots_[2], slots_[3], wheelTorque); break;
+    case DriveType::FrontWheelDrive: driveAxle(slots_[0], slots_[1], wheelTorque); break;
     case DriveType::AllWheelDrive:
-      driveAxle(frontLeftWheel.get(), frontRightWheel.get(), wheelTorque * allWheelFrontShare);
-      driveAxle(rearLeftWheel.get(), rearRightWheel.get(), wheelTorque * (1.0f - allWheelFrontShare));
+      driveAxle(slots_[0], slots_[1], wheelTorque * allWheelFrontShare);
+      driveAxle(slots_[2], slots_[3], wheelTorque * (1.0f - allWheelFrontShare));
       break;
   }
 }
 
-float VehicleController::brakeFor(const WheelCollider& wheel, float pedal) const {
-  float torque = brakeTorque * pedal * (isFront(wheel) ? 1.0f : rearBrakeFactor);
+float VehicleController::brakeFor(const WheelCollider& wheel, bool front, float pedal) const {
+  float torque = brakeTorque * pedal * (front ? 1.0f : rearBrakeFactor);
   if (antiLockBrakes && wheel.isGrounded()) {
     // A wheel gets no more than its tyre can pass to the road at the grip peak, so it never locks.
     torque = std::min(torque, kAbsPeakShare * wheel.forwardGripLimit() * wheel.radius);
@@ -342,10 +361,13 @@ float VehicleController::brakeFor(const WheelCollider& wheel, float pedal) const
 void VehicleController::applyBrakes(const Controls& controls) {
   // In reverse the brake pedal drives and the throttle pedal brakes.
   const float pedal = controls.holdStill ? 1.0f : (gearboxModel_.inReverse() ? controls.throttle : controls.brake);
-  for (WheelCollider* wheel : wheels()) {
-    wheel->brakeTorque = brakeFor(*wheel, pedal);
+  for (int i = 0; i < 4; ++i) {
+    WheelCollider* wheel = slots_[i];
+    if (!wheel) continue;
+    const bool front = i < 2;
+    wheel->brakeTorque = brakeFor(*wheel, front, pedal);
     wheel->sidewaysGripScale = 1.0f;
-    if (!isFront(*wheel) && controls.handbrake > 0) {
+    if (!front && controls.handbrake > 0) {
       wheel->brakeTorque += handbrakeTorque * controls.handbrake;
       wheel->sidewaysGripScale = 1.0f + (handbrakeGripFactor - 1.0f) * controls.handbrake;
     }
@@ -360,16 +382,15 @@ void VehicleController::applyAntiRoll(float dt) {
     float force = antiRollForce * difference;
     return std::pair{left->isGrounded() ? force : 0.0f, right->isGrounded() ? -force : 0.0f};
   };
-  auto [fl, fr] = axleForce(frontLeftWheel.get(), frontRightWheel.get(), antiRollForceFront);
-  auto [rl, rr] = axleForce(rearLeftWheel.get(), rearRightWheel.get(), antiRollForceRear);
-  const std::pair<WheelCollider*, float> shares[] = {
-      {frontLeftWheel.get(), fl}, {frontRightWheel.get(), fr}, {rearLeftWheel.get(), rl}, {rearRightWheel.get(), rr}};
+  auto [fl, fr] = axleForce(slots_[0], slots_[1], antiRollForceFront);
+  auto [rl, rr] = axleForce(slots_[2], slots_[3], antiRollForceRear);
+  const std::pair<WheelCollider*, float> shares[] = {{slots_[0], fl}, {slots_[1], fr}, {slots_[2], rl}, {slots_[3], rr}};
   for (auto [wheel, extra] : shares)
     if (wheel) wheel->applyForces(dt, extra);
 }
 
 void VehicleController::applyAerodynamics() {
-  eng::RigidBody* body = body_.get();
+  eng::RigidBody* body = stepBody_;
   glm::vec3 v = body->velocity();
   float speedSquared = glm::dot(v, v);
   if (speedSquared < 1e-4f) return;
@@ -380,15 +401,15 @@ void VehicleController::applyAerodynamics() {
 // The velocity follows a share of every turn the car's nose makes while the tyres are on the
 // ground: a drift still happens, but the car goes more where it points, so it can be held.
 void VehicleController::applySteeringHelper(float /*dt*/) {
-  eng::RigidBody* body = body_.get();
+  eng::RigidBody* body = stepBody_;
   float heading = headingOf(gameObject().rotation());
   float turned = std::remainder(heading - lastHeading_, 2.0f * glm::pi<float>());
   bool valid = hasHeading_;
   lastHeading_ = heading;
   hasHeading_ = true;
   if (!valid || std::fabs(turned) > kHelperMaxYawStep || steeringHelperStrength <= 0) return;
-  for (WheelCollider* wheel : wheels())
-    if (!wheel->isGrounded()) return;
+  for (WheelCollider* wheel : slots_)
+    if (wheel && !wheel->isGrounded()) return;
   glm::vec3 v = body->velocity();
   if (glm::dot(v, v) < kHelperMinSpeed * kHelperMinSpeed) return;  // and a parked car may fall asleep
   glm::quat turn = glm::angleAxis(turned * steeringHelperStrength, glm::vec3(0, 1, 0));

@@ -16,6 +16,7 @@
 #include "vehicle/VehicleEngine.h"
 #include "vehicle/VehicleInput.h"
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -120,13 +121,17 @@ class VehicleController : public eng::Component {
     bool holdStill = false;  // no control: brakes on, no reverse
   };
   Controls currentControls() const;
+  // The wheel slots (front left, front right, rear left, rear right; null when absent) are
+  // looked up once per step: the step reads them dozens of times.
+  void refreshSlots();
+  bool isDrivenSlot(int slot) const;
   void findDefaultParts();
   void updateSteering(const Controls& controls, float dt);
   void updateDrivetrain(const Controls& controls, float dt);
   float driveThrottle(const Controls& controls) const;
   void shareDriveTorque(float wheelTorque, float dt);
   void applyBrakes(const Controls& controls);
-  float brakeFor(const WheelCollider& wheel, float pedal) const;
+  float brakeFor(const WheelCollider& wheel, bool front, float pedal) const;
   void applyAntiRoll(float dt);
   void applyAerodynamics();
   void applySteeringHelper(float dt);
@@ -136,6 +141,10 @@ class VehicleController : public eng::Component {
   void applyHeadlights();
 
   eng::Ref<eng::RigidBody> body_;
+  std::array<WheelCollider*, 4> slots_{};
+  eng::RigidBody* stepBody_ = nullptr;  // body_ for the step under way
+  float stepKmh_ = 0;                   // speed at the start of the step under way
+  float stepForwardSpeed_ = 0;          // m/s along the nose, same moment
   eng::Ref<VehicleDamage> damage_;
   VehicleEngine engineModel_;
   Gearbox gearboxModel_;
