@@ -68,8 +68,9 @@ int UiPass::draw(const std::vector<const UiDrawList*>& lists, glm::ivec2 screenS
 }
 
 void UiPass::appendQuad(const UiQuad& quad) {
-  const glm::vec2 uvs[4] = {{quad.uvMin.x, quad.uvMin.y}, {quad.uvMax.x, quad.uvMin.y}, {quad.uvMax.x, quad.uvMax.y},
+  const glm::vec2 cut[4] = {{quad.uvMin.x, quad.uvMin.y}, {quad.uvMax.x, quad.uvMin.y}, {quad.uvMax.x, quad.uvMax.y},
                             {quad.uvMin.x, quad.uvMax.y}};
+  const glm::vec2* uvs = quad.hasCornerUvs ? quad.cornerUvs : cut;
   for (int corner : {0, 1, 2, 0, 2, 3}) {
     const glm::vec2& p = quad.corners[corner];
     const glm::vec2& uv = uvs[corner];

@@ -86,5 +86,23 @@ TEST_F(UiPassTest, GlyphAtlasIsCoverageAndUploadedOnceWhileUnchanged) {
   EXPECT_EQ(pixel(80, 20), glm::ivec4(255, 255, 0, 255));
 }
 
+TEST_F(UiPassTest, CornerUvsOverrideTheRectangularCut) {
+  auto picture = std::make_shared<eng::Image2D>();
+  picture->width = 4;
+  picture->height = 1;
+  picture->rgba = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};  // red half, blue half
+  eng::UiQuad whole = rect({0, 0}, {60, 40}, glm::vec4(1));
+  whole.image = picture;
+  eng::UiQuad slice = whole;  // a gauge slice taking its colour from the blue half only
+  for (auto& corner : slice.corners) corner += glm::vec2(80, 0);
+  slice.hasCornerUvs = true;
+  for (auto& uv : slice.cornerUvs) uv = {0.9f, 0.5f};
+  list_.quads = {whole, slice};
+  frame();
+  EXPECT_EQ(pixel(5, 20), glm::ivec4(255, 0, 0, 255));
+  EXPECT_EQ(pixel(55, 20), glm::ivec4(0, 0, 255, 255));
+  EXPECT_EQ(pixel(85, 20), glm::ivec4(0, 0, 255, 255)) << "corner uvs ignored";
+}
+
 }  // namespace
 }  // namespace rendertest
