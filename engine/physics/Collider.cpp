@@ -32,6 +32,23 @@ void Collider::onDisabled() {
   if (auto* world = PhysicsWorld::current()) world->removeCollider(*this);
 }
 
+bool Collider::movedSincePlaced() const {
+  const GameObject* o = &gameObject();
+  for (const PlacedLevel& level : placedChain_) {
+    if (o != level.object || o->localPosition != level.position || o->localRotation != level.rotation ||
+        o->localScale != level.scale)
+      return true;
+    o = o->parent();
+  }
+  return o != nullptr;  // moved under a new parent
+}
+
+void Collider::rememberPlacement() {
+  placedChain_.clear();
+  for (const GameObject* o = &gameObject(); o; o = o->parent())
+    placedChain_.push_back({o, o->localPosition, o->localRotation, o->localScale});
+}
+
 bool Collider::rebuildShape() {
   shape_ = createShape(gameObject().lossyScale());
   return shape_ != nullptr;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class btCollisionShape;
 class btCollisionObject;
@@ -64,7 +65,17 @@ class Collider : public Component {
   int childIndex_ = -1;  // place in the body's compound shape
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> ownObject_;
-  glm::mat4 lastPlacedMatrix_{0.0f};
+  // The local transforms of the object and its parents when last placed: comparing them is
+  // much cheaper than building the world matrix of every piece of static geometry each step.
+  struct PlacedLevel {
+    const GameObject* object;
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+  };
+  std::vector<PlacedLevel> placedChain_;
+  bool movedSincePlaced() const;
+  void rememberPlacement();
 };
 
 }  // namespace eng

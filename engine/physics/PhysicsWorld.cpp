@@ -233,10 +233,9 @@ void PhysicsWorld::addStandaloneObject(Collider& collider) {
 }
 
 void PhysicsWorld::placeStandalone(Collider& collider, bool force) {
+  if (!force && !collider.movedSincePlaced()) return;
+  collider.rememberPlacement();
   GameObject& owner = collider.gameObject();
-  glm::mat4 matrix = owner.worldMatrix();
-  if (!force && matrix == collider.lastPlacedMatrix_) return;
-  collider.lastPlacedMatrix_ = matrix;
   glm::quat rotation = owner.rotation();
   glm::vec3 position = owner.position() + rotation * (collider.center * owner.lossyScale());
   collider.ownObject_->setWorldTransform(toBt(position, rotation));

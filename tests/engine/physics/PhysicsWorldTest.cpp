@@ -95,6 +95,29 @@ TEST_F(PhysicsWorldTest, ATriggerReportsEnterAndExitToBothSidesOncePerPair) {
   EXPECT_NEAR(glm::length(body.velocity()), 5.0f, 1e-3f);  // a trigger never pushes
 }
 
+// Code moves static geometry and a body carries a trigger: both are found where they are now.
+TEST_F(PhysicsWorldTest, StaticGeometryAndTriggersRidingOnBodiesFollowTheirObjects) {
+  eng::GameObject& gate = object("Gate", {0, 0, 0});
+  gate.addComponent<eng::BoxCollider>().size = {1, 4, 1};
+  auto& gateLog = gate.addComponent<ContactLog>();
+  eng::GameObject& car = object("Car", {0, 0, -6});
+  auto& body = car.addComponent<eng::RigidBody>();
+  body.useGravity = false;
+  eng::GameObject& sensor = object("Sensor", {3, 0, 0}, &car);  // 3 m to the car's right
+  sensor.addComponent<eng::BoxCollider>().isTrigger = true;
+  simulate(0.02f);
+
+  gate.localPosition = {3, 0, 0};  // into the sensor's path
+  simulate(0.02f);
+  eng::RaycastHit hit;
+  ASSERT_TRUE(world().raycast({3, 10, 0}, {0, -1, 0}, 20.0f, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Gate");
+
+  body.setVelocity({0, 0, 4});
+  simulate(3.0f);
+  EXPECT_EQ(gateLog.events, (std::vector<std::string>{"enter Sensor", "exit Sensor"}));
+}
+
 TEST_F(PhysicsWorldTest, ACollisionReachesBothSidesOnceWithTheImpactAsItWas) {
   engine_->layers().setName(9, "Walls");
   eng::GameObject& wall = object("Wall", {0, 1, 0});
