@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Label.h"
 #include "ui/NumberText.h"
+#include "ui/Vexa_ButtonSlideAnimation.h"
 
 #include <cmath>
 
@@ -50,6 +51,8 @@ void Vexa_CountAnimation::onUpdate() {
 
 void Vexa_CountAnimation::finishCount() {
   text->setText(drift::formatF0(originalValue));
+  // The panel waits for its counter before it counts as arrived; panels chained after it go on now.
+  if (auto* panel = gameObject().getComponentInParent<Vexa_ButtonSlideAnimation>()) panel->endedAnimation = true;
   endedAnimation = true;
   setEnabled(false);
 }
