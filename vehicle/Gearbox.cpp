@@ -9,16 +9,6 @@ constexpr float kStandstill = 1.0f;  // m/s below which the driver's pedal may c
 constexpr float kPedalDown = 0.1f;
 }  // namespace
 
-const char* GearboxSettings::problem() const {
-  if (gearRatios.empty()) return "gearRatios needs at least one gear";
-  for (float r : gearRatios)
-    if (!(r > 0)) return "every gear ratio must be above 0";
-  if (!(reverseRatio > 0) || !(finalDrive > 0)) return "reverseRatio and finalDrive must be above 0";
-  if (!(upshiftRPM > downshiftRPM)) return "upshiftRPM must be above downshiftRPM";
-  if (shiftTime < 0) return "shiftTime cannot be negative";
-  return "";
-}
-
 void Gearbox::update(const GearboxSettings& settings, float roadRPM, float forwardSpeed, float throttle, float brake,
                      float dt) {
   shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);

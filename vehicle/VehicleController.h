@@ -11,6 +11,7 @@
 // next step.
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "vehicle/SteeringSettings.h"
 #include "engine/core/Ref.h"
 #include "vehicle/Gearbox.h"
 #include "vehicle/VehicleEngine.h"
@@ -32,20 +33,6 @@ class WheelCollider;
 
 enum class DriveType { RearWheelDrive, AllWheelDrive, FrontWheelDrive };
 std::span<const char* const> enumNames(DriveType);
-
-struct SteeringSettings {
-  float maxSteerAngle = 36.0f;        // degrees of lock at low speed
-  float highSpeedSteerAngle = 16.0f;  // degrees of lock at highSpeedSteerAt and above, unless counter-steering
-  float highSpeedSteerAt = 160.0f;    // km/h
-  float steerSpeed = 5.0f;            // full lock to straight in 1/steerSpeed seconds
-
-  static void describeFields(eng::FieldList<SteeringSettings>& f) {
-    f.add("maxSteerAngle", &SteeringSettings::maxSteerAngle);
-    f.add("highSpeedSteerAngle", &SteeringSettings::highSpeedSteerAngle);
-    f.add("highSpeedSteerAt", &SteeringSettings::highSpeedSteerAt);
-    f.add("steerSpeed", &SteeringSettings::steerSpeed);
-  }
-};
 
 class VehicleController : public eng::Component {
  public:

@@ -10,14 +10,6 @@ constexpr float kLaunchRevFraction = 0.45f;
 constexpr float kSpinDownPerSecond = 3000.0f;  // rpm lost per second once switched off
 }  // namespace
 
-const char* EngineSettings::problem() const {
-  if (!(minRPM > 0)) return "minRPM must be above 0";
-  if (!(maxRPM > minRPM)) return "maxRPM must be above minRPM";
-  if (!(peakTorqueRPM > minRPM && peakTorqueRPM <= maxRPM)) return "peakTorqueRPM must lie between minRPM and maxRPM";
-  if (engineBraking < 0 || revResponse <= 0) return "engineBraking cannot be negative and revResponse must be above 0";
-  return "";
-}
-
 void VehicleEngine::update(const EngineSettings& settings, bool running, float throttle, float drivelineRPM,
                            bool coupled, float dt) {
   running_ = running;
