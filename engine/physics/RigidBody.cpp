@@ -111,7 +111,9 @@ void RigidBody::buildBody() {
     body_->setLinearVelocity(toBt(keepLinear));
     body_->setAngularVelocity(toBt(keepAngular));
     if (!useGravity) body_->setFlags(body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (sleepWhenBuilt_) body_->setActivationState(ISLAND_SLEEPING);
   }
+  sleepWhenBuilt_ = false;
   enableSweptCollisionsForSmallShapes();
   applyIgnoredCollisions();
   writtenPosition_ = object.localPosition;
@@ -262,17 +264,25 @@ void RigidBody::applyIgnoredCollisions() {
 }
 
 void RigidBody::sleep() {
-  if (!body_ || body_->isKinematicObject()) return;
+  if (!body_) {
+    // Bodies are built at the first physics step, after the first frame's starts: a prop put
+    // to sleep when it starts must still begin asleep.
+    pendingVelocity_ = pendingAngular_ = glm::vec3(0.0f);
+    sleepWhenBuilt_ = true;
+    return;
+  }
+  if (body_->isKinematicObject()) return;
   body_->setLinearVelocity(btVector3(0, 0, 0));
   body_->setAngularVelocity(btVector3(0, 0, 0));
   body_->setActivationState(ISLAND_SLEEPING);
 }
 
 void RigidBody::wakeUp() {
+  sleepWhenBuilt_ = false;
   if (body_) body_->activate(true);
 }
 
-bool RigidBody::isSleeping() const { return body_ && body_->getActivationState() == ISLAND_SLEEPING; }
+bool RigidBody::isSleeping() const { return body_ ? body_->getActivationState() == ISLAND_SLEEPING : sleepWhenBuilt_; }
 
 float RigidBody::inverseMass() const { return body_ ? body_->getInvMass() : 0.0f; }
 

@@ -107,6 +107,7 @@ class RigidBody : public Component {
   glm::vec3 preStepAngular_{0.0f};
   glm::vec3 pendingVelocity_{0.0f};
   glm::vec3 pendingAngular_{0.0f};
+  bool sleepWhenBuilt_ = false;
   std::vector<Ref<RigidBody>> ignored_;
 };
 

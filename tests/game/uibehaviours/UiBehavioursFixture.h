@@ -1,0 +1,112 @@
+#pragma once
+// A tiny game for the UI behaviours: a settings asset naming a half-second sliding sound, an
+// engine with a silent audio system and a memory profile, and helpers that build objects in
+// code the way a scene file would (fields set before the object comes to life).
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/WavBytes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/RegisterUiBehaviours.h"
+#include "ui/RegisterUiEffects.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace uibtest {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kSlideClipSeconds = 0.5f;
+
+class UiBehavioursTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::log::setEchoToStderr(false);
+    root_ = std::filesystem::temp_directory_path() /
+            ("drift-uib-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    writeClip("sounds/slide.wav", kSlideClipSeconds);
+    write("data/Settings.json", R"({"type":"Vexa_Settings","labelSlideAudioClip":"sounds/slide.wav"})");
+    write("project.json", "{}");
+    write("build.json", R"({"scenes":[{"name":"Empty","kind":"menu","file":"scenes/empty.json"}]})");
+    write("scenes/empty.json", R"({"objects":[]})");
+    eng::setActivePrefs(&prefs);
+    engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 7});
+    registerUiEffects(engine_->registry());
+    registerUiBehaviours(engine_->registry());
+    engine_->loadProjectSettings();
+    audio_ = std::make_unique<eng::AudioSystem>(*engine_, eng::AudioSystem::Options{eng::AudioSystem::Output::None});
+  }
+  void TearDown() override {
+    audio_.reset();
+    engine_.reset();
+    eng::setActivePrefs(nullptr);
+    eng::AudioListener::resetToDefaults();
+    std::filesystem::remove_all(root_);
+    eng::log::setEchoToStderr(true);
+  }
+
+  void write(const std::string& relative, const std::string& text) {
+    auto path = root_ / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+  }
+  void writeClip(const std::string& relative, float seconds) {
+    constexpr int kRate = 8000;
+    std::vector<std::int16_t> samples(std::size_t(seconds * kRate), 1000);
+    auto bytes = testwav::wav({1, 1, kRate, 16}, testwav::pcm16(samples));
+    auto path = root_ / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+
+  void frames(int count, float dt = kFrame) {
+    for (int i = 0; i < count; ++i) engine_->runFrame(dt);
+  }
+  eng::Engine& engine() { return *engine_; }
+  eng::Scene& scene() { return engine_->scene(); }
+
+  // An object still being filled in: components added now get their lifecycle calls from
+  // live(), after the test has set their fields, as a loaded scene's do.
+  eng::GameObject& unborn(const std::string& name, eng::GameObject* parent = nullptr) {
+    return scene().createUnborn(name, parent);
+  }
+  void live(eng::GameObject& root) { scene().bringToLife(root); }
+
+  // A component added under its registered name, so that controls can call it by type.
+  template <class T>
+  T& addNamed(eng::GameObject& object, const std::string& typeName) {
+    return static_cast<T&>(object.addComponent(engine_->registry().create(typeName), typeName));
+  }
+
+  eng::GameObject& mainCamera() {
+    auto& camera = scene().createObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.addComponent<eng::Camera>();
+    return camera;
+  }
+
+  eng::RectTransform& rectAt(eng::GameObject& object, glm::vec2 anchoredPosition, glm::vec2 size = {100, 100}) {
+    auto& rect = object.addComponent<eng::RectTransform>();
+    rect.anchoredPosition = anchoredPosition;
+    rect.sizeDelta = size;
+    return rect;
+  }
+
+  eng::MemoryPrefsStore prefs;
+
+ private:
+  std::filesystem::path root_;
+  std::unique_ptr<eng::Engine> engine_;
+  std::unique_ptr<eng::AudioSystem> audio_;
+};
+
+}  // namespace uibtest
