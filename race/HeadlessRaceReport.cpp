@@ -58,7 +58,7 @@ void HeadlessRaceReport::printResult(float score, float coins, float t1, float t
                                    score, static_cast<int>(coins), starsFor(score, t1, t2, t3), t1, t2, t3, b1, b2, b3)
                            .c_str());
   std::fflush(stdout);
-  startRoutine(quitAfterDelay());
+  if (endRunAfterFinish) startRoutine(quitAfterDelay());
 }
 
 eng::Routine HeadlessRaceReport::quitAfterDelay() {

@@ -2,6 +2,9 @@
 // The race told on standard output when nobody watches a window: once a second of game time
 // a line of the in-race figures, at the finish the result, then the run ends a moment later so
 // a headless race exits by itself. Does nothing in a windowed run.
+//
+// A run driven by a script goes on after the finish (its results page is still to be
+// checked), so the executable clears endRunAfterFinish for those.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
@@ -14,6 +17,7 @@ class Vexa_GameplayManager;
 class HeadlessRaceReport : public eng::Component {
  public:
   float quitDelay = 1.0f;  // seconds of game time between the result and the end of the run
+  static inline bool endRunAfterFinish = true;
 
   static void describeFields(eng::FieldList<HeadlessRaceReport>& f);
 
