@@ -130,22 +130,37 @@ void BM_VehiclePhysicsStep(benchmark::State& state) {
   for (auto _ : state) track.step();
   state.counters["cars"] = double(state.range(0));
 }
-BENCHMARK(BM_VehiclePhysicsStep)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VehiclePhysicsStep)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void BM_BareBulletFloor(benchmark::State& state) {
   BareBullet floor(int(state.range(0)));
   for (auto _ : state) floor.step();
   state.counters["cars"] = double(state.range(0));
 }
-BENCHMARK(BM_BareBulletFloor)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBulletFloor)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// The fastest of the repetitions: on a shared machine the others measure the neighbours too.
+class FastestRunReporter : public benchratio::CollectingReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      std::string name = run.run_name.function_name + "/" + run.run_name.args;
+      double time = run.GetAdjustedRealTime();
+      if (!fastest.count(name) || time < fastest[name]) fastest[name] = time;
+    }
+    CollectingReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> fastest;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  benchratio::CollectingReporter reporter;
+  FastestRunReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto& t = reporter.perIteration;  // microseconds per step
+  auto& t = reporter.fastest;  // microseconds per step, fastest of five
   auto perCar = [&](const char* name, int cars) { return t[std::string(name) + "/" + std::to_string(cars)] / cars; };
 
   std::printf("\n%6s %18s %18s %8s\n", "cars", "game us/car/step", "floor us/car/step", "ratio");
