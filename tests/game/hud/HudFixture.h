@@ -11,6 +11,7 @@
 #include "engine/ui/RegisterUiComponents.h"
 #include "race/RegisterHudComponents.h"
 #include "race/Vexa_UICanvasManager.h"
+#include "ui/RegisterUiBehaviours.h"
 #include "ui/RegisterUiEffects.h"
 
 #include <fstream>
@@ -84,6 +85,7 @@ class HudFixture : public ::testing::Test {
     registerRaceComponents(registry);
     registerHudComponents(registry);
     registerUiEffects(registry);
+    registerUiBehaviours(registry);
     registry.add<GaugeScorer>("ScriptedScorer");
     world_ = std::make_unique<eng::PhysicsWorld>(*engine_);
     engine_->loadProjectSettings();

@@ -138,8 +138,10 @@ TEST_F(RaceHud, TheRealFinishShowsTheCoinsOfThePendingDriftRoundedHalfAwayFromZe
   scorer()->currentDriftPoints = 55;  // 5.5 coins: the wallet gets 5, the page shows 6
   int walletBefore = Vexa_API::GetCurrency();
   race()->FinishRace();
-  EXPECT_EQ(text("GameOverPanel/Card/CoinsPanel/TotalAward"), "6");
   EXPECT_EQ(Vexa_API::GetCurrency() - walletBefore, 5);
+  EXPECT_EQ(text("GameOverPanel/Card/CoinsPanel/TotalAward"), "0") << "the counter starts from nothing";
+  frames(120);  // the panels slide in, then the coins count up
+  EXPECT_EQ(text("GameOverPanel/Card/CoinsPanel/TotalAward"), "6");
 }
 
 TEST_F(RaceHud, ThePausePanelFollowsThePauseState) {

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# End-to-end cases of the race HUD on the day track: hud.sh CASE. Needs DRIFT (the binary) and
+# DRIFT_ASSETS. The runs are headless with a fixed frame time, so the autopilot's race comes
+# out the same every time.
+set -uo pipefail
+: "${DRIFT:?path of the drift binary}" "${DRIFT_ASSETS:?path of the assets folder}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+day_track=1
+
+# Seconds of game time from the start of the scene to the finish of a timed race.
+race_length() {
+  python3 - "$DRIFT_ASSETS/scenes/DayTrack.json" <<'PY'
+import json, sys
+scene = json.load(open(sys.argv[1]))
+def managers(objects):
+    for o in objects:
+        for c in o.get("components", []):
+            if c["type"] == "Vexa_GameplayManager":
+                yield c
+        yield from managers(o.get("children", []))
+race = next(managers(scene["objects"]))
+print(race.get("countDown", 0) + race.get("targetTime", 100))
+PY
+}
+
+results_page_shows_stars_and_best_scores() {
+  # A first run tells what the autopilot's race earns; a second, on a fresh profile, looks at
+  # the results page of the same race.
+  out="$("$DRIFT" --headless --profile "$work/first" --scene $day_track --autopilot 2>&1)" || fail "race exited $?: $out"
+  result="$(grep '^result:' <<<"$out")" || fail "no result line in: $out"
+  stars=$(sed -E 's/.*stars ([0-3]) of 3.*/\1/' <<<"$result")
+  read -r best1 best2 best3 < <(sed -E 's/.*best scores ([0-9]+), ([0-9]+), ([0-9]+).*/\1 \2 \3/' <<<"$result")
+  [ -n "$best3" ] || fail "cannot read the best scores from: $result"
+  # The report ends the run a second after the finish; look while the page is up.
+  at=$(python3 -c "print($(race_length) + 0.7)")
+  {
+    echo "wait $at"
+    echo "expect-active HUD/GameOverPanel true"
+    echo "expect-active HUD/GamePlayPanel false"
+    for i in 1 2 3; do
+      echo "expect-active HUD/GameOverPanel/Card/StarsPanel/Slot$i/Star$i $([ "$i" -le "$stars" ] && echo true || echo false)"
+    done
+    echo "expect-text HUD/GameOverPanel/Card/ScoresPanel/BestScore1 1st High Score: $best1"
+    echo "expect-text HUD/GameOverPanel/Card/ScoresPanel/BestScore2 2nd High Score: $best2"
+    echo "expect-text HUD/GameOverPanel/Card/ScoresPanel/BestScore3 3rd High Score: $best3"
+    echo "screenshot $work/results.png"
+    echo "click HUD/GameOverPanel/Card/Buttons/Replay"
+    echo "wait 0.1"
+    echo "expect-active HUD/ReplayPanel true"
+    echo "expect-active HUD/GameOverPanel false"
+    echo "quit"
+  } >"$work/results.txt"
+  out="$("$DRIFT" --headless --profile "$work/second" --scene $day_track --autopilot --script "$work/results.txt" 2>&1)" ||
+    fail "the results page is not as the race said: $out"
+  [ -s "$work/results.png" ] || fail "the script did not reach the results page: $out"
+  if [ -n "${DRIFT_E2E_KEEP:-}" ]; then cp "$work/results.png" "$DRIFT_E2E_KEEP/hud-results.png"; fi
+  return 0
+}
+
+escape_and_pause_button_open_the_pause_panel() {
+  cat >"$work/pause.txt" <<'S'
+wait 8
+expect-active HUD/OptionsPanel false
+key Escape
+wait 0.5
+expect-active HUD/OptionsPanel true
+expect-text HUD/OptionsPanel/Card/Title PAUSED
+key Escape
+wait 0.2
+expect-active HUD/OptionsPanel false
+click HUD/GamePlayPanel/PauseButton
+wait 0.2
+expect-active HUD/OptionsPanel true
+click HUD/OptionsPanel/Card/Resume
+wait 0.2
+expect-active HUD/OptionsPanel false
+screenshot PAUSE_SHOT
+quit
+S
+  sed -i "s#PAUSE_SHOT#$work/pause.png#" "$work/pause.txt"
+  out="$("$DRIFT" --headless --profile "$work/profile" --scene $day_track --autopilot --script "$work/pause.txt" 2>&1)" ||
+    fail "the pause panel did not follow: $out"
+  [ -s "$work/pause.png" ] || fail "the script did not run to its end: $out"
+}
+
+"$1"
