@@ -9,6 +9,7 @@
 #include "profile/Vexa_PlayerCars.h"
 #include "race/DriftRounding.h"
 #include "race/Vexa_PlayerManager.h"
+#include "race/Vexa_UICanvasManager.h"
 #include "vehicle/FollowCamera.h"
 #include "vehicle/PlayerCamera.h"
 #include "vehicle/VehicleController.h"
@@ -94,7 +95,8 @@ void Vexa_GameplayManager::SpawnPlayer() {
 
 eng::Routine Vexa_GameplayManager::LoadStats() {
   co_await eng::WaitPhysicsStep{};
-  if (currentPlayerCar) loadStoredCustomisation(*currentPlayerCar);
+  // Here the vehicle layer would re-apply a customisation of its own; it keeps none, and the
+  // car's parts are applied by its upgrade components as the car becomes active.
   co_await eng::WaitPhysicsStep{};
   if (currentPlayerCar) currentPlayerCar->lowBeamHeadlightsOn = isNight;
 }
@@ -245,6 +247,9 @@ void Vexa_GameplayManager::Replay() {
   veh::VehicleRecorder::forScene().toggleReplay();
 }
 
-void Vexa_GameplayManager::loadStoredCustomisation(veh::VehicleController&) {}
-
-void Vexa_GameplayManager::showReplayPanel() {}
+void Vexa_GameplayManager::showReplayPanel() {
+  Vexa_UICanvasManager* hud = Vexa_UICanvasManager::Instance();
+  if (!hud) return;
+  if (hud->gameOverPanel) hud->gameOverPanel->setActive(false);
+  if (hud->replayPanel) hud->replayPanel->setActive(true);
+}

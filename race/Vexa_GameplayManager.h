@@ -81,7 +81,6 @@ class Vexa_GameplayManager : public eng::Component, public eng::SceneSingleton<V
   void bookTotalPoints(float playerScore);
   std::vector<int> bookScoreList(float playerScore);
 
-  void loadStoredCustomisation(veh::VehicleController& car);
   void showReplayPanel();
 
   bool finished_ = false;

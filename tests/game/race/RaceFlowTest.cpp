@@ -4,6 +4,7 @@
 #include "profile/TypedPrefs.h"
 #include "vehicle/PlayerCamera.h"
 #include "vehicle/VehicleDamage.h"
+#include "vehicle/VehicleRecorder.h"
 #include "vehicle/WheelCollider.h"
 
 namespace racetest {
@@ -213,6 +214,28 @@ TEST_F(Race, QuitLoadsTheMenuAndRestartLoadsTheRaceAfresh) {
   EXPECT_EQ(race(), nullptr);
   EXPECT_EQ(countLines("info: Restarting"), 1);
   EXPECT_EQ(countLines("info: Quitting"), 1);
+}
+
+TEST_F(Race, ReplayShowsTheRecordedRaceWithTheCamerasCyclingAndTheCarMended) {
+  raceManager["record"] = true;
+  extraObjects.push_back({{"name", "PlayerCam"}, {"components", {{{"type", "PlayerCamera"}}}}});
+  loadRace();
+  runUntilStarted();
+  auto& recorder = veh::VehicleRecorder::forScene();
+  EXPECT_TRUE(recorder.isRecording());
+  frames(60);
+  race()->FinishRace();
+  EXPECT_FALSE(recorder.isRecording());
+  car()->damage()->tearOff(*car()->wheels().front());
+  race()->Replay();
+  EXPECT_TRUE(recorder.isReplaying());
+  auto* camera = veh::PlayerCamera::active();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE(camera->autoCycle);
+  EXPECT_GE(camera->cycleTimer, 0.0f);
+  EXPECT_LE(camera->cycleTimer, 10.0f);
+  frames(2);
+  EXPECT_FALSE(car()->isStabilityBroken());
 }
 
 TEST_F(Race, ReplayWithoutARecordingOnlyLogs) {
