@@ -54,6 +54,16 @@ escape_pauses_the_race_timer() {
   awk -v t="$left" 'BEGIN { exit !(t >= 93 && t <= 95.5) }' || fail "time left $left"
 }
 
+# The night track is a free ride: no clock, and it runs until told to stop.
+night_free_ride_has_no_clock() {
+  index="$("$DRIFT" scenes | awk -F'\t' '$2 == "NightFreeRide" { print $1 }')"
+  [ -n "$index" ] || fail "no NightFreeRide in the build order"
+  out="$("$DRIFT" --headless --profile "$profile" --scene "$index" --autopilot --seconds 8 2>&1)" || fail "exited $?"
+  expect_contains "$out" "race: time left free"
+  grep -q 'Race Completed' <<<"$out" && fail "a free ride finished by itself"
+  return 0
+}
+
 case="${1:?case name}"
 declare -F "$case" >/dev/null || fail "no case $case"
 "$case"
