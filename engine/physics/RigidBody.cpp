@@ -28,9 +28,18 @@ RigidBody::~RigidBody() {
 }
 
 void RigidBody::describeFields(FieldList<RigidBody>& f) {
-  f.add("mass", &RigidBody::mass);
-  f.add("drag", &RigidBody::drag);
-  f.add("angularDrag", &RigidBody::angularDrag);
+  f.addCustom("mass", [](RigidBody& b, const json& j, const FieldContext& ctx) {
+    readField(j, b.mass, ctx);
+    if (!(b.mass > 0)) ctx.fail("must be above 0 (use isKinematic for a body that only follows its object)");
+  });
+  f.addCustom("drag", [](RigidBody& b, const json& j, const FieldContext& ctx) {
+    readField(j, b.drag, ctx);
+    if (!(b.drag >= 0)) ctx.fail("cannot be negative");
+  });
+  f.addCustom("angularDrag", [](RigidBody& b, const json& j, const FieldContext& ctx) {
+    readField(j, b.angularDrag, ctx);
+    if (!(b.angularDrag >= 0)) ctx.fail("cannot be negative");
+  });
   f.add("centerOfMass", &RigidBody::centerOfMass);
   f.addCustom("inertiaTensor", [](RigidBody& b, const json& j, const FieldContext& ctx) {
     readField(j, b.inertiaTensor, ctx);

@@ -11,7 +11,10 @@ namespace eng {
 
 void SphereCollider::describeFields(FieldList<SphereCollider>& f) {
   describeBase(f);
-  f.add("radius", &SphereCollider::radius);
+  f.addCustom("radius", [](SphereCollider& c, const json& j, const FieldContext& ctx) {
+    readField(j, c.radius, ctx);
+    if (!(c.radius > 0)) ctx.fail("must be above 0");
+  });
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::createShape(const glm::vec3& scale) const {
