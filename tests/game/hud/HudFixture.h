@@ -6,6 +6,9 @@
 
 #include "engine/anim/RegisterAnimComponents.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RegisterUiComponents.h"
@@ -54,6 +57,10 @@ class HudFixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (renderer_) engine_->removeSystem(*renderer_);
+    renderer_.reset();
+    window_.reset();
+    ui_.reset();
     world_.reset();
     engine_.reset();
     eng::setActivePrefs(nullptr);
@@ -90,6 +97,20 @@ class HudFixture : public ::testing::Test {
     world_ = std::make_unique<eng::PhysicsWorld>(*engine_);
     engine_->loadProjectSettings();
     engine_->loadSceneNow(1);
+  }
+
+  // Draws the race offscreen at this size from now on, UI included.
+  eng::Renderer& openRenderer(glm::ivec2 size) {
+    eng::Window::Options options;
+    options.size = size;
+    options.offscreen = true;
+    window_ = std::make_unique<eng::Window>(options);
+    renderer_ = std::make_unique<eng::Renderer>(*window_);
+    ui_ = std::make_unique<eng::UiSystem>(*engine_);
+    ui_->connect(*renderer_);
+    engine_->addSystem(*renderer_);
+    engine_->input().setScreenSize(size);
+    return *renderer_;
   }
 
   void frames(int count, float dt = 1.0f / 60.0f) {
@@ -133,6 +154,9 @@ class HudFixture : public ::testing::Test {
   std::filesystem::path root_;
   std::unique_ptr<eng::Engine> engine_;
   std::unique_ptr<eng::PhysicsWorld> world_;
+  std::unique_ptr<eng::UiSystem> ui_;
+  std::unique_ptr<eng::Window> window_;
+  std::unique_ptr<eng::Renderer> renderer_;
 };
 
 }  // namespace hudtest

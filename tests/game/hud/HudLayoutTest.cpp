@@ -1,0 +1,71 @@
+#include "HudFixture.h"
+
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace hudtest {
+namespace {
+
+struct ScreenBox {
+  glm::vec2 min, max;
+  bool overlaps(const ScreenBox& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
+  bool inside(const ScreenBox& o) const {
+    const float slack = 0.5f;
+    return min.x >= o.min.x - slack && min.y >= o.min.y - slack && max.x <= o.max.x + slack && max.y <= o.max.y + slack;
+  }
+};
+
+// One page of the HUD: the panels that are on screen together, and what holds them.
+struct Page {
+  const char* container;  // "" for the whole screen
+  std::vector<const char*> parts;
+};
+
+class HudLayout : public HudFixture {
+ protected:
+  ScreenBox boxOf(const std::string& path, glm::vec2 screen) {
+    auto corners = eng::RectTransform::frameOf(object(path), screen).screenCorners();
+    ScreenBox box{corners[0], corners[0]};
+    for (auto& c : corners) {
+      box.min = glm::min(box.min, c);
+      box.max = glm::max(box.max, c);
+    }
+    return box;
+  }
+};
+
+TEST_F(HudLayout, NoPanelsOverlapOrLeaveTheScreenFromWideToSquareScreens) {
+  loadRace();
+  const Page pages[] = {
+      {"", {"GamePlayPanel/Targets", "GamePlayPanel/TotalPointsPanel", "GamePlayPanel/Time",
+            "GamePlayPanel/CurrentPointsPanel", "GamePlayPanel/Wallet", "GamePlayPanel/PauseButton",
+            "GamePlayPanel/SpeedGauge"}},
+      {"GamePlayPanel/Time", {"GamePlayPanel/Time/CountDown", "GamePlayPanel/Combo", "GamePlayPanel/Combo/Caption"}},
+      {"", {"GameOverPanel/Card"}},
+      {"GameOverPanel/Card", {"GameOverPanel/Card/Title", "GameOverPanel/Card/StarsPanel", "GameOverPanel/Card/CoinsPanel",
+                              "GameOverPanel/Card/BonusPanel", "GameOverPanel/Card/ScoresPanel", "GameOverPanel/Card/Buttons"}},
+      {"GameOverPanel/Card/Buttons", {"GameOverPanel/Card/Buttons/Restart", "GameOverPanel/Card/Buttons/Replay",
+                                      "GameOverPanel/Card/Buttons/Quit"}},
+      {"", {"ReplayPanel/Banner", "ReplayPanel/Buttons"}},
+      {"", {"OptionsPanel/Card"}},
+      {"OptionsPanel/Card", {"OptionsPanel/Card/Title", "OptionsPanel/Card/Resume", "OptionsPanel/Card/Restart",
+                             "OptionsPanel/Card/Quit", "OptionsPanel/Card/SkipIntro"}},
+  };
+  const glm::vec2 screens[] = {{1920, 1080}, {1280, 720}, {2560, 1080}, {1024, 768}, {800, 600}};
+  for (glm::vec2 screen : screens) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    for (const Page& page : pages) {
+      ScreenBox holder = *page.container ? boxOf(page.container, screen) : ScreenBox{{0, 0}, screen};
+      for (std::size_t i = 0; i < page.parts.size(); ++i) {
+        ScreenBox a = boxOf(page.parts[i], screen);
+        EXPECT_TRUE(a.inside(holder)) << page.parts[i] << " leaves " << (*page.container ? page.container : "the screen");
+        for (std::size_t j = i + 1; j < page.parts.size(); ++j)
+          EXPECT_FALSE(a.overlaps(boxOf(page.parts[j], screen))) << page.parts[i] << " covers " << page.parts[j];
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hudtest
