@@ -15,10 +15,14 @@
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/UiSystem.h"
+#include "missions/RegisterMissionComponents.h"
 #include "options/RegisterOptionsAudio.h"
 #include "race/HeadlessRaceReport.h"
+#include "race/RegisterHudComponents.h"
 #include "race/RegisterRaceComponents.h"
 #include "race/Vexa_GameplayManager.h"
+#include "ui/RegisterUiBehaviours.h"
+#include "ui/RegisterUiEffects.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/PlayerInput.h"
 #include "vehicle/RegisterVehicleComponents.h"
@@ -26,6 +30,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -33,8 +38,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The game as the headless executable runs it: every component type, the systems of a
-// headless run, a fresh memory profile, and the autopilot switched on.
+// The game as the headless executable runs it: every component type (the same list as the
+// executable's catalogue in app/ComponentCatalog.cpp), the systems of a headless run, a fresh
+// memory profile, and the autopilot switched on.
 struct HeadlessGame {
   eng::MemoryPrefsStore prefs;
   std::unique_ptr<eng::Engine> engine;
@@ -59,6 +65,10 @@ struct HeadlessGame {
     veh::registerVehicleExtras(registry);
     registerOptionsAudioComponents(registry);
     registerRaceComponents(registry);
+    registerMissionComponents(registry);
+    registerHudComponents(registry);
+    registerUiEffects(registry);
+    registerUiBehaviours(registry);
     veh::Autopilot::setGlobalEnabled(true);
     engine->loadProjectSettings();
     world = std::make_unique<eng::PhysicsWorld>(*engine);
@@ -103,7 +113,7 @@ void BM_WholeDayRace(benchmark::State& state) {
   }
   state.counters["gameSecondsPerRace"] = simulated / double(state.iterations());
 }
-BENCHMARK(BM_WholeDayRace)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WholeDayRace)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 // Both frame benchmarks drive the race in 0.02 s frames, one physics step each, from five
 // seconds into the race, for the same number of frames.
@@ -120,7 +130,7 @@ void BM_RaceFrame(benchmark::State& state) {
   startedRace(game);
   for (auto _ : state) game.engine->runFrame(eng::Time::kFixedDeltaTime);
 }
-BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames);
+BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames)->Repetitions(3);
 
 void BM_PhysicsStepAlone(benchmark::State& state) {
   HeadlessGame game;
@@ -134,21 +144,37 @@ void BM_PhysicsStepAlone(benchmark::State& state) {
     time.setInPhysicsStep(false);
   }
 }
-BENCHMARK(BM_PhysicsStepAlone)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames);
+BENCHMARK(BM_PhysicsStepAlone)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames)->Repetitions(3);
+
+// The fastest of the repetitions: on a shared machine the others measure the neighbours too.
+class FastestRunReporter : public benchratio::CollectingReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      const std::string& name = run.run_name.function_name;
+      double time = run.GetAdjustedRealTime();
+      if (!fastest.count(name) || time < fastest[name]) fastest[name] = time;
+      for (auto& [counter, value] : run.counters) counters[name + "/" + counter] = value;
+    }
+    CollectingReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> fastest;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  benchratio::CollectingReporter reporter;
+  FastestRunReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto& t = reporter.perIteration;
-  double raceWallSeconds = t["BM_WholeDayRace/iterations:5"] / 1000.0;
-  double raceGameSeconds = reporter.counters["BM_WholeDayRace/iterations:5/gameSecondsPerRace"];
+  auto& t = reporter.fastest;
+  double raceWallSeconds = t["BM_WholeDayRace"] / 1000.0;
+  double raceGameSeconds = reporter.counters["BM_WholeDayRace/gameSecondsPerRace"];
   benchratio::report({
       {"race.speed: game time of a whole day race / its wall time", raceGameSeconds / raceWallSeconds, false, 500.0},
       {"race.frame: running race frame / physics step alone",
-       t["BM_RaceFrame/iterations:2500"] / t["BM_PhysicsStepAlone/iterations:2500"], true, 1.25},
+       t["BM_RaceFrame"] / t["BM_PhysicsStepAlone"], true, 1.25},
   });
   return 0;
 }
