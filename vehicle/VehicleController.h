@@ -11,9 +11,9 @@
 // next step.
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
-#include "vehicle/SteeringSettings.h"
 #include "engine/core/Ref.h"
 #include "vehicle/Gearbox.h"
+#include "vehicle/SteeringSettings.h"
 #include "vehicle/VehicleEngine.h"
 #include "vehicle/VehicleInput.h"
 

@@ -4,6 +4,7 @@
 
 #include "vehicle/WheelCollider.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -176,6 +177,27 @@ TEST_F(VehicleDrivingTest, WithoutControlOrEngineTheCarIgnoresTheThrottle) {
     car.engineRunning = c.engineRunning;
     simulate(3.0f, [&](float) { car.input = {.throttle = 1}; });
     EXPECT_EQ(car.speed() > 10, c.moves) << c.what << ": " << car.speed() << " km/h";
+  }
+}
+
+TEST_F(VehicleDrivingTest, EachDriveTypePullsWithItsOwnWheels) {
+  const veh::DriveType types[] = {veh::DriveType::RearWheelDrive, veh::DriveType::FrontWheelDrive,
+                                  veh::DriveType::AllWheelDrive};
+  for (veh::DriveType type : types) {
+    restartEngine();
+    veh::VehicleController& car = spawnCar();
+    car.driveType = type;
+    std::array<float, 4> largestTorque{};
+    simulate(8.0f, [&](float) {
+      car.input = {.throttle = 0.8f};
+      auto wheels = car.wheels();
+      for (std::size_t i = 0; i < wheels.size(); ++i) largestTorque[i] = std::max(largestTorque[i], wheels[i]->motorTorque);
+    });
+    const char* name = veh::enumNames(type)[int(type)];
+    EXPECT_GT(car.speed(), 60.0f) << name;
+    EXPECT_NEAR(car.gameObject().forward().z, 1.0f, 0.01f) << name;  // and straight
+    for (std::size_t i = 0; i < 4; ++i)
+      EXPECT_EQ(largestTorque[i] > 0, car.isDriven(*car.wheels()[i])) << name << " wheel " << i;
   }
 }
 
