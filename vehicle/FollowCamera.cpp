@@ -5,6 +5,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "vehicle/CameraMath.h"
+#include "vehicle/MobileControllerSettings.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleManager.h"
 
@@ -147,7 +148,9 @@ void FollowCamera::updateHeading(const eng::GameObject& car, float dt) {
 void FollowCamera::updateOrbit(float dt) {
   eng::Engine& engine = eng::engine();
   const eng::Input::Pointer& pointer = engine.input().pointer();
-  if (mode == CameraMode::Orbit && pointer.down && pointerWasDown_) {
+  // With on-screen controls the pointer drives the car; the orbit then turns by itself only.
+  bool dragOrbits = !MobileControllerSettings::mobileControlsEnabled();
+  if (mode == CameraMode::Orbit && dragOrbits && pointer.down && pointerWasDown_) {
     float dx = pointer.position.x - lastPointer_.x;
     if (dx != 0) {
       orbitYaw_ += dx * orbitDragSpeed;

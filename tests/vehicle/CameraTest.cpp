@@ -76,6 +76,32 @@ TEST_F(CameraTest, EachModePutsTheCameraWhereItBelongs) {
   EXPECT_LT(degreesOffSight(body.position() + glm::vec3(0, follow->lookHeight, 0)), 0.5f);
 }
 
+TEST_F(CameraTest, DraggingThePointerTurnsTheOrbitUnlessItDrivesOnScreenControls) {
+  for (bool onScreenControls : {false, true}) {
+    SCOPED_TRACE(onScreenControls ? "on-screen controls" : "desktop");
+    restartEngine();
+    veh::registerVehicleExtras(engine_->registry());
+    veh::MobileControllerSettings::setMobileControlsEnabled(onScreenControls);
+    spawnCar();
+    makeCamera();
+    follow->setMode(veh::CameraMode::Orbit);
+    follow->orbitSpeed = 0;  // only the drag turns it
+    simulate(0.5f);
+    eng::Input& input = engine_->input();
+    input.setPointerPosition({500, 500});
+    input.setPointerButton(true);
+    engine_->runFrame(kStep);
+    const float before = follow->orbitAngle();
+    for (int i = 1; i <= 10; ++i) {
+      input.setPointerPosition({500.0f + 10.0f * float(i), 500});
+      engine_->runFrame(kStep);
+    }
+    input.setPointerButton(false);
+    float turned = std::remainder(follow->orbitAngle() - before, 360.0f);
+    EXPECT_NEAR(turned, onScreenControls ? 0.0f : 100 * follow->orbitDragSpeed, 1e-3f);
+  }
+}
+
 TEST_F(CameraTest, TheCKeyStepsThroughTheModesInOrder) {
   spawnCar();
   makeCamera();
