@@ -300,6 +300,8 @@ void WheelCollider::applyForces(float dt, float extraSuspensionForce) {
 
 void WheelCollider::onPhysicsStep() {
   if (ownedByController_) return;
+  // A parked body sleeps and would ignore the drive; a driven wheel wakes it.
+  if (motorTorque != 0 && body_ && body_->isSleeping()) body_->wakeUp();
   probeGround();
   applyForces(eng::Time::kFixedDeltaTime);
 }

@@ -54,6 +54,14 @@ TEST_F(VehicleDamageTest, OnlyAHardHitFromTheSideTearsOffAWheel) {
   }
 }
 
+TEST_F(VehicleDamageTest, AHardLandingIsNoSideImpact) {
+  veh::VehicleController& car = spawnCar({0, 3.0f, 0});
+  simulate(3.0f);
+  EXPECT_FALSE(car.isStabilityBroken());
+  for (veh::WheelCollider* wheel : car.wheels()) EXPECT_TRUE(wheel->isGrounded()) << wheel->gameObject().name;
+  EXPECT_LT(car.speed(), 0.5f);
+}
+
 TEST_F(VehicleDamageTest, ATornOffWheelFliesLooseUntilARepairPutsItBack) {
   veh::VehicleController& car = throwAtWall(0, 15);
   ASSERT_TRUE(car.isStabilityBroken());
