@@ -79,7 +79,8 @@ void Vexa_GameplayManager::SpawnPlayer() {
     eng::log::error("the PlayerCars asset lists no car: there is nothing to race");
     return;
   }
-  const auto& entry = cars->playerCars[std::size_t(validCarIndex(int(cars->playerCars.size())))];
+  selectedPlayerCarIndex = validCarIndex(int(cars->playerCars.size()));
+  const auto& entry = cars->playerCars[std::size_t(selectedPlayerCarIndex)];
   eng::GameObject* anchor = spawnPoint.get();
   if (!anchor) {
     eng::log::warningf("Vexa_GameplayManager on \"{}\" has no spawnPoint; the car starts at the manager's own place",

@@ -180,8 +180,9 @@ TEST_F(Race, AStoredCarIndexOutsideTheListRacesTheFirstCarWithAWarning) {
   struct Case {
     int stored;
     const char* expectedCar;
+    int expectedIndex;
     bool warned;
-  } cases[] = {{1, "Second", false}, {2, "TestCar", true}, {-1, "TestCar", true}, {1000, "TestCar", true}};
+  } cases[] = {{1, "Second", 1, false}, {2, "TestCar", 0, true}, {-1, "TestCar", 0, true}, {1000, "TestCar", 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     prefs.setInt("SelectedPlayerCarIndex", c.stored);
@@ -190,6 +191,7 @@ TEST_F(Race, AStoredCarIndexOutsideTheListRacesTheFirstCarWithAWarning) {
     frames(1);
     ASSERT_NE(car(), nullptr);
     EXPECT_EQ(car()->gameObject().name, c.expectedCar);
+    EXPECT_EQ(race()->selectedPlayerCarIndex, c.expectedIndex);
     bool warned = std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {
       return l.rfind("warning: ", 0) == 0 && l.find("SelectedPlayerCarIndex") != std::string::npos;
     });
