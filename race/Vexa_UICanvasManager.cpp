@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,8 @@ const glm::vec4 kReachedTargetColour{0.0f, 1.0f, 0.0f, 1.0f};
 void setText(eng::Label* label, std::string text) {
   if (label) label->setText(std::move(text));
 }
+// At least two digits, the sign in front of them: -1 shows as -01.
+std::string twoDigits(int value) { return fmt::format("{}{:02}", value < 0 ? "-" : "", std::abs(value)); }
 void setShown(eng::GameObject* object, bool shown) {
   if (object) object->setActive(shown);
 }
@@ -74,7 +77,7 @@ std::string Vexa_UICanvasManager::timeText(float secondsLeft) {
   int minutes = static_cast<int>(secondsLeft / 60.0f);
   int seconds = static_cast<int>(std::fmod(secondsLeft, 60.0f));
   int hundredths = static_cast<int>(std::fmod(secondsLeft * 100.0f, 100.0f));
-  return fmt::format("{:02}:{:02}:{:02}", minutes, seconds, hundredths);
+  return twoDigits(minutes) + ":" + twoDigits(seconds) + ":" + twoDigits(hundredths);
 }
 
 void Vexa_UICanvasManager::onCreated() {

@@ -61,7 +61,8 @@ TEST_F(RaceHud, TheTimeShowsMinutesSecondsAndHundredthsAndIsEmptyInAFreeRide) {
 
 TEST(RaceHudTime, MinutesSecondsAndHundredthsCutTowardZero) {
   const std::pair<float, const char*> cases[] = {
-      {65.43f, "01:05:43"}, {100.0f, "01:40:00"}, {0.5f, "00:00:50"}, {59.99f, "00:59:99"}, {-1.0f, ""}};
+      {65.43f, "01:05:43"}, {100.0f, "01:40:00"}, {0.5f, "00:00:50"}, {59.99f, "00:59:99"}, {-1.0f, ""},
+      {-0.015f, "00:00:-01"}};  // the frame a timed race runs out in
   for (auto [seconds, expected] : cases) EXPECT_EQ(Vexa_UICanvasManager::timeText(seconds), expected) << seconds;
 }
 
