@@ -60,6 +60,8 @@ results_page_shows_stars_and_best_scores() {
 }
 
 escape_and_pause_button_open_the_pause_panel() {
+  # The pause button and Resume reach the race manager from inside the HUD template; the
+  # skip-intro switch stores the choice for the next race.
   cat >"$work/pause.txt" <<'S'
 wait 8
 expect-active HUD/OptionsPanel false
@@ -73,6 +75,8 @@ expect-active HUD/OptionsPanel false
 click HUD/GamePlayPanel/PauseButton
 wait 0.2
 expect-active HUD/OptionsPanel true
+click HUD/OptionsPanel/Card/SkipIntro
+wait 0.2
 click HUD/OptionsPanel/Card/Resume
 wait 0.2
 expect-active HUD/OptionsPanel false
@@ -83,6 +87,7 @@ S
   out="$("$DRIFT" --headless --profile "$work/profile" --scene $day_track --autopilot --script "$work/pause.txt" 2>&1)" ||
     fail "the pause panel did not follow: $out"
   [ -s "$work/pause.png" ] || fail "the script did not run to its end: $out"
+  [ "$("$DRIFT" prefs --profile "$work/profile" get SkipIntro)" = 1 ] || fail "the skip-intro switch was not stored"
 }
 
 "$1"
