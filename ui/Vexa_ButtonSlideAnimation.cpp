@@ -16,7 +16,12 @@ std::span<const char* const> enumNames(Vexa_ButtonSlideAnimation::SlideFrom) {
 
 void Vexa_ButtonSlideAnimation::describeFields(eng::FieldList<Vexa_ButtonSlideAnimation>& f) {
   f.add("slideFrom", &Vexa_ButtonSlideAnimation::slideFrom)
-      .add("speed", &Vexa_ButtonSlideAnimation::speed)
+      .addCustom("speed",
+                 [](Vexa_ButtonSlideAnimation& slide, const eng::json& j, const eng::FieldContext& ctx) {
+                   eng::readField(j, slide.speed, ctx);
+                   // A panel at no speed would never arrive, and one going backwards never stop.
+                   if (!(slide.speed > 0)) ctx.fail("the sliding speed must be above 0");
+                 })
       .add("actWhenEnabled", &Vexa_ButtonSlideAnimation::actWhenEnabled)
       .add("playSound", &Vexa_ButtonSlideAnimation::playSound)
       .add("actNow", &Vexa_ButtonSlideAnimation::actNow)

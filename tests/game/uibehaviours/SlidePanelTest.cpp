@@ -5,6 +5,8 @@
 #include "ui/Vexa_ButtonSlideAnimation.h"
 #include "ui/Vexa_CountAnimation.h"
 
+#include "engine/core/ContentError.h"
+
 namespace {
 
 using uibtest::kFrame;
@@ -232,6 +234,31 @@ TEST_F(SlidePanelTest, OnceEndedLaterAnimateMessagesDoNothing) {
   slide.gameObject().broadcastMessage("Animate");
   frames(30);
   EXPECT_EQ(at(slide), glm::vec2(0, 300));
+}
+
+TEST_F(SlidePanelTest, BadPanelFieldsAreNamedWithTheirFile) {
+  struct Case {
+    const char* fields;
+    const char* pointer;
+  };
+  const Case cases[] = {
+      {R"("speed": 0)", "/objects/0/components/1/speed"},
+      {R"("speed": -5000)", "/objects/0/components/1/speed"},
+      {R"("slideFrom": "Bottom")", "/objects/0/components/1/slideFrom"},
+      {R"("playWhenThisEnds": "Nowhere")", "/objects/0/components/1/playWhenThisEnds"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    write("scenes/empty.json", std::string(R"({"objects":[{"name":"Panel","components":[{"type":"RectTransform"},)") +
+                                   R"({"type":"Vexa_ButtonSlideAnimation",)" + c.fields + "}]}]}");
+    try {
+      engine().loadSceneNow(0);
+      ADD_FAILURE() << "loaded";
+    } catch (const eng::ContentError& e) {
+      EXPECT_EQ(e.file(), "scenes/empty.json");
+      EXPECT_EQ(e.pointer(), c.pointer) << e.what();
+    }
+  }
 }
 
 }  // namespace

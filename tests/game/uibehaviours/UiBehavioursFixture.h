@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RegisterUiComponents.h"
 #include "ui/RegisterUiBehaviours.h"
 #include "ui/RegisterUiEffects.h"
 
@@ -40,6 +41,7 @@ class UiBehavioursTest : public ::testing::Test {
     write("scenes/empty.json", R"({"objects":[]})");
     eng::setActivePrefs(&prefs);
     engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 7});
+    eng::registerUiComponents(engine_->registry());
     registerUiEffects(engine_->registry());
     registerUiBehaviours(engine_->registry());
     engine_->loadProjectSettings();
