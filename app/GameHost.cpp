@@ -11,6 +11,7 @@
 #include "engine/render/SdlEventPump.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
+#include "race/HeadlessRaceReport.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/MobileControllerSettings.h"
 #include "vehicle/PlayerInput.h"
@@ -80,6 +81,8 @@ bool GameHost::setUp() {
   }
 
   if (!options_.script.empty()) script_ = ScriptRunner::fromFile(options_.script);
+  // A script goes on past a race's finish to look at the results; only a plain headless race ends there.
+  HeadlessRaceReport::endRunAfterFinish = !script_;
   engine_->loadSceneNow(options_.scene);
   return true;
 }
