@@ -21,7 +21,7 @@ constexpr float kAbsPeakShare = 0.9f;         // of the torque the tyre passes a
 constexpr float kCounterSteerSlide = 1.0f;    // m/s of sideways slide before full lock is allowed at speed
 constexpr float kHelperMaxYawStep = 0.17f;    // rad; bigger heading jumps are teleports, not turns
 constexpr float kHelperMinSpeed = 1.0f;       // m/s
-constexpr float kMaxSpeedFade = 5.0f;         // km/h over which the drive fades out at maxSpeed
+constexpr float kMaxSpeedFade = 5.0f;         // km/h below the speed limit over which the drive fades out
 constexpr float kHoldStillHandbrakeBelow = 5.0f;  // km/h
 
 const char* const kDriveTypeNames[] = {"RearWheelDrive", "AllWheelDrive", "FrontWheelDrive"};
@@ -73,6 +73,7 @@ void VehicleController::describeFields(eng::FieldList<VehicleController>& f) {
   f.addCustom("engine", checkedRecord(&VehicleController::engine));
   f.addCustom("gearbox", checkedRecord(&VehicleController::gearbox));
   f.add("maxSpeed", &VehicleController::maxSpeed);
+  f.add("maxReverseSpeed", &VehicleController::maxReverseSpeed);
   f.addCustom("allWheelFrontShare", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
     readFraction(c.allWheelFrontShare, j, ctx);
   });
@@ -313,8 +314,8 @@ void VehicleController::updateDrivetrain(const Controls& controls, float dt) {
     // Traction assist: drive that only spins the tyres past their grip peak is trimmed.
     float excess = std::clamp(std::fabs(drivenForwardSlip()) - 1.0f, 0.0f, 1.0f);
     wheelTorque *= 1.0f - tractionHelperStrength * excess;
-    float overSpeed = std::clamp((stepKmh_ - maxSpeed) / kMaxSpeedFade, 0.0f, 1.0f);
-    if (!gearboxModel_.inReverse()) wheelTorque *= 1.0f - overSpeed;
+    float limit = gearboxModel_.inReverse() ? maxReverseSpeed : maxSpeed;
+    wheelTorque *= std::clamp((limit - stepKmh_) / kMaxSpeedFade, 0.0f, 1.0f);
   }
   shareDriveTorque(wheelTorque, dt);
 }

@@ -51,7 +51,8 @@ class VehicleController : public eng::Component {
   float maxEngineTorque = 320.0f;  // N·m at the crank
   EngineSettings engine;
   GearboxSettings gearbox;
-  float maxSpeed = 240.0f;         // km/h; the drive fades out above it
+  float maxSpeed = 240.0f;         // km/h; the drive fades out on the way to it
+  float maxReverseSpeed = 35.0f;   // km/h, the same going backwards
   float allWheelFrontShare = 0.4f; // all-wheel drive: share of the torque sent to the front
   float differentialLock = 0.8f;   // 0 open (the lighter wheel spins) to 1 locked (both driven wheels turn together)
 

@@ -219,10 +219,11 @@ TEST_F(VehicleDrivingTest, TakingControlAwayAtSpeedStopsTheCarStraight) {
 TEST_F(VehicleDrivingTest, ReverseIsTheBrakePedalAtAStandstill) {
   veh::VehicleController& car = spawnCar();
   simulate(0.5f);
-  simulate(4.0f, [&](float) { car.input = {.brake = 1}; });
+  simulate(10.0f, [&](float) { car.input = {.brake = 1}; });
   EXPECT_TRUE(car.isReversing());
   EXPECT_EQ(car.currentGear(), -1);
   EXPECT_LT(car.forwardSpeed(), -3.0f);
+  EXPECT_LT(car.speed(), car.maxReverseSpeed + 1);
   simulate(4.0f, [&](float) { car.input = {.throttle = 1}; });  // brakes, then drives forward again
   EXPECT_FALSE(car.isReversing());
   EXPECT_GT(car.forwardSpeed(), 1.0f);
