@@ -33,8 +33,8 @@ results_page_shows_stars_and_best_scores() {
   stars=$(sed -E 's/.*stars ([0-3]) of 3.*/\1/' <<<"$result")
   read -r best1 best2 best3 < <(sed -E 's/.*best scores ([0-9]+), ([0-9]+), ([0-9]+).*/\1 \2 \3/' <<<"$result")
   [ -n "$best3" ] || fail "cannot read the best scores from: $result"
-  # The report ends the run a second after the finish; look while the page is up.
-  at=$(python3 -c "print($(race_length) + 0.7)")
+  # Long enough after the finish for every panel to have slid in and the coins to be counted.
+  at=$(python3 -c "print($(race_length) + 2.5)")
   {
     echo "wait $at"
     echo "expect-active HUD/GameOverPanel true"
