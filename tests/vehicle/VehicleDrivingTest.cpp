@@ -85,6 +85,8 @@ const DriftCase kDriftCases[] = {
     {"hard corner on the grip limit at 60 km/h", 60, 6, [](float) { return veh::VehicleInput{.throttle = 0.3f, .steer = 0.15f}; }, false},
     {"full lock at parking speed", 12, 6, [](float) { return veh::VehicleInput{.throttle = 0.15f, .steer = 1}; }, false},
     {"slalom at 80 km/h", 80, 6, [](float t) { return veh::VehicleInput{.throttle = 0.4f, .steer = 0.12f * std::sin(t * 3)}; }, false},
+    {"full throttle in a tight corner at 45 km/h (power-over)", 45, 3,
+     [](float) { return veh::VehicleInput{.throttle = 1, .steer = 0.6f}; }, true},
     {"handbrake turn at 70 km/h", 70, 2.5f,
      [](float t) { return veh::VehicleInput{.steer = 1, .handbrake = t < 0.8f ? 1.0f : 0.0f}; }, true},
     {"handbrake turn to the left at 90 km/h", 90, 2.5f,
