@@ -4,17 +4,14 @@
 #include "app/Profile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "app/GameSystems.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlEventPump.h"
-#include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
 #include "race/HeadlessRaceReport.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/MobileControllerSettings.h"
-#include "vehicle/PlayerInput.h"
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
@@ -23,26 +20,9 @@
 
 namespace drift {
 
-// The systems around the engine; which exist depends on the run (a headless run has no
-// window unless it must render a screenshot).
-// Created in the order the frame should call them: physics, UI, player input, audio, then the
-// renderer.
-struct GameHost::Systems {
-  std::unique_ptr<eng::PhysicsWorld> physics;
-  std::unique_ptr<eng::UiSystem> ui;
-  std::unique_ptr<veh::PlayerInput> playerInput;
-  std::unique_ptr<eng::AudioSystem> audio;
-  std::unique_ptr<eng::Window> window;
-  std::unique_ptr<eng::Renderer> renderer;
-  std::unique_ptr<eng::SdlEventPump> pump;
-};
-
-GameHost::GameHost(HostOptions options) : options_(std::move(options)), systems_(std::make_unique<Systems>()) {}
+GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
 
 GameHost::~GameHost() {
-  // Components use the systems until they are gone, and systems leave the engine as they go.
-  if (engine_) engine_->scene().destroyEverything();
-  if (engine_ && systems_->renderer) engine_->removeSystem(*systems_->renderer);
   systems_.reset();
   engine_.reset();
   eng::setActivePrefs(nullptr);
@@ -67,18 +47,9 @@ bool GameHost::setUp() {
   veh::MobileControllerSettings::setMobileControlsEnabled(options_.mobileControls);
   engine_->loadProjectSettings();
 
-  systems_->physics = std::make_unique<eng::PhysicsWorld>(*engine_);
-  systems_->ui = std::make_unique<eng::UiSystem>(*engine_);
-  systems_->playerInput = std::make_unique<veh::PlayerInput>(*engine_);
-  eng::AudioSystem::Options audioOptions;
-  audioOptions.output = options_.headless ? eng::AudioSystem::Output::None : eng::AudioSystem::Output::Default;
-  systems_->audio = std::make_unique<eng::AudioSystem>(*engine_, audioOptions);
+  // A headless run has no window unless it must draw a screenshot.
+  systems_ = std::make_unique<GameSystems>(*engine_, options_.headless);
   if (wantsRendering() && !openWindow()) return false;
-  if (!options_.headless) {
-    systems_->pump = std::make_unique<eng::SdlEventPump>(systems_->window.get());
-    systems_->pump->onQuit = [this] { engine_->requestQuit(); };
-    systems_->playerInput->connect(*systems_->pump);
-  }
 
   if (!options_.script.empty()) script_ = ScriptRunner::fromFile(options_.script);
   // A script goes on past a race's finish to look at the results; only a plain headless race ends there.
@@ -89,19 +60,10 @@ bool GameHost::setUp() {
 
 // A window (hidden when headless: only screenshot frames are drawn) and the renderer in it.
 bool GameHost::openWindow() {
-  eng::Window::Options windowOptions;
-  windowOptions.offscreen = options_.headless;
-  try {
-    systems_->window = std::make_unique<eng::Window>(windowOptions);
-    systems_->renderer = std::make_unique<eng::Renderer>(*systems_->window);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "drift: cannot draw: %s\n", e.what());
-    return false;
-  }
-  systems_->renderer->setDrawEveryFrame(!options_.headless);
-  systems_->ui->connect(*systems_->renderer);
-  engine_->addSystem(*systems_->renderer);
-  return true;
+  std::string error;
+  if (systems_->openWindow(options_.headless, error)) return true;
+  std::fprintf(stderr, "drift: cannot draw: %s\n", error.c_str());
+  return false;
 }
 
 float GameHost::nextFrameTime() {
@@ -120,8 +82,8 @@ bool GameHost::shouldStop() const {
 }
 
 std::string GameHost::takeScreenshot(const std::string& file) {
-  if (!systems_->renderer && !openWindow()) return "no renderer could be opened";
-  if (!systems_->renderer->renderScreenshot(file)) return "the frame could not be drawn or written (see the log)";
+  if (!systems_->renderer() && !openWindow()) return "no renderer could be opened";
+  if (!systems_->renderer()->renderScreenshot(file)) return "the frame could not be drawn or written (see the log)";
   return "";
 }
 
@@ -137,11 +99,11 @@ ScriptActions GameHost::scriptActions() {
   };
   actions.readLabel = [this](const std::string& path, std::string& text) -> std::string {
     if (!engine_->scene().find(path)) return "no object \"" + path + "\"";
-    if (!systems_->ui->labelText(path, text)) return "no label at \"" + path + "\"";
+    if (!systems_->ui().labelText(path, text)) return "no label at \"" + path + "\"";
     return "";
   };
   actions.click = [this](const std::string& path) -> std::string {
-    auto result = systems_->ui->click(path);
+    auto result = systems_->ui().click(path);
     return result == eng::UiClickResult::Clicked ? "" : eng::describe(result);
   };
   actions.autopilot = [](bool on) -> std::string {
@@ -157,7 +119,7 @@ void GameHost::runLoop() {
   ScriptActions actions = scriptActions();
   while (!shouldStop()) {
     float dt = nextFrameTime();
-    if (systems_->pump) systems_->pump->pump(engine_->input());
+    if (systems_->pump()) systems_->pump()->pump(engine_->input());
     if (script_) {
       script_->tick(dt, actions);
       if (script_->failed()) break;

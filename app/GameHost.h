@@ -14,6 +14,8 @@ class SqlitePrefsStore;
 
 namespace drift {
 
+class GameSystems;
+
 struct HostOptions {
   bool headless = false;
   std::string profileDir;
@@ -36,7 +38,6 @@ class GameHost {
   int run();
 
  private:
-  struct Systems;
   bool setUp();
   bool openWindow();
   void runLoop();
@@ -49,7 +50,7 @@ class GameHost {
   HostOptions options_;
   std::unique_ptr<eng::SqlitePrefsStore> store_;
   std::unique_ptr<eng::Engine> engine_;
-  std::unique_ptr<Systems> systems_;
+  std::unique_ptr<GameSystems> systems_;
   std::optional<ScriptRunner> script_;
   int exitCode_ = 0;
   std::uint64_t lastTicks_ = 0;

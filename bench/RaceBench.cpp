@@ -4,29 +4,14 @@
 //  - a frame of the running race within 1.25 times the physics step alone (the cars' step
 //    callbacks, the world step and its contacts), so game logic adds at most 25 %.
 #include "BenchRatio.h"
-#include "engine/anim/RegisterAnimComponents.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/RegisterAudioComponents.h"
-#include "engine/core/ApplicationControl.h"
+#include "app/ComponentCatalog.h"
+#include "app/GameSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RegisterPhysicsComponents.h"
-#include "engine/render/RegisterRenderComponents.h"
-#include "engine/ui/RegisterUiComponents.h"
-#include "engine/ui/UiSystem.h"
-#include "missions/RegisterMissionComponents.h"
-#include "options/RegisterOptionsAudio.h"
 #include "race/HeadlessRaceReport.h"
-#include "race/RegisterHudComponents.h"
-#include "race/RegisterRaceComponents.h"
 #include "race/Vexa_GameplayManager.h"
-#include "ui/RegisterUiBehaviours.h"
-#include "ui/RegisterUiEffects.h"
 #include "vehicle/Autopilot.h"
-#include "vehicle/PlayerInput.h"
-#include "vehicle/RegisterVehicleComponents.h"
-#include "vehicle/RegisterVehicleExtras.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -38,52 +23,26 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The game as the headless executable runs it: every component type (the same list as the
-// executable's catalogue in app/ComponentCatalog.cpp), the systems of a headless run, a fresh
-// memory profile, and the autopilot switched on.
+// The game as the headless executable runs it: every component type, the systems of a
+// headless run, a fresh memory profile, and the autopilot switched on.
 struct HeadlessGame {
   eng::MemoryPrefsStore prefs;
   std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<eng::PhysicsWorld> world;
-  std::unique_ptr<eng::UiSystem> ui;
-  std::unique_ptr<veh::PlayerInput> playerInput;
-  std::unique_ptr<eng::AudioSystem> audio;
+  std::unique_ptr<drift::GameSystems> systems;
 
   HeadlessGame() {
     eng::log::setEchoToStderr(false);
     eng::setActivePrefs(&prefs);
     const char* assets = std::getenv("DRIFT_ASSETS");
     engine = std::make_unique<eng::Engine>(eng::Engine::Options{assets ? assets : DRIFT_SOURCE_DIR "/assets", true, 0x5eed});
-    auto& registry = engine->registry();
-    eng::registerCoreComponents(registry);
-    eng::registerRenderComponents(registry);
-    eng::registerUiComponents(registry);
-    eng::registerAnimComponents(registry);
-    eng::registerPhysicsComponents(registry);
-    eng::registerAudioComponents(registry);
-    veh::registerVehicleComponents(registry);
-    veh::registerVehicleExtras(registry);
-    registerOptionsAudioComponents(registry);
-    registerRaceComponents(registry);
-    registerMissionComponents(registry);
-    registerHudComponents(registry);
-    registerUiEffects(registry);
-    registerUiBehaviours(registry);
+    drift::registerAllComponents(engine->registry());
     veh::Autopilot::setGlobalEnabled(true);
     engine->loadProjectSettings();
-    world = std::make_unique<eng::PhysicsWorld>(*engine);
-    ui = std::make_unique<eng::UiSystem>(*engine);
-    playerInput = std::make_unique<veh::PlayerInput>(*engine);
-    eng::AudioSystem::Options audioOptions;
-    audioOptions.output = eng::AudioSystem::Output::None;
-    audio = std::make_unique<eng::AudioSystem>(*engine, audioOptions);
+    systems = std::make_unique<drift::GameSystems>(*engine, true);
   }
   ~HeadlessGame() {
     veh::Autopilot::setGlobalEnabled(false);
-    audio.reset();
-    playerInput.reset();
-    ui.reset();
-    world.reset();
+    systems.reset();
     engine.reset();
     eng::setActivePrefs(nullptr);
   }
@@ -139,8 +98,8 @@ void BM_PhysicsStepAlone(benchmark::State& state) {
   for (auto _ : state) {
     time.setInPhysicsStep(true);
     game.engine->scene().runPhysicsStepCallbacks();
-    game.world->stepWorld(eng::Time::kFixedDeltaTime);
-    game.world->dispatchContacts();
+    game.systems->physics().stepWorld(eng::Time::kFixedDeltaTime);
+    game.systems->physics().dispatchContacts();
     time.setInPhysicsStep(false);
   }
 }

@@ -1,0 +1,59 @@
+#include "app/GameSystems.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlEventPump.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+#include "vehicle/PlayerInput.h"
+
+namespace drift {
+
+GameSystems::GameSystems(eng::Engine& engine, bool headless) : engine_(engine), headless_(headless) {
+  physics_ = std::make_unique<eng::PhysicsWorld>(engine);
+  ui_ = std::make_unique<eng::UiSystem>(engine);
+  playerInput_ = std::make_unique<veh::PlayerInput>(engine);
+  eng::AudioSystem::Options audioOptions;
+  audioOptions.output = headless ? eng::AudioSystem::Output::None : eng::AudioSystem::Output::Default;
+  audio_ = std::make_unique<eng::AudioSystem>(engine, audioOptions);
+}
+
+GameSystems::~GameSystems() {
+  engine_.scene().destroyEverything();
+  if (renderer_) engine_.removeSystem(*renderer_);
+  pump_.reset();
+  renderer_.reset();
+  window_.reset();
+  audio_.reset();
+  playerInput_.reset();
+  ui_.reset();
+  physics_.reset();
+}
+
+bool GameSystems::openWindow(bool offscreen, std::string& error) {
+  if (renderer_) return true;
+  eng::Window::Options options;
+  options.offscreen = offscreen;
+  try {
+    window_ = std::make_unique<eng::Window>(options);
+    renderer_ = std::make_unique<eng::Renderer>(*window_);
+  } catch (const std::exception& e) {
+    error = e.what();
+    renderer_.reset();
+    window_.reset();
+    return false;
+  }
+  renderer_->setDrawEveryFrame(!offscreen);
+  ui_->connect(*renderer_);
+  engine_.addSystem(*renderer_);
+  if (!headless_) {
+    pump_ = std::make_unique<eng::SdlEventPump>(window_.get());
+    pump_->onQuit = [this] { engine_.requestQuit(); };
+    playerInput_->connect(*pump_);
+  }
+  return true;
+}
+
+}  // namespace drift
