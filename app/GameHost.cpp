@@ -9,6 +9,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlEventPump.h"
 #include "engine/ui/UiSystem.h"
+#include "profile/Vexa_Ads.h"
+#include "profile/Vexa_PlayerCars.h"
+#include "profile/Vexa_SelectableWheels.h"
+#include "profile/Vexa_Settings.h"
 #include "race/HeadlessRaceReport.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/MobileControllerSettings.h"
@@ -46,6 +50,7 @@ bool GameHost::setUp() {
   veh::Autopilot::setGlobalEnabled(options_.autopilot);
   veh::MobileControllerSettings::setMobileControlsEnabled(options_.mobileControls);
   engine_->loadProjectSettings();
+  if (!requiredAssetsLoad()) return false;
 
   // A headless run has no window unless it must draw a screenshot.
   systems_ = std::make_unique<GameSystems>(*engine_, options_.headless);
@@ -56,6 +61,16 @@ bool GameHost::setUp() {
   HeadlessRaceReport::endRunAfterFinish = !script_;
   engine_->loadSceneNow(options_.scene);
   return true;
+}
+
+// The game reads the four data assets without checking them, so a run without one stops here
+// with the reason (already logged with the file and place) instead of crashing later.
+bool GameHost::requiredAssetsLoad() {
+  bool ok = Vexa_Settings::Instance() && Vexa_PlayerCars::Instance() && Vexa_SelectableWheels::Instance() &&
+            Vexa_Ads::Instance();
+  if (!ok) std::fprintf(stderr, "drift: the game's data assets in %s/data are missing or damaged (see above)\n",
+                        options_.assetsRoot.c_str());
+  return ok;
 }
 
 // A window (hidden when headless: only screenshot frames are drawn) and the renderer in it.

@@ -40,6 +40,7 @@ class GameHost {
  private:
   bool setUp();
   bool openWindow();
+  bool requiredAssetsLoad();
   void runLoop();
   bool shouldStop() const;
   float nextFrameTime();

@@ -90,4 +90,11 @@ bad_scene_names_file_and_place() {
   expect_contains "$out" "$first at /objects/0/components/0/type"
 }
 
+missing_data_asset_stops_with_reason() {
+  cp -r "$DRIFT_ASSETS" "$work/assets"
+  echo '{"type":"Vexa_Settings","driftTime":"long"}' >"$work/assets/data/Settings.json"
+  out="$(DRIFT_ASSETS="$work/assets" "$DRIFT" --headless --profile "$profile" --seconds 1 2>&1)" && fail "ran without settings"
+  expect_contains "$out" "data/Settings.json at /driftTime: expected a number"
+}
+
 "$1"
