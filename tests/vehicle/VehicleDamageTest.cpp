@@ -50,7 +50,9 @@ TEST_F(VehicleDamageTest, OnlyAHardHitFromTheSideTearsOffAWheel) {
     veh::VehicleDamage& damage = *car.damage();
     EXPECT_EQ(car.isStabilityBroken(), c.losesWheel) << c.what;
     EXPECT_EQ(damage.detachedWheelCount(), c.losesWheel ? 1 : 0) << c.what;
-    if (c.speed > damage.minimumImpact) EXPECT_GT(damage.totalDamage(), 0.0f) << c.what;
+    if (c.speed > damage.minimumImpact) {
+      EXPECT_GT(damage.totalDamage(), 0.0f) << c.what;
+    }
   }
 }
 

@@ -70,8 +70,11 @@ TEST_F(RoutineTest, AZeroWaitResumesNextFrameAndDisablingStopsTheRoutine) {
   v.setEnabled(true);
   journal().clear();
   frames(120);
-  for (auto& l : journal())
-    if (l.rfind("v.", 0) == 0) EXPECT_EQ(l.find("after"), std::string::npos) << l;
+  for (auto& l : journal()) {
+    if (l.rfind("v.", 0) == 0) {
+      EXPECT_EQ(l.find("after"), std::string::npos) << l;
+    }
+  }
   EXPECT_EQ(engine().routines().runningCount(), 0u);
 }
 
