@@ -17,7 +17,14 @@ std::vector<std::uint8_t> readFileBytes(const Assets& assets, const std::string&
   auto path = assets.resolve(name);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ContentError(name, "", "cannot open the sound file " + path.string());
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Music runs to megabytes: one sized read, not a byte-by-byte stream walk at load time.
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  std::vector<std::uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
+  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+    throw ContentError(name, "", "cannot read the sound file " + path.string());
+  return bytes;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -122,6 +123,11 @@ std::vector<std::int16_t> WavDecoder::convert(const Format& f, std::span<const s
   std::size_t bytesPerSample = std::size_t(f.bitsPerSample / 8);
   std::size_t count = data.size() / bytesPerSample;
   std::vector<std::int16_t> samples(count);
+  // 16-bit PCM is most sounds and all the music: the bytes already are the samples.
+  if (f.tag == kFormatPcm && f.bitsPerSample == 16 && std::endian::native == std::endian::little) {
+    std::memcpy(samples.data(), data.data(), count * sizeof(std::int16_t));
+    return samples;
+  }
   for (std::size_t i = 0; i < count; ++i) samples[i] = decodeSample(data.data() + i * bytesPerSample, f.tag, f.bitsPerSample);
   return samples;
 }
