@@ -27,6 +27,7 @@ glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& 
 void PathGeometry::build(const std::vector<glm::vec3>& points, bool closed, float spacing) {
   samples_.clear();
   arc_.clear();
+  cellFirst_.clear();
   length_ = 0;
   closed_ = closed;
   const std::size_t n = points.size();
@@ -45,18 +46,44 @@ void PathGeometry::build(const std::vector<glm::vec3>& points, bool closed, floa
   arc_.resize(samples_.size());
   for (std::size_t i = 1; i < samples_.size(); ++i) arc_[i] = arc_[i - 1] + flatDistance(samples_[i - 1], samples_[i]);
   length_ = arc_.back() + (closed ? flatDistance(samples_.back(), samples_.front()) : 0.0f);
+  buildCellIndex();
 }
 
 float PathGeometry::wrap(float s) const {
   if (length_ <= 0) return 0;
   if (!closed_) return std::clamp(s, 0.0f, length_);
-  s = std::fmod(s, length_);
+  // Lookups land within a lap of the line; one subtraction there is exact (Sterbenz) and
+  // gives what fmod gives, at a fraction of its cost.
+  if (s >= 0 && s < length_) return s;
+  if (s >= length_ && s <= 2.0f * length_) s -= length_;
+  else if (s < 0 && s > -length_) return s + length_;
+  else s = std::fmod(s, length_);
+  if (s >= length_) s = std::fmod(s, length_);
   return s < 0 ? s + length_ : s;
 }
 
+void PathGeometry::buildCellIndex() {
+  // Per metre of arc, where an upper-bound search for a point in that metre may start: a
+  // lookup then walks a sample or two instead of bisecting the whole line.
+  cellFirst_.clear();
+  std::size_t cells = std::size_t(length_ / kCell) + 2;
+  cellFirst_.reserve(cells);
+  for (std::size_t k = 0; k < cells; ++k)
+    cellFirst_.push_back(std::size_t(std::upper_bound(arc_.begin(), arc_.end(), float(k) * kCell) - arc_.begin()));
+}
+
 std::size_t PathGeometry::segmentAt(float s) const {
-  auto it = std::upper_bound(arc_.begin(), arc_.end(), s);
-  return it == arc_.begin() ? 0 : std::size_t(it - arc_.begin()) - 1;
+  std::size_t it;
+  if (s >= 0 && !cellFirst_.empty()) {
+    // The cell's first bound must not lie beyond s, whatever the rounding of the division.
+    std::size_t k = std::min(std::size_t(s / kCell), cellFirst_.size() - 1);
+    while (k > 0 && float(k) * kCell > s) --k;
+    it = cellFirst_[k];
+    while (it < arc_.size() && arc_[it] <= s) ++it;
+  } else {
+    it = std::size_t(std::upper_bound(arc_.begin(), arc_.end(), s) - arc_.begin());
+  }
+  return it == 0 ? 0 : it - 1;
 }
 
 glm::vec3 PathGeometry::pointAt(float s) const {

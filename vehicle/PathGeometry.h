@@ -34,9 +34,13 @@ class PathGeometry {
  private:
   float headingAt(float s) const;
   std::size_t segmentAt(float s) const;
+  void buildCellIndex();
+
+  static constexpr float kCell = 1.0f;  // metres of arc per entry of cellFirst_
 
   std::vector<glm::vec3> samples_;
   std::vector<float> arc_;  // arc length at each sample
+  std::vector<std::size_t> cellFirst_;  // per cell: the first sample beyond the cell's start
   float length_ = 0;
   bool closed_ = true;
 };
