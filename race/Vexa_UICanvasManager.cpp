@@ -71,13 +71,18 @@ void Vexa_UICanvasManager::describeFields(eng::FieldList<Vexa_UICanvasManager>& 
       .add("bestScore3", &M::bestScore3);
 }
 
-std::string Vexa_UICanvasManager::timeText(float secondsLeft) {
-  if (secondsLeft == -1.0f) return "";
+std::string Vexa_UICanvasManager::timeText(float secondsLeft) { return clockText(clockParts(secondsLeft)); }
+
+Vexa_UICanvasManager::ClockParts Vexa_UICanvasManager::clockParts(float secondsLeft) {
+  if (secondsLeft == -1.0f) return ClockParts{0, 0, 0, true};
   // Single precision throughout, as the timer is kept: 65.43 s gives 6543 hundredths.
-  int minutes = static_cast<int>(secondsLeft / 60.0f);
-  int seconds = static_cast<int>(std::fmod(secondsLeft, 60.0f));
-  int hundredths = static_cast<int>(std::fmod(secondsLeft * 100.0f, 100.0f));
-  return twoDigits(minutes) + ":" + twoDigits(seconds) + ":" + twoDigits(hundredths);
+  return ClockParts{static_cast<int>(secondsLeft / 60.0f), static_cast<int>(std::fmod(secondsLeft, 60.0f)),
+                    static_cast<int>(std::fmod(secondsLeft * 100.0f, 100.0f)), false};
+}
+
+std::string Vexa_UICanvasManager::clockText(const ClockParts& parts) {
+  if (parts.blank) return "";
+  return twoDigits(parts.minutes) + ":" + twoDigits(parts.seconds) + ":" + twoDigits(parts.hundredths);
 }
 
 void Vexa_UICanvasManager::onCreated() {
@@ -157,16 +162,17 @@ void Vexa_UICanvasManager::onLateUpdate() {
 }
 
 void Vexa_UICanvasManager::showLiveFigures(const Vexa_PlayerManager& scorer) {
-  setText(currentPoints.get(), drift::formatF0(scorer.currentDriftPoints));
-  setText(currentCoins.get(), drift::formatF0(scorer.currentCoins));
-  setText(currentMP.get(), fmt::format("{} X", scorer.currentMP));
-  setText(totalDiamonds.get(), fmt::format("{}", Vexa_API::GetDiamond()));
+  auto whole = [](auto value) { return drift::formatF0(value); };
+  shownPoints_.show(currentPoints.get(), scorer.currentDriftPoints, whole);
+  shownCoins_.show(currentCoins.get(), scorer.currentCoins, whole);
+  shownMP_.show(currentMP.get(), scorer.currentMP, [](int mp) { return fmt::format("{} X", mp); });
+  shownDiamonds_.show(totalDiamonds.get(), Vexa_API::GetDiamond(), [](int diamonds) { return fmt::format("{}", diamonds); });
   const Vexa_Settings* settings = Vexa_Settings::Instance();
   float driftTime = settings ? settings->driftTime : 0.0f;
   if (comboSlider) comboSlider->setValue(std::clamp(scorer.driftingTime / driftTime, 0.0f, 1.0f));
   setShownIfChanged(currentPointsPanel.get(), scorer.driftingTime > driftTime);
   if (const Vexa_GameplayManager* race = Vexa_GameplayManager::Instance())
-    setText(countDown.get(), timeText(race->currentTimer));
+    shownClock_.show(countDown.get(), clockParts(race->currentTimer), clockText);
 }
 
 void Vexa_UICanvasManager::PlayerManager_OnScoreAchieved(Vexa_PlayerManager* Player) {

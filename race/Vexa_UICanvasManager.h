@@ -8,6 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "ui/ShownFigure.h"
 
 #include <array>
 #include <string>
@@ -62,6 +63,15 @@ class Vexa_UICanvasManager : public eng::Component, public eng::SceneSingleton<V
   void onLateUpdate() override;
 
  private:
+  // What the race time shows; two times with equal parts show the same text.
+  struct ClockParts {
+    int minutes = 0, seconds = 0, hundredths = 0;
+    bool blank = false;
+    bool operator==(const ClockParts&) const = default;
+  };
+  static ClockParts clockParts(float secondsLeft);
+  static std::string clockText(const ClockParts& parts);
+
   struct TargetMark {
     float value;
     eng::Label* text;
@@ -74,4 +84,7 @@ class Vexa_UICanvasManager : public eng::Component, public eng::SceneSingleton<V
   void showStarsAndBonus(float playerScore, float target1, float target2, float target3);
 
   eng::Subscription spawned_, started_, finished_, paused_, scored_;
+  drift::ShownFigure<float> shownPoints_;
+  drift::ShownFigure<int> shownCoins_, shownMP_, shownDiamonds_;
+  drift::ShownFigure<ClockParts> shownClock_;
 };

@@ -8,6 +8,7 @@
 #include "vehicle/VehicleController.h"
 
 #include <algorithm>
+#include <cmath>
 
 void Vexa_UISpeedLimitDisplayer::describeFields(eng::FieldList<Vexa_UISpeedLimitDisplayer>& f) {
   using D = Vexa_UISpeedLimitDisplayer;
@@ -36,8 +37,9 @@ void Vexa_UISpeedLimitDisplayer::onUpdate() {
   targetSpeed = race->speedLimit;
   slider->setValue(std::clamp(scorer->speed / race->speedLimit, 0.0f, 1.0f));
   tintBar(std::clamp(slider->value(), 0.0f, 1.0f));
-  if (currentSpeedText) currentSpeedText->setText(drift::formatF0(scorer->speed));
-  if (targetSpeedText) targetSpeedText->setText(drift::formatGeneral(targetSpeed));
+  // The speed changes every frame, its whole km/h seldom: rounded first, it is formatted as before.
+  shownSpeed_.show(currentSpeedText.get(), std::round(double(scorer->speed)), drift::formatF0);
+  shownTarget_.show(targetSpeedText.get(), targetSpeed, drift::formatGeneral);
   bool inZone = race->speedLimit != race->defSpeedLimit;
   if (content && content->activeSelf() != inZone) content->setActive(inZone);
 }

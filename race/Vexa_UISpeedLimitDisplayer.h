@@ -7,6 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/ColorBlock.h"
+#include "ui/ShownFigure.h"
 
 namespace eng {
 class Label;
@@ -33,4 +34,7 @@ class Vexa_UISpeedLimitDisplayer : public eng::Component {
 
  private:
   void tintBar(float fill);
+
+  drift::ShownFigure<double> shownSpeed_;  // keyed on the whole km/h the label shows
+  drift::ShownFigure<float> shownTarget_;
 };
