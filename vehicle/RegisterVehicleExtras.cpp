@@ -7,6 +7,7 @@
 #include "vehicle/PlayerCamera.h"
 #include "vehicle/SteeringWheelControl.h"
 #include "vehicle/TouchButton.h"
+#include "vehicle/VehicleCustomizerPanel.h"
 #include "vehicle/VehicleRecorder.h"
 #include "vehicle/WaypointPath.h"
 
@@ -22,6 +23,7 @@ void registerVehicleExtras(eng::ComponentRegistry& registry) {
   registry.add<TouchButton>("TouchButton");
   registry.add<SteeringWheelControl>("SteeringWheelControl");
   registry.add<JoystickControl>("JoystickControl");
+  VehicleCustomizerPanel::registerWithActions(registry, "VehicleCustomizerPanel");
 }
 
 }  // namespace veh

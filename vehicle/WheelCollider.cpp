@@ -316,7 +316,11 @@ glm::vec3 WheelCollider::wheelCenter() const {
 
 glm::quat WheelCollider::wheelRotation() const {
   glm::quat base = body_ ? body_->gameObject().rotation() * rotationInBodySpace() : gameObject().rotation();
-  return base * glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0)) *
+  // The lean sits between steering and spin so that the wheel rolls about its leant axle
+  // instead of wobbling; a wheel on the car's right leans the other way round its forward axis.
+  const bool onRight = body_ && mountInBodySpace().x > 0;
+  const float lean = glm::radians(onRight ? -camber : camber);
+  return base * glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0)) * glm::angleAxis(lean, glm::vec3(0, 0, 1)) *
          glm::angleAxis(spinAngle_, glm::vec3(1, 0, 0));
 }
 

@@ -43,6 +43,9 @@ class WheelCollider : public eng::Component {
   float loadSensitivity = 0.25f;
   eng::LayerMask groundLayers = ~eng::LayerMask(1u << 2);  // what the suspension ray may land on
   eng::Ref<eng::GameObject> model;   // the visual wheel, placed and spun every frame (optional)
+  // Degrees the visual wheel leans, negative: its top towards the car. Looks only: the tyre
+  // forces and the suspension ray ignore it.
+  float camber = 0.0f;
 
   // Commands, this step.
   float motorTorque = 0;  // N·m, positive forwards
@@ -68,13 +71,14 @@ class WheelCollider : public eng::Component {
   float forwardGripLimit() const { return grounded_ ? forwardLimit_ : 0.0f; }
   float suspensionExtension() const { return extension_; }  // metres below the top of travel
   glm::vec3 wheelCenter() const;                    // world, where the visual wheel is drawn
-  glm::quat wheelRotation() const;                  // world, steered and spun
+  glm::quat wheelRotation() const;                  // world, steered, leant by the camber and spun
   bool isDetached() const { return detached_; }
   eng::RigidBody* attachedRigidBody() const;
 
   // The visual wheel's rotation relative to the wheel object, taken from the model when it
   // is set; swap models through setModel so a new model keeps its own orientation.
   void setModel(eng::GameObject* newModel);
+  glm::quat modelRotationOffset() const { return modelRotationOffset_; }
 
   // Two-phase stepping for a VehicleController (which then owns the wheel): first every
   // wheel finds the ground, then the controller shares out extra loads (anti-roll) and each
