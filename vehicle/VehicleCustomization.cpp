@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefsStore.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/WheelCollider.h"
@@ -162,6 +163,8 @@ void VehicleCustomization::applyRideHeight(float metres) {
     glm::vec3 up = wheel->parent() ? wheel->parent()->inverseTransformDirection(carUp) : carUp;
     wheel->localPosition = mount.ownLocalPosition - up * metres;
   }
+  // A parked car has gone to sleep; it must still rise or sink to its new stance.
+  if (eng::RigidBody* body = car_->rigidBody()) body->wakeUp();
 }
 
 void VehicleCustomization::applyCamber(float degrees) {
