@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/WheelCollider.h"
@@ -24,6 +25,10 @@ glm::mat4 toModelFrame(const eng::GameObject& part, const eng::GameObject& model
 // A model sits on the car's right when its wheel does, seen from the car's root.
 bool onCarsRight(const WheelCollider& wheel, const VehicleController& car) {
   return car.gameObject().inverseTransformPoint(wheel.gameObject().position()).x > 0;
+}
+// A car parked long enough has gone to sleep; on wheels of another size it must settle again.
+void wakeForNewSize(VehicleController& car) {
+  if (eng::RigidBody* body = car.rigidBody()) body->wakeUp();
 }
 }  // namespace
 
@@ -55,6 +60,7 @@ void WheelExchange::changeWheels(VehicleController& car, const eng::Template& wh
   }
   for (Slot& slot : exchange->slots_) exchange->fit(slot, wheelModel, fitColliders);
   exchange->fitted_ = wheelModel.file;
+  wakeForNewSize(car);
 }
 
 void WheelExchange::restoreOwnWheels(VehicleController& car) {
@@ -77,6 +83,7 @@ void WheelExchange::restoreOwnWheels(VehicleController& car) {
     wheel->setModel(own);
   }
   exchange->fitted_.clear();
+  wakeForNewSize(car);
 }
 
 void WheelExchange::rememberOwnWheels(VehicleController& car) {
