@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -28,7 +29,15 @@ void setText(eng::Label* label, std::string text) {
   if (label) label->setText(std::move(text));
 }
 // At least two digits, the sign in front of them: -1 shows as -01.
-std::string twoDigits(int value) { return fmt::format("{}{:02}", value < 0 ? "-" : "", std::abs(value)); }
+// Written by hand: the race clock changes every frame and a format call per field was most of
+// the HUD's cost.
+void appendTwoDigits(std::string& out, int value) {
+  if (value < 0) out += '-';
+  unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+  if (magnitude < 10) out += '0';
+  char digits[16];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, magnitude).ptr);
+}
 void setShown(eng::GameObject* object, bool shown) {
   if (object) object->setActive(shown);
 }
@@ -82,7 +91,13 @@ Vexa_UICanvasManager::ClockParts Vexa_UICanvasManager::clockParts(float secondsL
 
 std::string Vexa_UICanvasManager::clockText(const ClockParts& parts) {
   if (parts.blank) return "";
-  return twoDigits(parts.minutes) + ":" + twoDigits(parts.seconds) + ":" + twoDigits(parts.hundredths);
+  std::string text;
+  appendTwoDigits(text, parts.minutes);
+  text += ':';
+  appendTwoDigits(text, parts.seconds);
+  text += ':';
+  appendTwoDigits(text, parts.hundredths);
+  return text;
 }
 
 void Vexa_UICanvasManager::onCreated() {

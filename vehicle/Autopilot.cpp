@@ -26,6 +26,17 @@ float wrapAngle(float a) { return std::remainder(a, 2.0f * kPi); }
 float headingOf(const glm::vec3& v) { return std::atan2(v.x, v.z); }
 float kmh(float ms) { return ms * 3.6f; }
 float ms(float kmhValue) { return kmhValue / 3.6f; }
+
+// The input layer asks for the player car's pilot twice a frame, and a component search
+// costs more than the rest of its frame's work: the one last found is kept while it lives.
+Autopilot* pilotOf(eng::GameObject& object) {
+  static eng::Ref<Autopilot> last;
+  Autopilot* cached = last.get();
+  if (cached && !cached->isDestroyed() && &cached->gameObject() == &object) return cached;
+  Autopilot* found = object.getComponent<Autopilot>();
+  if (found) last.reset(found);
+  return found;
+}
 }  // namespace
 
 void Autopilot::describeFields(eng::FieldList<Autopilot>& f) {
@@ -68,7 +79,7 @@ void Autopilot::applyGlobalSwitch() {
   VehicleController* car = VehicleManager::activePlayerVehicle();
   if (!car) return;  // applied once a car is registered
   eng::GameObject& object = car->gameObject();
-  Autopilot* pilot = object.getComponent<Autopilot>();
+  Autopilot* pilot = pilotOf(object);
   if (gGlobalEnabled) {
     // A showroom car or one waiting for the start takes no input: nothing to drive yet.
     if (!pilot && !car->canControl) return;
@@ -84,7 +95,7 @@ void Autopilot::applyGlobalSwitch() {
 }
 
 bool Autopilot::isDriving(const VehicleController& car) {
-  const Autopilot* pilot = car.gameObject().getComponent<Autopilot>();
+  const Autopilot* pilot = pilotOf(car.gameObject());
   return pilot && pilot->isActiveAndEnabled();
 }
 
