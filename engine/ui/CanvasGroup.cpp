@@ -6,11 +6,14 @@ void CanvasGroup::describeFields(FieldList<CanvasGroup>& f) {
   f.add("alpha", &CanvasGroup::alpha).add("interactable", &CanvasGroup::interactable).add("blocksRaycasts", &CanvasGroup::blocksRaycasts);
 }
 
+// Every control asks this every frame: the components are looked at in place rather than
+// gathered into a list per object on the way up.
 template <class Visit>
 static void forEachGroupAbove(const GameObject& object, Visit visit) {
   for (const GameObject* o = &object; o; o = o->parent())
-    for (auto* group : o->getComponents<CanvasGroup>())
-      if (group->enabled()) visit(*group);
+    for (const auto& component : o->components())
+      if (!component->isDestroyed())
+        if (auto* group = dynamic_cast<const CanvasGroup*>(component.get()); group && group->enabled()) visit(*group);
 }
 
 bool CanvasGroup::interactableAt(const GameObject& object) {
