@@ -13,6 +13,7 @@
 #include "vehicle/FollowCamera.h"
 #include "vehicle/PlayerCamera.h"
 #include "vehicle/VehicleController.h"
+#include "vehicle/VehicleCustomization.h"
 #include "vehicle/VehicleManager.h"
 #include "vehicle/VehicleRecorder.h"
 
@@ -96,8 +97,9 @@ void Vexa_GameplayManager::SpawnPlayer() {
 
 eng::Routine Vexa_GameplayManager::LoadStats() {
   co_await eng::WaitPhysicsStep{};
-  // Here the vehicle layer would re-apply a customisation of its own; it keeps none, and the
-  // car's parts are applied by its upgrade components as the car becomes active.
+  // The vehicle layer's own stored settings (stance, light colours); the car's parts are
+  // applied by its upgrade components as the car becomes active.
+  if (currentPlayerCar) veh::VehicleCustomization::applyStoredCustomization(*currentPlayerCar);
   co_await eng::WaitPhysicsStep{};
   if (currentPlayerCar) currentPlayerCar->lowBeamHeadlightsOn = isNight;
 }

@@ -334,9 +334,13 @@ void Renderer::setLitUniforms(const Camera& camera, const RenderSettings* settin
 void Renderer::drawBatches(const std::vector<SceneBatcher::Batch>& batches, int& counter) {
   glActiveTexture(GL_TEXTURE1);
   unsigned bound = 0;
+  GLint frontFace = GL_CCW;
+  glGetIntegerv(GL_FRONT_FACE, &frontFace);
+  const GLenum flipped = frontFace == GL_CW ? GL_CCW : GL_CW;
   for (const auto& batch : batches) {
     const SubMesh& part = batch.mesh->subMeshes[batch.subMesh];
     if (part.indexCount == 0) continue;
+    glFrontFace(batch.mirrored ? flipped : GLenum(frontFace));
     unsigned texture = textures_->textureFor(batch.texture);
     if (texture != bound) glBindTexture(GL_TEXTURE_2D, bound = texture);
     meshes_->bind(batch.mesh);
@@ -346,6 +350,7 @@ void Renderer::drawBatches(const std::vector<SceneBatcher::Batch>& batches, int&
                             GLsizei(batch.instanceCount));
     ++counter;
   }
+  glFrontFace(GLenum(frontFace));
   glActiveTexture(GL_TEXTURE0);
 }
 

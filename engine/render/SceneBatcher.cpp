@@ -74,6 +74,8 @@ void SceneBatcher::build(const std::vector<MeshRenderer*>& renderers, const glm:
     if (!inView) ++culled_;
     if (!inView && !casts) continue;
     float distance = glm::length(bounds.centre - cameraPosition);
+    // A mirrored copy (a wheel on the car's other side) turns its triangles' winding round.
+    bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
     for (std::uint32_t s = 0; s < mesh->subMeshes.size(); ++s) {
       const Material& material = renderer->materialForSubMesh(s);
       if (material.transparent() && material.color.a <= 0.0f && glm::length(material.emission) <= 0.0f) continue;
@@ -81,8 +83,8 @@ void SceneBatcher::build(const std::vector<MeshRenderer*>& renderers, const glm:
       stageInstance(model, material);
       bool blended = material.transparent();
       std::shared_ptr<const Image2D> texture = material.texture ? material.texture->image : nullptr;
-      if (inView) (blended ? transparentPending_ : opaquePending_).push_back({mesh, s, texture, instance, distance});
-      if (casts && !blended) casterPending_.push_back({mesh, s, nullptr, instance, distance});
+      if (inView) (blended ? transparentPending_ : opaquePending_).push_back({mesh, s, texture, instance, distance, mirrored});
+      if (casts && !blended) casterPending_.push_back({mesh, s, nullptr, instance, distance, mirrored});
     }
   }
   instances_.clear();
@@ -101,12 +103,14 @@ void SceneBatcher::groupInto(std::vector<Pending>& pending, std::vector<Batch>& 
     std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
       if (a.mesh->id() != b.mesh->id()) return a.mesh->id() < b.mesh->id();
       if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+      if (a.mirrored != b.mirrored) return b.mirrored;
       return std::less<const Image2D*>()(a.texture.get(), b.texture.get());
     });
   for (const Pending& p : pending) {
     bool extend = !oneDrawEach && !batches.empty() && batches.back().mesh == p.mesh &&
-                  batches.back().subMesh == p.subMesh && batches.back().texture == p.texture;
-    if (!extend) batches.push_back({p.mesh, p.subMesh, p.texture, instances_.size() / kFloats, 0});
+                  batches.back().subMesh == p.subMesh && batches.back().texture == p.texture &&
+                  batches.back().mirrored == p.mirrored;
+    if (!extend) batches.push_back({p.mesh, p.subMesh, p.texture, instances_.size() / kFloats, 0, p.mirrored});
     const float* source = staged_.data() + p.instance * kFloats;
     instances_.insert(instances_.end(), source, source + kFloats);
     ++batches.back().instanceCount;

@@ -24,6 +24,7 @@ class SceneBatcher {
     std::shared_ptr<const Image2D> texture;  // null: untextured
     std::size_t firstInstance = 0;
     std::size_t instanceCount = 0;
+    bool mirrored = false;  // instances scaled by a negative determinant: their winding is flipped
   };
 
   // shadowViewProjection: the sun's view, to collect shadow casters; null for none.
@@ -48,6 +49,7 @@ class SceneBatcher {
     std::shared_ptr<const Image2D> texture;
     std::size_t instance;  // index into staged_
     float distance;
+    bool mirrored;
   };
   void stageInstance(const glm::mat4& model, const Material& material);
   void groupInto(std::vector<Pending>& pending, std::vector<Batch>& batches, bool oneDrawEach);

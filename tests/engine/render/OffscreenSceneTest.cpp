@@ -68,3 +68,21 @@ TEST_F(RenderTest, NoCameraDrawsBlackWithoutFailing) {
 
 }  // namespace
 }  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+// A copy scaled by -1 on one axis (the wheels on a car's right) turns its triangles' winding
+// round; it must still show its outside, not be culled to its inside.
+TEST_F(RenderTest, AMirroredCopyIsDrawnFromTheOutside) {
+  using eng::LightType;
+  addCamera({0, 1, -6}, {0, 1, 0});
+  addLight(LightType::Directional, {0, 5, 0}, {0.3f, -1.0f, 0.6f}, glm::vec4(1), 1.0f);
+  auto& box = addShape("Mirrored Box", "Box", {0, 1, 0}, glm::vec3(1.5f), {1, 0, 0, 1});
+  box.gameObject().localScale.x = -1.5f;
+  frame();
+  EXPECT_PRED1(isRed, centre());
+}
+
+}  // namespace
+}  // namespace rendertest
