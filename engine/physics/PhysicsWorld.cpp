@@ -225,6 +225,9 @@ void PhysicsWorld::addStandaloneObject(Collider& collider) {
     object->setActivationState(DISABLE_DEACTIVATION);
   } else {
     object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    // Asleep, as Bullet keeps its own static bodies: pairs of two static pieces (barriers on
+    // ground tiles) are then never tested, which was most of the narrow phase of a race.
+    object->setActivationState(ISLAND_SLEEPING);
   }
   collider.ownObject_ = std::move(object);
   placeStandalone(collider, true);
