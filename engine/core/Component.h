@@ -28,9 +28,12 @@ class Component {
   virtual void onEnabled() {}     // each time it becomes active and enabled
   virtual void onDisabled() {}
   virtual void onStart() {}       // once, before its first frame
-  virtual void onUpdate() {}      // each frame
-  virtual void onLateUpdate() {}  // each frame, after every onUpdate
-  virtual void onPhysicsStep() {} // each fixed 0.02 s step, before the world step
+  // The base versions of the three per-frame hooks note that the component does without
+  // them, so the scene stops calling them: most components use one hook or none, and a scene
+  // of a thousand components would otherwise make thousands of empty calls a frame.
+  virtual void onUpdate() { usesUpdate_ = false; }            // each frame
+  virtual void onLateUpdate() { usesLateUpdate_ = false; }    // each frame, after every onUpdate
+  virtual void onPhysicsStep() { usesPhysicsStep_ = false; }  // each fixed 0.02 s step, before the world step
   virtual void onTriggerEnter(Collider& /*other*/) {}
   virtual void onTriggerExit(Collider& /*other*/) {}
   virtual void onCollision(const Collision& /*collision*/) {}
@@ -71,6 +74,9 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyPending_ = false;
+  bool usesUpdate_ = true;
+  bool usesLateUpdate_ = true;
+  bool usesPhysicsStep_ = true;
   std::unordered_map<std::string, std::function<Routine()>> namedRoutines_;
   Lifetime lifetime_;
 };

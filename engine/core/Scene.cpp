@@ -14,6 +14,9 @@ Scene::~Scene() {
   // Tear down without callbacks into a half-destroyed engine: routines first, then objects.
   engine_.routines().stopAll();
   components_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
+  physicsSteppers_.clear();
   startQueue_.clear();
   roots_.clear();
 }
@@ -59,11 +62,28 @@ void Scene::discardUnborn(GameObject& root) {
   std::vector<Component*> dropped;
   for (GameObject* o : order)
     for (auto& c : o->components_) dropped.push_back(c.get());
-  std::erase_if(components_, [&](Component* c) { return std::find(dropped.begin(), dropped.end(), c) != dropped.end(); });
+  auto isDropped = [&](Component* c) { return std::find(dropped.begin(), dropped.end(), c) != dropped.end(); };
+  std::erase_if(components_, isDropped);
+  std::erase_if(updaters_, isDropped);
+  std::erase_if(lateUpdaters_, isDropped);
+  std::erase_if(physicsSteppers_, isDropped);
+  std::erase_if(startQueue_, isDropped);
   auto owned = detach(root);
 }
 
-void Scene::registerComponent(Component& component) { components_.push_back(&component); }
+void Scene::registerComponent(Component& component) {
+  components_.push_back(&component);
+  updaters_.push_back(&component);
+  lateUpdaters_.push_back(&component);
+  physicsSteppers_.push_back(&component);
+}
+
+void Scene::prunePhaseLists() {
+  std::erase_if(updaters_, [](Component* c) { return c->destroyPending_ || !c->usesUpdate_; });
+  std::erase_if(lateUpdaters_, [](Component* c) { return c->destroyPending_ || !c->usesLateUpdate_; });
+  std::erase_if(physicsSteppers_, [](Component* c) { return c->destroyPending_ || !c->usesPhysicsStep_; });
+  prunePhaseLists_ = false;
+}
 
 void Scene::queueStart(Component& component) {
   if (component.startQueued_) return;
@@ -162,26 +182,32 @@ void Scene::runStarts() {
 // during the walk are appended beyond `count` and wait for the next frame; destroyed ones are
 // skipped by their running flag and removed only at the end of the frame.
 void Scene::runUpdates() {
-  const std::size_t count = components_.size();
+  const std::size_t count = updaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->running_ && c->started_) c->onUpdate();
+    Component* c = updaters_[i];
+    if (!c->running_ || !c->started_) continue;
+    c->onUpdate();
+    if (!c->usesUpdate_) prunePhaseLists_ = true;
   }
 }
 
 void Scene::runLateUpdates() {
-  const std::size_t count = components_.size();
+  const std::size_t count = lateUpdaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->running_ && c->started_) c->onLateUpdate();
+    Component* c = lateUpdaters_[i];
+    if (!c->running_ || !c->started_) continue;
+    c->onLateUpdate();
+    if (!c->usesLateUpdate_) prunePhaseLists_ = true;
   }
 }
 
 void Scene::runPhysicsStepCallbacks() {
-  const std::size_t count = components_.size();
+  const std::size_t count = physicsSteppers_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->running_ && c->started_) c->onPhysicsStep();
+    Component* c = physicsSteppers_[i];
+    if (!c->running_ || !c->started_) continue;
+    c->onPhysicsStep();
+    if (!c->usesPhysicsStep_) prunePhaseLists_ = true;
   }
 }
 
@@ -211,6 +237,7 @@ std::unique_ptr<GameObject> Scene::detach(GameObject& object) {
 // End of frame: destroyed callbacks, then the memory. Callbacks may destroy more objects;
 // the loop goes on until the queues are empty.
 void Scene::freeDestroyed() {
+  if (prunePhaseLists_) prunePhaseLists();
   while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
     auto components = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
@@ -227,6 +254,7 @@ void Scene::freeDestroyed() {
     if (hasDeadComponents_) {
       std::erase_if(components_, [](Component* c) { return c->destroyPending_; });
       std::erase_if(startQueue_, [](Component* c) { return c->destroyPending_; });
+      prunePhaseLists();
       hasDeadComponents_ = false;
     }
     for (auto& root : roots_) std::erase_if(root->components_, [](auto& c) { return c->destroyPending_; });

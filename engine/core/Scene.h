@@ -91,6 +91,11 @@ class Scene {
   int buildIndex_ = -1;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> components_;  // creation order; dead entries removed at frame end
+  // The components each per-frame hook is still called on, in creation order; those found
+  // not to use it, and destroyed ones, are dropped at the end of the frame.
+  std::vector<Component*> updaters_, lateUpdaters_, physicsSteppers_;
+  bool prunePhaseLists_ = false;
+  void prunePhaseLists();
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
