@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -149,8 +150,9 @@ glm::quat GameObject::rotation() const { return parent_ ? parent_->rotation() * 
 
 glm::vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
 
+// Parents' matrices are affine (translation, rotation, scale), so the cheaper affine inverse serves.
 void GameObject::setPosition(const glm::vec3& world) {
-  localPosition = parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f)) : world;
+  localPosition = parent_ ? glm::vec3(glm::affineInverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f)) : world;
 }
 
 void GameObject::setRotation(const glm::quat& world) {
@@ -167,7 +169,7 @@ glm::vec3 GameObject::transformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 GameObject::inverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(worldMatrix()) * glm::vec4(world, 1.0f));
+  return glm::vec3(glm::affineInverse(worldMatrix()) * glm::vec4(world, 1.0f));
 }
 
 void GameObject::broadcastMessage(std::string_view message) {
