@@ -1,6 +1,7 @@
 #pragma once
 // A small engine for core tests: assets from a temporary folder the test fills, a component
 // that records every callback it gets into a shared list, and a frame stepper.
+#include "TestFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -53,9 +54,7 @@ class CoreTest : public ::testing::Test {
     eng::log::setEchoToStderr(true);
   }
   void writeFile(const std::string& relative, const std::string& text) {
-    auto path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
+    testfiles::writeText(root_, relative, text);
   }
   void frames(int count, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < count; ++i) engine_->runFrame(dt);

@@ -2,6 +2,7 @@
 // An engine with an offscreen window and a renderer, plus helpers to build small scenes out
 // of primitives and read the drawn pixels back. Each test's last frame is kept as a PNG under
 // the build folder (render-tests/) so that a failure can be looked at.
+#include "TestFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -69,9 +70,7 @@ class RenderTest : public ::testing::Test {
   }
 
   void writeFile(const std::string& relative, const std::string& text) {
-    auto path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
+    testfiles::writeText(root_, relative, text);
   }
 
   eng::Camera& addCamera(glm::vec3 position, glm::vec3 target, bool post = false,

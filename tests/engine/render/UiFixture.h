@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine with the UI toolkit: a canvas at the reference resolution, helpers that
 // place rectangles on it, and a pointer driven as a mouse would be.
+#include "TestFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -98,9 +99,7 @@ class UiTest : public ::testing::Test {
   }
 
   void writeFile(const std::string& relative, const std::string& text) {
-    auto path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
+    testfiles::writeText(root_, relative, text);
   }
 
   std::filesystem::path root_;

@@ -2,6 +2,7 @@
 // A drift race with the game's own HUD template on it: the race scene of the race tests (a
 // scripted car, settings, a clean memory profile) plus the HUD object exactly as the tracks
 // carry it. The car's speed for the gauge is set by the test rather than measured.
+#include "TestFiles.h"
 #include "game/race/RaceFixture.h"
 
 #include "engine/anim/RegisterAnimComponents.h"
@@ -70,9 +71,7 @@ class HudFixture : public ::testing::Test {
   }
 
   void write(const std::string& relative, const std::string& text) {
-    auto path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
+    testfiles::writeText(root_, relative, text);
   }
 
   void loadRace() {

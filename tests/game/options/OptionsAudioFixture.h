@@ -2,6 +2,7 @@
 // A small game for the sound components: four clips of known lengths written as WAV files,
 // a settings asset naming them, and three scenes (a menu and two races) that each carry a
 // music object, as the game's scenes do.
+#include "TestFiles.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -58,16 +59,12 @@ class OptionsAudioTest : public ::testing::Test {
   }
 
   void write(const std::string& relative, const std::string& text) {
-    auto path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
+    testfiles::writeText(root_, relative, text);
   }
   void writeClip(const std::string& relative, float seconds) {
     std::vector<std::int16_t> samples(std::size_t(seconds * kClipRate), 1000);
     auto bytes = testwav::wav({1, 1, kClipRate, 16}, testwav::pcm16(samples));
-    auto path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    testfiles::writeBytes(root_, relative, bytes);
   }
   void frames(int count, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < count; ++i) engine_->runFrame(dt);

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "profile/Vexa_API.h"
@@ -36,9 +37,7 @@ class CurrencyApiTest : public ::testing::Test {
     eng::log::setEchoToStderr(true);
   }
   void write(const std::string& relative, const std::string& text) {
-    auto path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
+    testfiles::writeText(root_, relative, text);
   }
 
   std::filesystem::path root_;

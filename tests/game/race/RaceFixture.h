@@ -3,6 +3,7 @@
 // scene, an engine with physics, a clean memory profile and the log lines of the run. The test
 // car's scorer reads the car's real control flag but takes its speed and drifting flag from
 // the test, so a drift can be scripted to the frame.
+#include "TestFiles.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/RegisterAnimComponents.h"
 #include "engine/audio/AudioListener.h"
@@ -105,9 +106,7 @@ class RaceFixture : public ::testing::Test {
   }
 
   void write(const std::string& relative, const std::string& text) {
-    auto path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
+    testfiles::writeText(root_, relative, text);
   }
 
   // Writes the content as the test left it, starts the engine and loads the race scene; the

@@ -2,6 +2,7 @@
 // A tiny game for the UI behaviours: a settings asset naming a half-second sliding sound, an
 // engine with a silent audio system and a memory profile, and helpers that build objects in
 // code the way a scene file would (fields set before the object comes to life).
+#include "TestFiles.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/WavBytes.h"
@@ -57,17 +58,13 @@ class UiBehavioursTest : public ::testing::Test {
   }
 
   void write(const std::string& relative, const std::string& text) {
-    auto path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
+    testfiles::writeText(root_, relative, text);
   }
   void writeClip(const std::string& relative, float seconds) {
     constexpr int kRate = 8000;
     std::vector<std::int16_t> samples(std::size_t(seconds * kRate), 1000);
     auto bytes = testwav::wav({1, 1, kRate, 16}, testwav::pcm16(samples));
-    auto path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    testfiles::writeBytes(root_, relative, bytes);
   }
 
   void frames(int count, float dt = kFrame) {
