@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -142,17 +141,16 @@ glm::mat4 GameObject::worldMatrix() const {
   return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
 }
 
-glm::vec3 GameObject::position() const {
-  return parent_ ? glm::vec3(parent_->worldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
-}
+// Points go through the chain one object at a time (scale, rotate, move), which is the same
+// affine map as the product of the matrices at a fraction of the work of building them.
+glm::vec3 GameObject::position() const { return parent_ ? parent_->transformPoint(localPosition) : localPosition; }
 
 glm::quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
 
 glm::vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
 
-// Parents' matrices are affine (translation, rotation, scale), so the cheaper affine inverse serves.
 void GameObject::setPosition(const glm::vec3& world) {
-  localPosition = parent_ ? glm::vec3(glm::affineInverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f)) : world;
+  localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
 }
 
 void GameObject::setRotation(const glm::quat& world) {
@@ -165,11 +163,15 @@ void GameObject::setPositionAndRotation(const glm::vec3& world, const glm::quat&
 }
 
 glm::vec3 GameObject::transformPoint(const glm::vec3& local) const {
-  return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f));
+  glm::vec3 p = local;
+  for (const GameObject* o = this; o; o = o->parent_) p = o->localPosition + o->localRotation * (o->localScale * p);
+  return p;
 }
 
+// The inverse map undoes the outermost object first, so it walks down from the root.
 glm::vec3 GameObject::inverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::affineInverse(worldMatrix()) * glm::vec4(world, 1.0f));
+  glm::vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
+  return (glm::conjugate(localRotation) * (p - localPosition)) / localScale;
 }
 
 void GameObject::broadcastMessage(std::string_view message) {
