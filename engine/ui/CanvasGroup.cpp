@@ -17,6 +17,7 @@ static void forEachGroupAbove(const GameObject& object, Visit visit) {
 }
 
 bool CanvasGroup::interactableAt(const GameObject& object) {
+  if (alive_ == 0) return true;
   bool interactable = true;
   forEachGroupAbove(object, [&](const CanvasGroup& g) { interactable = interactable && g.interactable; });
   return interactable;

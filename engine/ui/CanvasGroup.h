@@ -13,11 +13,20 @@ class CanvasGroup : public Component {
   bool interactable = true;
   bool blocksRaycasts = true;
 
+  CanvasGroup() { ++alive_; }
+  ~CanvasGroup() override { --alive_; }
+  CanvasGroup(const CanvasGroup&) = delete;
+  CanvasGroup& operator=(const CanvasGroup&) = delete;
+
   static void describeFields(FieldList<CanvasGroup>& f);
 
   // Whether no enabled group on this object or above it switches interaction off. (Alpha and
   // raycast blocking are gathered while walking the tree down instead.)
   static bool interactableAt(const GameObject& object);
+
+ private:
+  // Most screens have no group at all; while none exists, no control needs to look upwards.
+  static inline int alive_ = 0;
 };
 
 }  // namespace eng
