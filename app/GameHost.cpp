@@ -59,6 +59,7 @@ bool GameHost::setUp() {
   if (!options_.script.empty()) script_ = ScriptRunner::fromFile(options_.script);
   // A script goes on past a race's finish to look at the results; only a plain headless race ends there.
   HeadlessRaceReport::endRunAfterFinish = !script_;
+  HeadlessRaceReport::endFreeRide = !script_ && !options_.seconds;
   engine_->loadSceneNow(options_.scene);
   return true;
 }

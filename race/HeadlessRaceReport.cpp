@@ -11,7 +11,7 @@
 #include <cstdio>
 
 void HeadlessRaceReport::describeFields(eng::FieldList<HeadlessRaceReport>& f) {
-  f.add("quitDelay", &HeadlessRaceReport::quitDelay);
+  f.add("quitDelay", &HeadlessRaceReport::quitDelay).add("freeRideSeconds", &HeadlessRaceReport::freeRideSeconds);
 }
 
 int HeadlessRaceReport::starsFor(float score, float target1, float target2, float target3) {
@@ -35,6 +35,7 @@ void HeadlessRaceReport::onUpdate() {
   if (!scene().engine().headless()) return;
   Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
   if (!race || !race->raceStarted) return;
+  leaveFreeRideWhenDue(*race);
   auto second = static_cast<long long>(std::floor(scene().engine().time().time()));
   if (second <= lastReportedSecond_) return;
   lastReportedSecond_ = second;
@@ -59,6 +60,21 @@ void HeadlessRaceReport::printResult(float score, float coins, float t1, float t
                            .c_str());
   std::fflush(stdout);
   if (endRunAfterFinish) startRoutine(quitAfterDelay());
+}
+
+void HeadlessRaceReport::leaveFreeRideWhenDue(const Vexa_GameplayManager& race) {
+  if (race.gameType != Vexa_GameplayManager::GameType::FreeRide || !endFreeRide || leftFreeRide_) return;
+  const double now = scene().engine().time().time();
+  if (freeRideStartedAt_ < 0) freeRideStartedAt_ = now;
+  if (now - freeRideStartedAt_ < double(freeRideSeconds)) return;
+  leftFreeRide_ = true;
+  std::printf("%s\n", figuresLine(race).c_str());
+  std::printf("%s\n", fmt::format("free ride: left after {:.0f} s of driving; a free ride books nothing (--seconds sets "
+                                   "how long a headless run lasts)",
+                                   now - freeRideStartedAt_)
+                           .c_str());
+  std::fflush(stdout);
+  scene().engine().requestQuit();
 }
 
 eng::Routine HeadlessRaceReport::quitAfterDelay() {

@@ -5,6 +5,10 @@
 //
 // A run driven by a script goes on after the finish (its results page is still to be
 // checked), so the executable clears endRunAfterFinish for those.
+//
+// A free ride has no finish. Left to itself a headless one would never end, so a run with
+// nothing else to stop it (no script, no time limit) leaves it after freeRideSeconds of
+// driving, the way a player leaves a free ride: the figures are printed and nothing is booked.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
@@ -17,7 +21,9 @@ class Vexa_GameplayManager;
 class HeadlessRaceReport : public eng::Component {
  public:
   float quitDelay = 1.0f;  // seconds of game time between the result and the end of the run
+  float freeRideSeconds = 100.0f;
   static inline bool endRunAfterFinish = true;
+  static inline bool endFreeRide = true;
 
   static void describeFields(eng::FieldList<HeadlessRaceReport>& f);
 
@@ -33,7 +39,10 @@ class HeadlessRaceReport : public eng::Component {
   void printResult(float score, float coins, float target1, float target2, float target3, float best1, float best2,
                    float best3);
   eng::Routine quitAfterDelay();
+  void leaveFreeRideWhenDue(const Vexa_GameplayManager& race);
 
   eng::Subscription finished_;
   long long lastReportedSecond_ = 0;
+  double freeRideStartedAt_ = -1;  // game time, -1 until a free ride is seen running
+  bool leftFreeRide_ = false;
 };

@@ -17,6 +17,7 @@ set(DRIFT_RACE_E2E_CASES
   second_race_adds_to_the_score_list
   escape_pauses_the_race_timer
   night_free_ride_has_no_clock
+  headless_free_ride_ends_by_itself
 )
 foreach(case IN LISTS DRIFT_RACE_E2E_CASES)
   add_test(NAME e2e.race.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/race_e2e.sh" ${case})

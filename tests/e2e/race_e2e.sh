@@ -61,6 +61,16 @@ night_free_ride_has_no_clock() {
   out="$("$DRIFT" --headless --profile "$profile" --scene "$index" --autopilot --seconds 8 2>&1)" || fail "exited $?"
   expect_contains "$out" "race: time left free"
   grep -q 'Race Completed' <<<"$out" && fail "a free ride finished by itself"
+  grep -q 'free ride: left' <<<"$out" && fail "left the free ride before the --seconds limit"
+  return 0
+}
+
+# With nothing to stop it, a headless free ride is left after its driving time, booking nothing.
+headless_free_ride_ends_by_itself() {
+  index="$("$DRIFT" scenes | awk -F'\t' '$2 == "NightFreeRide" { print $1 }')"
+  out="$(timeout 120 "$DRIFT" --headless --profile "$profile" --scene "$index" --autopilot 2>&1)" || fail "exited $?"
+  expect_contains "$out" "free ride: left after 100 s of driving"
+  if total="$(pref TotalPoints 2>/dev/null)"; then fail "a free ride booked TotalPoints $total"; fi
   return 0
 }
 
