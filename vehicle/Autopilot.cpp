@@ -60,6 +60,7 @@ void Autopilot::describeFields(eng::FieldList<Autopilot>& f) {
   f.add("throttleSlipGain", &Autopilot::throttleSlipGain);
   f.add("offsetAngleGain", &Autopilot::offsetAngleGain);
   f.add("speedGain", &Autopilot::speedGain);
+  f.add("driftSpeedMargin", &Autopilot::driftSpeedMargin);
   f.add("overAngleGain", &Autopilot::overAngleGain);
   f.add("recoverAngle", &Autopilot::recoverAngle);
   f.add("slipDamping", &Autopilot::slipDamping);
@@ -278,7 +279,9 @@ VehicleInput Autopilot::driftDriving(const VehicleController& car, float speedMs
   // throttle is what swings the tail out further.
   float slideError = std::fabs(wantedSlip) - std::fabs(slipAngle);
   float slideTerm = slideError > 0 ? throttleSlipGain * slideError : overAngleGain * slideError;
-  in.throttle = std::clamp(throttleBase + slideTerm + speedGain * (wanted - speedMs), 0.0f, 1.0f);
+  // The planned corner speed is a grip limit; held to it, a slide loses the throttle that keeps
+  // it going and dies halfway round a tight bend.
+  in.throttle = std::clamp(throttleBase + slideTerm + speedGain * (wanted * driftSpeedMargin - speedMs), 0.0f, 1.0f);
   // A slide that dies in the middle of the bend gets another flick.
   if (std::fabs(slipAngle) < 0.35f * std::fabs(wantedSlip) && bend * cornerSide_ > driftBend) in.handbrake = 1.0f;
   return in;

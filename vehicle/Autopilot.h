@@ -44,6 +44,7 @@ class Autopilot : public eng::Component {
   float throttleSlipGain = 0.5f; // throttle per radian of missing slide
   float offsetAngleGain = 2.0f;  // degrees more slide per metre of running wide of the line
   float speedGain = 0.15f;       // throttle per m/s below the planned speed
+  float driftSpeedMargin = 1.2f; // a drift may run this much faster than the planned corner speed
   float overAngleGain = 3.0f;    // throttle taken off per radian of slide beyond the wanted angle
   float recoverAngle = 25.0f;    // degrees of unwanted slide at which it lifts and catches the car
   float slipDamping = 0.08f;     // steer (radians) per rad/s of the slide angle growing

@@ -74,6 +74,24 @@ headless_free_ride_ends_by_itself() {
   return 0
 }
 
+# Every car in the shop can drift: driven by the autopilot, each earns a star on the day track
+# and scores on the night ride (a car that cannot be drifted would be money thrown away).
+every_shipped_car_drifts() {
+  day="$(day_track)"
+  night="$("$DRIFT" scenes | awk -F'\t' '$2 == "NightFreeRide" { print $1 }')"
+  cars="$(grep -c '"car":' "$DRIFT_ASSETS/data/PlayerCars.json")"
+  [ "$cars" -ge 4 ] || fail "only $cars cars in the shop"
+  for ((car = 0; car < cars; car++)); do
+    rm -rf "$profile"
+    "$DRIFT" prefs --profile "$profile" set SelectedPlayerCarIndex int "$car" >/dev/null || fail "setting car $car"
+    out="$("$DRIFT" --headless --profile "$profile" --scene "$day" --autopilot 2>&1)" || fail "car $car: day race exited $?"
+    grep -q '^result: .* stars [123] of 3' <<<"$out" || fail "car $car earned no star: $(grep '^result' <<<"$out")"
+    out="$("$DRIFT" --headless --profile "$profile" --scene "$night" --autopilot --seconds 60 2>&1)" || fail "car $car: night ride exited $?"
+    total="$(grep -o '| total [0-9]*' <<<"$out" | tail -1 | awk '{ print $3 }')"
+    [ "${total:-0}" -gt 500 ] || fail "car $car scored ${total:-nothing} in a minute of the night ride"
+  done
+}
+
 case="${1:?case name}"
 declare -F "$case" >/dev/null || fail "no case $case"
 "$case"
