@@ -89,7 +89,9 @@ void BM_RaceFrame(benchmark::State& state) {
   startedRace(game);
   for (auto _ : state) game.engine->runFrame(eng::Time::kFixedDeltaTime);
 }
-BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames)->Repetitions(3);
+// Seven repetitions each, of which the fastest counts: a run of 2,500 frames is short enough
+// for a busy neighbour to spoil all of three.
+BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames)->Repetitions(7);
 
 void BM_PhysicsStepAlone(benchmark::State& state) {
   HeadlessGame game;
@@ -103,7 +105,7 @@ void BM_PhysicsStepAlone(benchmark::State& state) {
     time.setInPhysicsStep(false);
   }
 }
-BENCHMARK(BM_PhysicsStepAlone)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames)->Repetitions(3);
+BENCHMARK(BM_PhysicsStepAlone)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames)->Repetitions(7);
 
 // The fastest of the repetitions: on a shared machine the others measure the neighbours too.
 class FastestRunReporter : public benchratio::CollectingReporter {

@@ -4,25 +4,20 @@
 
 namespace eng {
 
+double Graphic::fadeClock() { return Engine::exists() ? Engine::get().time().realTime() : 0.0; }
+
 void Graphic::crossFadeColor(glm::vec4 target, float durationSeconds) {
-  if (target == fadeTo_ && fadeElapsed_ < fadeDuration_) return;  // already heading there
-  fadeFrom_ = tint_;
+  if (target == fadeTo_ && fadeElapsed() < fadeDuration_) return;  // already heading there
+  fadeFrom_ = tint();
   fadeTo_ = target;
-  fadeElapsed_ = 0;
+  fadeStartedAt_ = fadeClock();
   fadeDuration_ = durationSeconds;
-  if (durationSeconds <= 0) tint_ = target;
 }
 
-void Graphic::advanceTint(float realSeconds) {
-  if (fadeElapsed_ >= fadeDuration_) {
-    tint_ = fadeTo_;
-    return;
-  }
-  fadeElapsed_ += realSeconds;
-  float t = fadeDuration_ > 0 ? glm::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 1.0f;
-  tint_ = glm::mix(fadeFrom_, fadeTo_, t);
+glm::vec4 Graphic::tint() const {
+  if (fadeDuration_ <= 0) return fadeTo_;
+  const double t = fadeElapsed() / fadeDuration_;
+  return t >= 1.0 ? fadeTo_ : glm::mix(fadeFrom_, fadeTo_, float(std::max(t, 0.0)));
 }
-
-void Graphic::onUpdate() { advanceTint(Engine::get().time().unscaledDeltaTime()); }
 
 }  // namespace eng
