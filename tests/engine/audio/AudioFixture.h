@@ -1,5 +1,6 @@
 #pragma once
 // An engine with an audio system for audio tests, a generator of tone clips, and a frame stepper.
+#include "TestFiles.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -36,9 +37,7 @@ class AudioTest : public ::testing::Test {
     // CTest sets it; this lets the program run on its own too, on machines without a sound card.
     ::setenv("ALSOFT_DRIVERS", "null", 0);
     eng::log::setEchoToStderr(false);
-    root_ = std::filesystem::temp_directory_path() /
-            ("drift-audio-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(root_);
+    root_ = testfiles::freshTestFolder("audio");
     engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
     eng::registerAudioComponents(engine_->registry());
     sink_ = eng::log::addSink([this](eng::log::Level level, std::string_view line) {

@@ -78,4 +78,10 @@ inline std::vector<std::uint8_t> pcm16(const std::vector<std::int16_t>& samples)
   return out;
 }
 
+// A mono 16-bit file of `seconds` held at one level (0 is silence): a clip that only has to exist.
+inline std::vector<std::uint8_t> steadyClip(float seconds, int sampleRate = 8000, std::int16_t level = 1000) {
+  std::vector<std::int16_t> samples(std::size_t(seconds * float(sampleRate)), level);
+  return wav({1, 1, sampleRate, 16}, pcm16(samples));
+}
+
 }  // namespace testwav

@@ -40,10 +40,7 @@ class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     journal().clear();
-    root_ = std::filesystem::temp_directory_path() /
-            ("drift-core-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
+    root_ = testfiles::freshTestFolder("core");
     eng::log::setEchoToStderr(false);
     engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
     engine_->registry().add<Recorder>("Recorder");

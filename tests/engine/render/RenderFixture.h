@@ -40,9 +40,7 @@ class RenderTest : public ::testing::Test {
     testName_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char& c : testName_)
       if (c == '/') c = '_';
-    root_ = std::filesystem::temp_directory_path() / ("drift-render-" + std::to_string(::getpid()) + "-" + testName_);
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
+    root_ = testfiles::freshTestFolder("render");
     eng::log::setEchoToStderr(false);
     eng::QualitySettings::setLevel(2);
     engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});

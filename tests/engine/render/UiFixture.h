@@ -25,12 +25,7 @@ namespace uitest {
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    root_ = std::filesystem::temp_directory_path() / ("drift-ui-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
+    root_ = testfiles::freshTestFolder("ui");
     eng::log::setEchoToStderr(false);
     engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
     eng::registerUiComponents(engine_->registry());

@@ -40,9 +40,7 @@ class GaugeScorer : public racetest::ScriptedScorer {
 class HudFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("drift-hud-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
+    root_ = testfiles::freshTestFolder("hud");
     write("project.json", R"({"layers": {"8": "Vexa_DriftAssister", "9": "Vehicle", "13": "Trigger"}, "tags": ["Player"]})");
     write("build.json", R"({"scenes": [{"name": "Menu", "file": "scenes/Menu.json"}, {"name": "Race", "file": "scenes/Race.json"}]})");
     write("scenes/Menu.json", R"({"objects": []})");

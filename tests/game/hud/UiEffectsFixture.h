@@ -1,6 +1,7 @@
 #pragma once
 // A bare engine with the UI toolkit and the game's UI effects registered, for components that
 // need nothing but a few labels and panels built in code.
+#include "TestFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Label.h"
@@ -21,8 +22,7 @@ namespace hudtest {
 class UiEffectsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() / ("drift-uifx-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root_);
+    root_ = testfiles::freshTestFolder("uifx");
     eng::log::setEchoToStderr(false);
     sink_ = eng::log::addSink([this](eng::log::Level level, std::string_view line) {
       if (level == eng::log::Level::Error) errors.emplace_back(line);

@@ -26,10 +26,7 @@ class OptionsAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     eng::log::setEchoToStderr(false);
-    root_ = std::filesystem::temp_directory_path() /
-            ("drift-options-audio-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
+    root_ = testfiles::freshTestFolder("options-audio");
     writeClip("sounds/menu.wav", 3.0f);
     writeClip("sounds/race.wav", 2.0f);
     writeClip("sounds/crash.wav", 2.5f);
@@ -62,9 +59,7 @@ class OptionsAudioTest : public ::testing::Test {
     testfiles::writeText(root_, relative, text);
   }
   void writeClip(const std::string& relative, float seconds) {
-    std::vector<std::int16_t> samples(std::size_t(seconds * kClipRate), 1000);
-    auto bytes = testwav::wav({1, 1, kClipRate, 16}, testwav::pcm16(samples));
-    testfiles::writeBytes(root_, relative, bytes);
+    testfiles::writeBytes(root_, relative, testwav::steadyClip(seconds, kClipRate));
   }
   void frames(int count, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < count; ++i) engine_->runFrame(dt);

@@ -16,8 +16,7 @@ namespace {
 class CurrencyApiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() / ("drift-api-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root_);
+    root_ = testfiles::freshTestFolder("api");
     write("data/Settings.json", R"({"type":"Vexa_Settings"})");
     write("data/PlayerCars.json", R"({"type":"Vexa_PlayerCars","playerCars":[
         {"car":"templates/Alpha.json","price":0},{"car":"templates/Beta.json","price":5000,"diamond":10}]})");

@@ -1,5 +1,6 @@
 #include "RaceFixture.h"
 
+#include "engine/audio/WavBytes.h"
 #include "engine/core/Collision.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -11,28 +12,6 @@
 
 namespace racetest {
 namespace {
-
-// A tenth of a second of silence as 16-bit mono PCM: enough for a crash clip to exist.
-std::string silentWav() {
-  const std::uint32_t samples = 4410, dataBytes = samples * 2;
-  std::string wav;
-  auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(char((v >> (8 * i)) & 0xff)); };
-  auto put16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back(char((v >> (8 * i)) & 0xff)); };
-  wav += "RIFF";
-  put32(36 + dataBytes);
-  wav += "WAVEfmt ";
-  put32(16);
-  put16(1);
-  put16(1);
-  put32(44100);
-  put32(44100 * 2);
-  put16(2);
-  put16(16);
-  wav += "data";
-  put32(dataBytes);
-  wav.append(dataBytes, '\0');
-  return wav;
-}
 
 class DriftContact : public RaceFixture {
  protected:
@@ -100,7 +79,7 @@ TEST_F(DriftContact, KnocksChangeNothingWhenTheSettingsSaySo) {
 }
 
 TEST_F(DriftContact, ACountedKnockKeepsTheBankedScoreAndSoundsOnlyWhenMoreThanTenPointsAreLost) {
-  write("sounds/crash.wav", silentWav());
+  write("sounds/crash.wav", testwav::steadyClip(0.1f, 44100, 0));  // a crash clip that only has to exist
   settings["crashedAudioClips"] = {"sounds/crash.wav"};
   startRace();
   scorer()->totalDriftPoints = 300;

@@ -70,9 +70,7 @@ inline nlohmann::json testCar(const std::string& name) {
 class RaceFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("drift-race-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
+    root_ = testfiles::freshTestFolder("race");
     write("project.json", R"({"layers": {"8": "Vexa_DriftAssister", "9": "Vehicle", "10": "Track", "11": "Barrier", "13": "Trigger"},
         "tags": ["Player"], "ignoreCollisions": [["Vexa_DriftAssister", "Default"], ["Vexa_DriftAssister", "Vehicle"]]})");
     write("build.json", R"({"scenes": [{"name": "Menu", "file": "scenes/Menu.json"}, {"name": "Race", "file": "scenes/Race.json"}]})");
@@ -107,6 +105,9 @@ class RaceFixture : public ::testing::Test {
 
   void write(const std::string& relative, const std::string& text) {
     testfiles::writeText(root_, relative, text);
+  }
+  void write(const std::string& relative, const std::vector<std::uint8_t>& bytes) {
+    testfiles::writeBytes(root_, relative, bytes);
   }
 
   // Writes the content as the test left it, starts the engine and loads the race scene; the

@@ -31,10 +31,7 @@ class UiBehavioursTest : public ::testing::Test {
  protected:
   void SetUp() override {
     eng::log::setEchoToStderr(false);
-    root_ = std::filesystem::temp_directory_path() /
-            ("drift-uib-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
+    root_ = testfiles::freshTestFolder("uib");
     writeClip("sounds/slide.wav", kSlideClipSeconds);
     write("data/Settings.json", R"({"type":"Vexa_Settings","labelSlideAudioClip":"sounds/slide.wav"})");
     write("project.json", "{}");
@@ -61,10 +58,7 @@ class UiBehavioursTest : public ::testing::Test {
     testfiles::writeText(root_, relative, text);
   }
   void writeClip(const std::string& relative, float seconds) {
-    constexpr int kRate = 8000;
-    std::vector<std::int16_t> samples(std::size_t(seconds * kRate), 1000);
-    auto bytes = testwav::wav({1, 1, kRate, 16}, testwav::pcm16(samples));
-    testfiles::writeBytes(root_, relative, bytes);
+    testfiles::writeBytes(root_, relative, testwav::steadyClip(seconds));
   }
 
   void frames(int count, float dt = kFrame) {
