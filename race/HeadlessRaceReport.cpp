@@ -68,7 +68,6 @@ void HeadlessRaceReport::leaveFreeRideWhenDue(const Vexa_GameplayManager& race) 
   if (freeRideStartedAt_ < 0) freeRideStartedAt_ = now;
   if (now - freeRideStartedAt_ < double(freeRideSeconds)) return;
   leftFreeRide_ = true;
-  std::printf("%s\n", figuresLine(race).c_str());
   std::printf("%s\n", fmt::format("free ride: left after {:.0f} s of driving; a free ride books nothing (--seconds sets "
                                    "how long a headless run lasts)",
                                    now - freeRideStartedAt_)

@@ -8,7 +8,7 @@
 //
 // A free ride has no finish. Left to itself a headless one would never end, so a run with
 // nothing else to stop it (no script, no time limit) leaves it after freeRideSeconds of
-// driving, the way a player leaves a free ride: the figures are printed and nothing is booked.
+// driving, the way a player leaves a free ride: nothing is booked.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
