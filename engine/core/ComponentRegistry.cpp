@@ -23,17 +23,24 @@ bool ComponentRegistry::hasAction(const std::string& typeName, const std::string
 }
 
 void ComponentRegistry::invokeAction(const std::string& typeName, const std::string& action, Component& target,
-                                     const json& argument) const {
+                                     const json& value, Component* sender) const {
   auto type = actions_.find(typeName);
   if (type == actions_.end() || !type->second.count(action)) {
     log::errorf("{} has no operation \"{}\"", typeName, action);
     return;
   }
-  type->second.at(action)(target, argument);
+  type->second.at(action).run(target, value, sender);
 }
 
-void ComponentRegistry::logBadArgument(const std::string& typeName, const std::string& action, const std::string& why) {
-  log::errorf("{}.{}: the argument does not fit: {}", typeName, action, why);
+std::string ComponentRegistry::checkActionValue(const std::string& typeName, const std::string& action,
+                                                const json& value) const {
+  auto type = actions_.find(typeName);
+  if (type == actions_.end() || !type->second.count(action)) return typeName + " has no operation \"" + action + "\"";
+  return type->second.at(action).check(value);
+}
+
+void ComponentRegistry::logBadCall(const std::string& typeName, const std::string& action, const std::string& why) {
+  log::errorf("{}.{}: {}", typeName, action, why);
 }
 
 std::vector<std::string> ComponentRegistry::names() const {

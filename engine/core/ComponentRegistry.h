@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 
 namespace eng {
 
@@ -32,32 +34,27 @@ class ComponentRegistry {
     entries_[name] = std::move(entry);
   }
 
-  // A public operation that a control in content can call by name (see engine/ui/UiCall): no argument, or one
-  // argument read from JSON like a field.
-  template <class T>
-  void addAction(const std::string& typeName, const std::string& action, void (T::*operation)()) {
-    actions_[typeName][action] = [operation](Component& c, const json&) { (static_cast<T&>(c).*operation)(); };
-  }
-  template <class T, class Arg>
-  void addAction(const std::string& typeName, const std::string& action, void (T::*operation)(Arg)) {
-    using Value = std::remove_cvref_t<Arg>;
-    actions_[typeName][action] = [operation, typeName, action](Component& c, const json& argument) {
-      Value value{};
-      FieldContext ctx;
-      ctx.file = typeName + "." + action;
-      try {
-        readField(argument, value, ctx);
-      } catch (const ContentError& e) {
-        logBadArgument(typeName, action, e.what());
-        return;
-      }
-      (static_cast<T&>(c).*operation)(value);
-    };
+  // Operations content may call by name, from a control's onClick or onValueChanged (see
+  // docs/control-bindings.md). One of four shapes, each registered the same way:
+  //   void Op();                         nothing passed
+  //   void Op(Value v);                  the call's "argument", else the control's new value
+  //   void Op(Control& sender);          the control that was operated (a Button, Toggle, ...)
+  //   void Op(Value v, Control& sender); both
+  // Value is anything readField reads (int, float, bool, std::string, an enum...); Control is
+  // any component type.
+  template <class T, class... P>
+  void addAction(const std::string& typeName, const std::string& action, void (T::*operation)(P...)) {
+    actions_[typeName][action] = makeAction<T, P...>(typeName, action, operation);
   }
   bool hasAction(const std::string& typeName, const std::string& action) const;
-  static void logBadArgument(const std::string& typeName, const std::string& action, const std::string& why);
-  // Logs (does not throw) when the argument does not fit.
-  void invokeAction(const std::string& typeName, const std::string& action, Component& target, const json& argument) const;
+  // Runs the operation; a value that does not fit or a sender of the wrong type is logged (a
+  // control of a bad scene must not stop the game) and the operation is not called.
+  void invokeAction(const std::string& typeName, const std::string& action, Component& target, const json& value,
+                    Component* sender = nullptr) const;
+  // Empty when a call with this value could run the operation; else what is wrong with it.
+  // Loaders check every control's calls with it.
+  std::string checkActionValue(const std::string& typeName, const std::string& action, const json& value) const;
+  static void logBadCall(const std::string& typeName, const std::string& action, const std::string& why);
 
   bool has(std::string_view name) const { return entries_.find(std::string(name)) != entries_.end(); }
   // Null for an unknown name.
@@ -71,8 +68,76 @@ class ComponentRegistry {
     std::function<void(Component&, const json&, const FieldContext&)> apply;
   };
   std::map<std::string, Entry, std::less<>> entries_;
-  using Action = std::function<void(Component&, const json&)>;
+  struct Action {
+    std::function<void(Component& target, const json& value, Component* sender)> run;
+    std::function<std::string(const json& value)> check;  // empty: the value fits
+  };
   std::map<std::string, std::map<std::string, Action>> actions_;
+
+  template <class P>
+  static constexpr bool isSender = std::is_lvalue_reference_v<P> && std::is_base_of_v<Component, std::remove_cvref_t<P>>;
+
+  template <class Value>
+  static std::string readActionValue(const json& value, Value& out, const std::string& where) {
+    FieldContext ctx;
+    ctx.file = where;
+    try {
+      readField(value, out, ctx);
+    } catch (const ContentError& e) {
+      return value.is_null() ? "the operation needs a value and the control passes none" : e.problem();
+    }
+    return {};
+  }
+  template <class Sender>
+  static Sender* senderAs(Component* sender, const std::string& typeName, const std::string& action) {
+    auto* typed = dynamic_cast<Sender*>(sender);
+    if (!typed) logBadCall(typeName, action, "the operation must be called by a control of its sender type");
+    return typed;
+  }
+
+  template <class T, class... P>
+  static Action makeAction(const std::string& typeName, const std::string& action, void (T::*operation)(P...)) {
+    const std::string where = typeName + "." + action;
+    Action a;
+    if constexpr (sizeof...(P) == 0) {
+      a.run = [operation](Component& c, const json&, Component*) { (static_cast<T&>(c).*operation)(); };
+      a.check = [](const json&) { return std::string(); };
+    } else if constexpr (sizeof...(P) == 1 && (isSender<P> && ...)) {
+      using Sender = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<P...>>>;
+      a.run = [operation, typeName, action](Component& c, const json&, Component* sender) {
+        if (auto* s = senderAs<Sender>(sender, typeName, action)) (static_cast<T&>(c).*operation)(*s);
+      };
+      a.check = [](const json&) { return std::string(); };
+    } else if constexpr (sizeof...(P) == 1) {
+      using Value = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<P...>>>;
+      a.run = [operation, typeName, action, where](Component& c, const json& value, Component*) {
+        Value v{};
+        if (std::string why = readActionValue(value, v, where); !why.empty()) return logBadCall(typeName, action, why);
+        (static_cast<T&>(c).*operation)(v);
+      };
+      a.check = [where](const json& value) {
+        Value v{};
+        return readActionValue(value, v, where);
+      };
+    } else {
+      static_assert(sizeof...(P) == 2, "an operation takes at most a value and its sender");
+      using Types = std::tuple<P...>;
+      using Value = std::remove_cvref_t<std::tuple_element_t<0, Types>>;
+      using SenderParam = std::tuple_element_t<1, Types>;
+      static_assert(isSender<SenderParam>, "an operation's second parameter is the control that called it");
+      using Sender = std::remove_cvref_t<SenderParam>;
+      a.run = [operation, typeName, action, where](Component& c, const json& value, Component* sender) {
+        Value v{};
+        if (std::string why = readActionValue(value, v, where); !why.empty()) return logBadCall(typeName, action, why);
+        if (auto* s = senderAs<Sender>(sender, typeName, action)) (static_cast<T&>(c).*operation)(v, *s);
+      };
+      a.check = [where](const json& value) {
+        Value v{};
+        return readActionValue(value, v, where);
+      };
+    }
+    return a;
+  }
 };
 
 }  // namespace eng

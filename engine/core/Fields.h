@@ -30,6 +30,7 @@ namespace eng {
 using json = nlohmann::json;
 
 class Layers;
+class ComponentRegistry;
 
 // What a field reader needs besides the value: where it is (for errors), how to find other
 // objects of the same file, where to leave work for after every object exists.
@@ -38,6 +39,7 @@ struct FieldContext {
   std::string pointer;  // JSON pointer of the value being read
   Assets* assets = nullptr;
   const Layers* layers = nullptr;
+  const ComponentRegistry* registry = nullptr;  // to check the operations controls call
   std::function<GameObject*(std::string_view path)> findObject;
   std::vector<std::function<void()>>* deferred = nullptr;
 

@@ -19,6 +19,7 @@ FieldContext SceneLoader::contextFor(const std::string& file, GameObject* fileRo
   ctx.file = file;
   ctx.assets = &engine_.assets();
   ctx.layers = &engine_.layers();
+  ctx.registry = &engine_.registry();
   ctx.deferred = &deferred_;
   if (fileRoot) {
     ctx.findObject = [fileRoot](std::string_view path) -> GameObject* {

@@ -9,7 +9,7 @@ namespace eng {
 
 class Button : public Selectable {
  public:
-  UiAction<> onClick;
+  UiAction<> onClick{*this};
 
   static void describeFields(FieldList<Button>& f);
 

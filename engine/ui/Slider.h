@@ -21,7 +21,7 @@ class Slider : public Selectable {
   SliderDirection direction = SliderDirection::LeftToRight;
   Ref<RectTransform> fillRect;    // stretched from the start to the value
   Ref<RectTransform> handleRect;  // placed at the value
-  UiAction<float> onValueChanged;
+  UiAction<float> onValueChanged{*this};
 
   static void describeFields(FieldList<Slider>& f);
 

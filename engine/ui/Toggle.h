@@ -11,7 +11,7 @@ class Toggle : public Selectable {
  public:
   Ref<Graphic> graphic;  // the checkmark, shown while on
   Ref<ToggleGroup> group;
-  UiAction<bool> onValueChanged;
+  UiAction<bool> onValueChanged{*this};
 
   static void describeFields(FieldList<Toggle>& f);
 

@@ -1,6 +1,7 @@
 #pragma once
 // What a control does when used: the calls written in the scene file, then the listeners code
-// subscribed. Invoking it from code runs both, exactly as the player's click would.
+// subscribed. Invoking it from code runs both, exactly as the player's click would, and hands
+// the calls the control that owns the action as their sender.
 #include "engine/core/Event.h"
 #include "engine/ui/UiCall.h"
 
@@ -13,6 +14,11 @@ class UiAction {
  public:
   using Handler = typename Event<Args...>::Handler;
 
+  // The control the action belongs to, handed to operations that take their sender.
+  explicit UiAction(Component& owner) : owner_(&owner) {}
+  UiAction(const UiAction&) = delete;
+  UiAction& operator=(const UiAction&) = delete;
+
   typename Event<Args...>::Id subscribe(Handler handler) { return listeners_.subscribe(std::move(handler)); }
   void unsubscribe(typename Event<Args...>::Id id) { listeners_.unsubscribe(id); }
   void removeAllListeners() { listeners_.clear(); }
@@ -21,9 +27,12 @@ class UiAction {
 
   void invoke(Args... args) const {
     json value = toJson(args...);
-    for (const UiCall& call : calls) call.invoke(value);
+    for (const UiCall& call : calls) call.invoke(value, owner_);
     listeners_.raise(args...);
   }
+
+  // A value of the kind this control passes, for checking the calls at load.
+  static json sampleValue() { return toJson(Args{}...); }
 
   std::vector<UiCall> calls;
 
@@ -32,12 +41,13 @@ class UiAction {
   template <class T>
   static json toJson(const T& value) { return value; }
 
+  Component* owner_;
   Event<Args...> listeners_;
 };
 
 template <class... Args>
 void readField(const json& j, UiAction<Args...>& out, const FieldContext& ctx) {
-  readField(j, out.calls, ctx);
+  readCalls(j, out.calls, UiAction<Args...>::sampleValue(), ctx);
 }
 
 }  // namespace eng

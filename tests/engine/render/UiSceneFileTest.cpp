@@ -5,46 +5,48 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiCallReceiver.h"
 
 using namespace uitest;
 
 namespace {
 
-// A menu component as the game writes them: operations scene controls call by name.
-class MenuStandIn : public eng::Component, public eng::UiCallReceiver {
+// A menu component as the game writes them: operations scene controls call by name, one of
+// each shape an operation may take.
+class MenuStandIn : public eng::Component {
  public:
   std::vector<std::string> calls;
-  void onUiCall(std::string_view call, const eng::json& argument) override {
-    calls.push_back(std::string(call) + "(" + (argument.is_null() ? "" : argument.dump()) + ")");
-  }
+  void OpenScene(int index) { calls.push_back("OpenScene(" + std::to_string(index) + ")"); }
+  void Quit() { calls.push_back("Quit()"); }
+  void SetSkipIntro(bool on) { calls.push_back(std::string("SetSkipIntro(") + (on ? "true" : "false") + ")"); }
+  void SetVolume(float v) { calls.push_back("SetVolume(" + eng::json(v).dump() + ")"); }
+  void Chose(eng::Toggle& sender) { calls.push_back("Chose(" + sender.gameObject().name + ")"); }
+  void Pick(std::string item, eng::Button& sender) { calls.push_back("Pick(" + item + " by " + sender.gameObject().name + ")"); }
 };
 
 // Reloads the scene from a click, as a restart button does.
 class Restarter : public eng::Component {
  public:
   static inline int reloads = 0;
-  void onMessage(std::string_view name) override {
-    if (name != "Restart") return;
+  void Restart() {
     ++reloads;
     eng::Engine::get().loadScene(0);
   }
-};
-
-// An ordinary component only hears calls without an argument, as named messages.
-class MessageListener : public eng::Component {
- public:
-  std::vector<std::string> messages;
-  void onMessage(std::string_view name) override { messages.emplace_back(name); }
 };
 
 class UiSceneFileTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    engine_->registry().add<MenuStandIn>("MenuStandIn");
-    engine_->registry().add<MessageListener>("MessageListener");
-    engine_->registry().add<Restarter>("Restarter");
+    auto& registry = engine_->registry();
+    registry.add<MenuStandIn>("MenuStandIn");
+    registry.addAction<MenuStandIn>("MenuStandIn", "OpenScene", &MenuStandIn::OpenScene);
+    registry.addAction<MenuStandIn>("MenuStandIn", "Quit", &MenuStandIn::Quit);
+    registry.addAction<MenuStandIn>("MenuStandIn", "SetSkipIntro", &MenuStandIn::SetSkipIntro);
+    registry.addAction<MenuStandIn>("MenuStandIn", "SetVolume", &MenuStandIn::SetVolume);
+    registry.addAction<MenuStandIn>("MenuStandIn", "Chose", &MenuStandIn::Chose);
+    registry.addAction<MenuStandIn>("MenuStandIn", "Pick", &MenuStandIn::Pick);
+    registry.add<Restarter>("Restarter");
+    registry.addAction<Restarter>("Restarter", "Restart", &Restarter::Restart);
   }
   std::string load(const std::string& scene) {
     writeFile("build.json", R"({"scenes":[{"name":"Menu","file":"menu.json"}]})");
@@ -60,7 +62,7 @@ class UiSceneFileTest : public UiTest {
 };
 
 const char* kMenu = R"({"objects":[
-  {"name":"Menu","components":[{"type":"MenuStandIn"},{"type":"MessageListener"}]},
+  {"name":"Menu","components":[{"type":"MenuStandIn"}]},
   {"name":"Canvas","components":[{"type":"Canvas","sortOrder":2}],"children":[
     {"name":"Play","components":[
       {"type":"RectTransform","anchoredPosition":[0,200],"sizeDelta":[300,90]},
@@ -72,7 +74,10 @@ const char* kMenu = R"({"objects":[
       {"type":"Label","text":"PLAY","fontSize":48,"fontStyle":"Bold","alignment":"MiddleCenter","color":[1,1,1]}]}]},
     {"name":"SkipIntro","components":[
       {"type":"RectTransform","sizeDelta":[60,60]},{"type":"Image"},
-      {"type":"Toggle","isOn":false,"onValueChanged":[{"target":"Menu","call":"SetSkipIntro"}]}]},
+      {"type":"Toggle","isOn":false,"onValueChanged":[{"target":"Menu","call":"SetSkipIntro"},{"target":"Menu","call":"Chose"}]}]},
+    {"name":"Shop","components":[
+      {"type":"RectTransform","anchoredPosition":[600,200],"sizeDelta":[60,60]},{"type":"Image"},
+      {"type":"Button","onClick":[{"target":"Menu","call":"Pick","argument":"wheels"}]}]},
     {"name":"Volume","components":[
       {"type":"RectTransform","anchoredPosition":[0,-200],"sizeDelta":[1000,40]},{"type":"Image"},
       {"type":"Slider","minValue":0,"maxValue":1,"value":0.5,
@@ -83,18 +88,19 @@ const char* kMenu = R"({"objects":[
 TEST_F(UiSceneFileTest, ControlsOfASceneFileCallTheirTargetsOperations) {
   ASSERT_EQ(load(kMenu), "");
   auto* menu = engine_->scene().find("Menu")->getComponent<MenuStandIn>();
-  auto* listener = engine_->scene().find("Menu")->getComponent<MessageListener>();
   frames(1);
 
   EXPECT_EQ(scriptClick("Canvas/Play"), eng::UiClickResult::Clicked);
   EXPECT_EQ(scriptClick("Canvas/SkipIntro"), eng::UiClickResult::Clicked);
+  EXPECT_EQ(scriptClick("Canvas/Shop"), eng::UiClickResult::Clicked);
   engine_->scene().find("Canvas/Volume")->getComponent<eng::Slider>()->setValue(0.25f);
-  EXPECT_EQ(menu->calls, (std::vector<std::string>{"OpenScene(3)", "Quit()", "SetSkipIntro(true)", "SetVolume(0.25)"}));
-  EXPECT_EQ(listener->messages, std::vector<std::string>{"Quit"}) << "a call with an argument is no plain message";
+  EXPECT_EQ(menu->calls, (std::vector<std::string>{"OpenScene(3)", "Quit()", "SetSkipIntro(true)", "Chose(SkipIntro)",
+                                                   "Pick(wheels by Shop)", "SetVolume(0.25)"}));
 
-  // Invoking the listeners directly is what a keyboard shortcut does.
-  engine_->scene().find("Canvas/Play")->getComponent<eng::Button>()->onClick.invoke();
-  EXPECT_EQ(menu->calls.size(), 6u);
+  // Invoking the listeners directly is what a keyboard shortcut does; the button is still the sender.
+  menu->calls.clear();
+  engine_->scene().find("Canvas/Shop")->getComponent<eng::Button>()->onClick.invoke();
+  EXPECT_EQ(menu->calls, std::vector<std::string>{"Pick(wheels by Shop)"});
 
   std::string text;
   ASSERT_TRUE(ui_->labelText("Canvas/Play/Text", text));
@@ -137,6 +143,17 @@ TEST_F(UiSceneFileTest, BadControlsNameTheFileAndTheField) {
       {R"([{"type":"Label","alignment":"Centre"}])", "/components/0/alignment: unknown value \"Centre\""},
       {R"([{"type":"Button","onClick":[{"target":"X"}]}])", "/components/0/onClick/0: a call needs the name"},
       {R"([{"type":"Button","onClick":[{"target":"Nowhere","call":"Go"}]}])", "no object \"Nowhere\""},
+      // Every call is checked at load: the operation exists on the target, the value fits it.
+      {R"([{"type":"MenuStandIn"},{"type":"Button","onClick":[{"target":"X","call":"Explode"}]}])",
+       "/components/1/onClick/0/call: no component of \"X\" has the operation \"Explode\""},
+      {R"([{"type":"MenuStandIn"},{"type":"Button","onClick":[{"target":"X","call":"Quit","component":"Restarter"}]}])",
+       "no Restarter on \"X\" has the operation \"Quit\""},
+      {R"([{"type":"MenuStandIn"},{"type":"Button","onClick":[{"target":"X","call":"OpenScene"}]}])",
+       "/components/1/onClick/0: MenuStandIn.OpenScene: the operation needs a value and the control passes none"},
+      {R"([{"type":"MenuStandIn"},{"type":"Button","onClick":[{"target":"X","call":"OpenScene","argument":"three"}]}])",
+       "MenuStandIn.OpenScene: expected a whole number"},
+      {R"([{"type":"MenuStandIn"},{"type":"Slider","onValueChanged":[{"target":"X","call":"SetSkipIntro"}]}])",
+       "MenuStandIn.SetSkipIntro: expected true or false"},
       {R"([{"type":"Button","colors":{"normal":[1,1,1]}}])", "/components/0/colors: no field \"normal\""},
       {R"([{"type":"Image","texture":"missing.png"}])", "cannot load asset \"missing.png\""},
       {R"([{"type":"RectTransform","pivot":"middle"}])", "/components/0/pivot"},
