@@ -1,6 +1,8 @@
 #include "race/RegisterHudComponents.h"
 
 #include "race/RaceControls.h"
+#include "race/RaceCountdown.h"
+#include "race/RaceResultScore.h"
 #include "race/Vexa_InfoDisplayer.h"
 #include "race/Vexa_UICanvasManager.h"
 #include "race/Vexa_UISpeedLimitDisplayer.h"
@@ -12,6 +14,8 @@ void registerHudComponents(eng::ComponentRegistry& registry) {
                                                  &Vexa_UISpeedLimitDisplayer::CloseInfo);
   registry.add<Vexa_InfoDisplayer>("Vexa_InfoDisplayer");
   registry.addAction<Vexa_InfoDisplayer>("Vexa_InfoDisplayer", "CloseInfo", &Vexa_InfoDisplayer::CloseInfo);
+  registry.add<RaceCountdown>("RaceCountdown");
+  registry.add<RaceResultScore>("RaceResultScore");
   registry.add<RaceControls>("RaceControls");
   registry.addAction<RaceControls>("RaceControls", "Pause", &RaceControls::Pause);
   registry.addAction<RaceControls>("RaceControls", "Restart", &RaceControls::Restart);

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 
 eng::Event<Vexa_PlayerManager*> Vexa_GameplayManager::OnPlayerSpawned;
 eng::Event<> Vexa_GameplayManager::OnRaceStarted;
@@ -107,6 +108,7 @@ eng::Routine Vexa_GameplayManager::LoadStats() {
 eng::Routine Vexa_GameplayManager::StartRace() {
   eng::log::info("Race Started");
   if (TypedPrefs::LoadBool("SkipIntro", false)) countDown = 0;
+  startsAt_ = scene().engine().time().time() + double(countDown);
   if (countDown != 0) startRoutine(IntroCamera());
   co_await eng::WaitSeconds{countDown};
   // A finish booked during the countdown (a scene control) ends the race before it starts.
@@ -134,6 +136,11 @@ eng::Routine Vexa_GameplayManager::IntroCamera() {
   co_await eng::WaitSeconds{countDown};
   if (held) held->setParent(nullptr, true);
   co_await eng::WaitFrame{};
+}
+
+float Vexa_GameplayManager::secondsToStart() const {
+  if (startsAt_ < 0) return std::numeric_limits<float>::infinity();
+  return float(startsAt_ - scene().engine().time().time());
 }
 
 void Vexa_GameplayManager::disableIntroAnimator() {
@@ -185,6 +192,7 @@ void Vexa_GameplayManager::FinishRace() {
     coins = scorer->currentCoins;
     scorer->currentDriftPoints = 0;
   }
+  bookedScore_ = playerScore;
   bookTotalPoints(playerScore);
   float playerCoins = pending / 10.0f + static_cast<float>(coins);
   Vexa_API::AddCurrency(static_cast<int>(playerCoins));  // toward zero: the finish pays whole coins only

@@ -63,6 +63,11 @@ class Vexa_GameplayManager : public eng::Component, public eng::SceneSingleton<V
 
   // True once the result of this race has been booked.
   bool raceFinished() const { return finished_; }
+  // Game seconds until the car is handed to the player: above 0 through the intro, 0 or less
+  // once the race runs (how long ago it started), infinite before the intro has begun.
+  float secondsToStart() const;
+  // The points this race booked, pending drift included; 0 until the finish.
+  float bookedScore() const { return bookedScore_; }
 
   void onCreated() override;
   void onStart() override;
@@ -84,6 +89,8 @@ class Vexa_GameplayManager : public eng::Component, public eng::SceneSingleton<V
   void showReplayPanel();
 
   bool finished_ = false;
+  float bookedScore_ = 0;
+  double startsAt_ = -1;  // game time the intro ends; -1 until it begins
 };
 
 std::span<const char* const> enumNames(Vexa_GameplayManager::GameType);

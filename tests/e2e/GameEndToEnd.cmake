@@ -3,6 +3,7 @@
 set(DRIFT_HUD_E2E_CASES
   results_page_shows_stars_and_best_scores
   escape_and_pause_button_open_the_pause_panel
+  countdown_counts_three_two_one_go
 )
 foreach(case IN LISTS DRIFT_HUD_E2E_CASES)
   add_test(NAME e2e.hud.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/hud.sh" ${case})

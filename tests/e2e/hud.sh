@@ -7,7 +7,9 @@ set -uo pipefail
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-day_track=1
+scene_index() { "$DRIFT" scenes | awk -F'\t' -v name="$1" '$2 == name { print $1 }'; }
+day_track="$(scene_index DayTrack)"
+[ -n "$day_track" ] || fail "no DayTrack in the build order"
 
 # Seconds of game time from the start of the scene to the finish of a timed race.
 race_length() {
@@ -28,7 +30,7 @@ PY
 results_page_shows_stars_and_best_scores() {
   # A first run tells what the autopilot's race earns; a second, on a fresh profile, looks at
   # the results page of the same race.
-  out="$("$DRIFT" --headless --profile "$work/first" --scene $day_track --autopilot 2>&1)" || fail "race exited $?: $out"
+  out="$("$DRIFT" --headless --profile "$work/first" --scene "$day_track" --autopilot 2>&1)" || fail "race exited $?: $out"
   result="$(grep '^result:' <<<"$out")" || fail "no result line in: $out"
   stars=$(sed -E 's/.*stars ([0-3]) of 3.*/\1/' <<<"$result")
   read -r best1 best2 best3 < <(sed -E 's/.*best scores ([0-9]+), ([0-9]+), ([0-9]+).*/\1 \2 \3/' <<<"$result")
@@ -45,6 +47,9 @@ results_page_shows_stars_and_best_scores() {
     echo "expect-text HUD/GameOverPanel/Card/ScoresPanel/BestScore1 1st High Score: $best1"
     echo "expect-text HUD/GameOverPanel/Card/ScoresPanel/BestScore2 2nd High Score: $best2"
     echo "expect-text HUD/GameOverPanel/Card/ScoresPanel/BestScore3 3rd High Score: $best3"
+    # A fresh profile's only race is its best: the player's own score is the first of the list.
+    echo "expect-text HUD/GameOverPanel/Card/YourScore/Score $best1"
+    echo "expect-active HUD/GameOverPanel/Card/YourScore/NewBest $([ "$best1" -gt 0 ] && echo true || echo false)"
     echo "screenshot $work/results.png"
     echo "click HUD/GameOverPanel/Card/Buttons/Replay"
     echo "wait 0.1"
@@ -52,7 +57,7 @@ results_page_shows_stars_and_best_scores() {
     echo "expect-active HUD/GameOverPanel false"
     echo "quit"
   } >"$work/results.txt"
-  out="$("$DRIFT" --headless --profile "$work/second" --scene $day_track --autopilot --script "$work/results.txt" 2>&1)" ||
+  out="$("$DRIFT" --headless --profile "$work/second" --scene "$day_track" --autopilot --script "$work/results.txt" 2>&1)" ||
     fail "the results page is not as the race said: $out"
   [ -s "$work/results.png" ] || fail "the script did not reach the results page: $out"
   if [ -n "${DRIFT_E2E_KEEP:-}" ]; then cp "$work/results.png" "$DRIFT_E2E_KEEP/hud-results.png"; fi
@@ -84,10 +89,44 @@ screenshot PAUSE_SHOT
 quit
 S
   sed -i "s#PAUSE_SHOT#$work/pause.png#" "$work/pause.txt"
-  out="$("$DRIFT" --headless --profile "$work/profile" --scene $day_track --autopilot --script "$work/pause.txt" 2>&1)" ||
+  out="$("$DRIFT" --headless --profile "$work/profile" --scene "$day_track" --autopilot --script "$work/pause.txt" 2>&1)" ||
     fail "the pause panel did not follow: $out"
   [ -s "$work/pause.png" ] || fail "the script did not run to its end: $out"
   [ "$("$DRIFT" prefs --profile "$work/profile" get SkipIntro)" = 1 ] || fail "the skip-intro switch was not stored"
+}
+
+countdown_counts_three_two_one_go() {
+  # The day track's intro lasts four seconds: nothing for the first, then 3, 2, 1 a second
+  # each, GO! as the car is handed over, and nothing again a second later. A skipped intro
+  # still says GO!.
+  cat >"$work/countdown.txt" <<S
+wait 0.9
+expect-active Countdown/Number false
+wait 0.4
+expect-text Countdown/Number 3
+screenshot $work/countdown3.png
+wait 1
+expect-text Countdown/Number 2
+wait 1
+expect-text Countdown/Number 1
+expect-active HUD/GamePlayPanel false
+wait 1
+expect-text Countdown/Number GO!
+expect-active HUD/GamePlayPanel true
+screenshot $work/countdown-go.png
+wait 1.2
+expect-active Countdown/Number false
+quit
+S
+  out="$("$DRIFT" --headless --profile "$work/profile" --scene "$day_track" --script "$work/countdown.txt" 2>&1)" ||
+    fail "the countdown is not as it should be: $out"
+  [ -s "$work/countdown-go.png" ] || fail "the script did not reach GO!: $out"
+  if [ -n "${DRIFT_E2E_KEEP:-}" ]; then cp "$work"/countdown*.png "$DRIFT_E2E_KEEP/"; fi
+  "$DRIFT" prefs --profile "$work/skip" set SkipIntro int 1 >/dev/null || fail "cannot store SkipIntro"
+  printf 'wait 0.3\nexpect-text Countdown/Number GO!\nquit\n' >"$work/skip.txt"
+  out="$("$DRIFT" --headless --profile "$work/skip" --scene "$day_track" --script "$work/skip.txt" 2>&1)" ||
+    fail "a skipped intro does not say GO!: $out"
+  return 0
 }
 
 "$1"

@@ -43,7 +43,7 @@ TEST_F(HudLayout, NoPanelsOverlapOrLeaveTheScreenFromWideToSquareScreens) {
             "GamePlayPanel/SpeedGauge"}},
       {"GamePlayPanel/Time", {"GamePlayPanel/Time/CountDown", "GamePlayPanel/Combo", "GamePlayPanel/Combo/Caption"}},
       {"", {"GameOverPanel/Card"}},
-      {"GameOverPanel/Card", {"GameOverPanel/Card/Title", "GameOverPanel/Card/StarsPanel", "GameOverPanel/Card/CoinsPanel",
+      {"GameOverPanel/Card", {"GameOverPanel/Card/Title", "GameOverPanel/Card/StarsPanel", "GameOverPanel/Card/YourScore", "GameOverPanel/Card/CoinsPanel",
                               "GameOverPanel/Card/BonusPanel", "GameOverPanel/Card/ScoresPanel", "GameOverPanel/Card/Buttons"}},
       {"GameOverPanel/Card/Buttons", {"GameOverPanel/Card/Buttons/Restart", "GameOverPanel/Card/Buttons/Replay",
                                       "GameOverPanel/Card/Buttons/Quit"}},
