@@ -152,6 +152,12 @@ int GameHost::run() {
       std::fprintf(stderr, "drift: %s\n", script_->failure().c_str());
       exitCode_ = 1;
     }
+    if (store_ && store_->failedWrites() > 0) {
+      // The player was told in the window; a test or a script must not take the run for a success.
+      std::fprintf(stderr, "drift: progress could not be saved (%d refused writes): %s\n", store_->failedWrites(),
+                   store_->lastFailure().c_str());
+      exitCode_ = 1;
+    }
     if (!options_.screenshot.empty()) {
       if (auto error = takeScreenshot(options_.screenshot); !error.empty()) {
         std::fprintf(stderr, "drift: screenshot %s: %s\n", options_.screenshot.c_str(), error.c_str());

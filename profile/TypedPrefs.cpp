@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrefsBatch.h"
 #include "engine/core/PrefsStore.h"
 #include "profile/Base64.h"
 
@@ -30,14 +31,19 @@ T elementFromBits(std::uint32_t bits) {
 }
 
 template <class T>
-bool storeArray(std::string_view key, ArrayType type, std::span<const T> values) {
+std::string arrayText(ArrayType type, std::span<const T> values) {
   std::vector<std::uint8_t> block(1 + 4 * values.size());
   block[0] = type;
   for (std::size_t k = 0; k < values.size(); ++k) {
     std::uint32_t bits = elementBits(values[k]);
     for (int b = 0; b < 4; ++b) block[1 + 4 * k + b] = std::uint8_t(bits >> (8 * b));  // whatever the host's order
   }
-  return eng::activePrefs().setString(key, Base64::encode(block));
+  return Base64::encode(block);
+}
+
+template <class T>
+bool storeArray(std::string_view key, ArrayType type, std::span<const T> values) {
+  return eng::activePrefs().setString(key, arrayText(type, values));
 }
 
 template <class T>
@@ -96,4 +102,19 @@ bool TypedPrefs::StoreIntArray(std::string_view key, std::span<const std::int32_
 
 std::vector<std::int32_t> TypedPrefs::LoadIntArray(std::string_view key) {
   return loadArray<std::int32_t>(key, kIntArray, "Int32");
+}
+
+void TypedPrefs::StoreBool(eng::PrefsBatch& batch, std::string_view key, bool value) { batch.setInt(key, value ? 1 : 0); }
+
+void TypedPrefs::StoreColor(eng::PrefsBatch& batch, std::string_view key, const glm::vec4& rgba) {
+  const float components[4] = {rgba.r, rgba.g, rgba.b, rgba.a};
+  StoreFloatArray(batch, key, components);
+}
+
+void TypedPrefs::StoreFloatArray(eng::PrefsBatch& batch, std::string_view key, std::span<const float> values) {
+  batch.setString(key, arrayText(kFloatArray, values));
+}
+
+void TypedPrefs::StoreIntArray(eng::PrefsBatch& batch, std::string_view key, std::span<const std::int32_t> values) {
+  batch.setString(key, arrayText(kIntArray, values));
 }

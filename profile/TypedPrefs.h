@@ -9,12 +9,19 @@
 //
 // A stored text with a wrong length or type code reads as an empty array after a logged error
 // and is left as it is.
+//
+// Each Store has a twin that puts the write in an eng::PrefsBatch instead, for writes that
+// must be stored together with others (see eng::PrefsBatch).
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include <glm/vec4.hpp>
+
+namespace eng {
+class PrefsBatch;
+}
 
 class TypedPrefs {
  public:
@@ -32,4 +39,9 @@ class TypedPrefs {
 
   static bool StoreIntArray(std::string_view key, std::span<const std::int32_t> values);
   static std::vector<std::int32_t> LoadIntArray(std::string_view key);  // empty when absent or unreadable
+
+  static void StoreBool(eng::PrefsBatch& batch, std::string_view key, bool value);
+  static void StoreColor(eng::PrefsBatch& batch, std::string_view key, const glm::vec4& rgba);
+  static void StoreFloatArray(eng::PrefsBatch& batch, std::string_view key, std::span<const float> values);
+  static void StoreIntArray(eng::PrefsBatch& batch, std::string_view key, std::span<const std::int32_t> values);
 };

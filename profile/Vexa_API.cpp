@@ -1,5 +1,6 @@
 #include "profile/Vexa_API.h"
 
+#include "engine/core/PrefsBatch.h"
 #include "engine/core/PrefsStore.h"
 #include "profile/Vexa_PlayerCars.h"
 #include "profile/Vexa_Settings.h"
@@ -12,17 +13,20 @@ namespace {
 // Balances wrap like 32-bit ints; there is no bound on either side.
 int wrappingAdd(int a, int b) { return int(std::uint32_t(a) + std::uint32_t(b)); }
 int wrappingSubtract(int a, int b) { return int(std::uint32_t(a) - std::uint32_t(b)); }
+
+int startCurrency() {
+  const Vexa_Settings* settings = Vexa_Settings::Instance();
+  return settings ? settings->startCurrency : 10000;
+}
+
+int startDiamonds() {
+  const Vexa_Settings* settings = Vexa_Settings::Instance();
+  return settings ? settings->startDiamonds : 0;
+}
 }  // namespace
 
-int Vexa_API::GetCurrency() {
-  const Vexa_Settings* settings = Vexa_Settings::Instance();
-  return eng::activePrefs().getInt("Currency", settings ? settings->startCurrency : 10000);
-}
-
-int Vexa_API::GetDiamond() {
-  const Vexa_Settings* settings = Vexa_Settings::Instance();
-  return eng::activePrefs().getInt("Diamond", settings ? settings->startDiamonds : 0);
-}
+int Vexa_API::GetCurrency() { return eng::activePrefs().getInt("Currency", startCurrency()); }
+int Vexa_API::GetDiamond() { return eng::activePrefs().getInt("Diamond", startDiamonds()); }
 
 void Vexa_API::store(const char* key, int value) {
   eng::activePrefs().setInt(key, value);
@@ -33,6 +37,25 @@ void Vexa_API::ConsumeCurrency(int consume) { store("Currency", wrappingSubtract
 void Vexa_API::AddCurrency(int add) { store("Currency", wrappingAdd(add, GetCurrency())); }
 void Vexa_API::ConsumeDiamond(int consume) { store("Diamond", wrappingSubtract(GetDiamond(), consume)); }
 void Vexa_API::AddDiamond(int add) { store("Diamond", wrappingAdd(add, GetDiamond())); }
+
+void Vexa_API::ConsumeCurrency(eng::PrefsBatch& batch, int consume) {
+  batch.setInt("Currency", wrappingSubtract(batch.getInt("Currency", startCurrency()), consume));
+}
+void Vexa_API::AddCurrency(eng::PrefsBatch& batch, int add) {
+  batch.setInt("Currency", wrappingAdd(add, batch.getInt("Currency", startCurrency())));
+}
+void Vexa_API::ConsumeDiamond(eng::PrefsBatch& batch, int consume) {
+  batch.setInt("Diamond", wrappingSubtract(batch.getInt("Diamond", startDiamonds()), consume));
+}
+void Vexa_API::AddDiamond(eng::PrefsBatch& batch, int add) {
+  batch.setInt("Diamond", wrappingAdd(add, batch.getInt("Diamond", startDiamonds())));
+}
+
+bool Vexa_API::Commit(eng::PrefsBatch& batch) {
+  bool stored = batch.commit();
+  if (stored && OnPlayerCoinsChanged.hasHandlers()) OnPlayerCoinsChanged.raise();
+  return stored;
+}
 
 std::vector<std::string> Vexa_API::GetUnlockedVehicles() {
   std::vector<std::string> keys;

@@ -3,6 +3,10 @@
 // event after every change, and the listings of what the player owns.
 #include "engine/core/Event.h"
 
+namespace eng {
+class PrefsBatch;
+}
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +22,15 @@ class Vexa_API {
   static void AddCurrency(int add);
   static void ConsumeDiamond(int consume);
   static void AddDiamond(int add);
+
+  // The same changes as writes in a batch, stored with the batch's other writes (a purchase:
+  // the price and the item together). Reads through the batch, so two changes in one batch
+  // add up. Commit stores the batch and raises OnPlayerCoinsChanged when it did.
+  static void ConsumeCurrency(eng::PrefsBatch& batch, int consume);
+  static void AddCurrency(eng::PrefsBatch& batch, int add);
+  static void ConsumeDiamond(eng::PrefsBatch& batch, int consume);
+  static void AddDiamond(eng::PrefsBatch& batch, int add);
+  static bool Commit(eng::PrefsBatch& batch);
 
   static std::vector<std::string> GetUnlockedVehicles();
   static std::vector<std::string> GetUnlockedPaints();

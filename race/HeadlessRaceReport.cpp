@@ -1,6 +1,7 @@
 #include "race/HeadlessRaceReport.h"
 
 #include "engine/core/Engine.h"
+#include "race/DriftRounding.h"
 #include "race/Vexa_GameplayManager.h"
 #include "race/Vexa_PlayerManager.h"
 #include "vehicle/VehicleController.h"
@@ -54,9 +55,14 @@ std::string HeadlessRaceReport::figuresLine(const Vexa_GameplayManager& race) co
 }
 
 void HeadlessRaceReport::printResult(float score, float coins, float t1, float t2, float t3, float b1, float b2, float b3) {
-  // The score in full, so that what was booked can be checked against it.
-  std::printf("%s\n", fmt::format("result: score {} | coins {} | stars {} of 3 (targets {}, {}, {}) | best scores {}, {}, {}",
-                                   score, static_cast<int>(coins), starsFor(score, t1, t2, t3), t1, t2, t3, b1, b2, b3)
+  // The score in full, so that what was booked can be checked against it. A result that could
+  // not be stored announces no coins: none were paid.
+  const Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
+  std::string booked = !race || race->resultSaved()
+                           ? fmt::format("coins {}", drift::roundTowardZero(coins))
+                           : fmt::format("NOT SAVED ({}): no coins paid, nothing booked", race->saveFailure());
+  std::printf("%s\n", fmt::format("result: score {} | {} | stars {} of 3 (targets {}, {}, {}) | best scores {}, {}, {}",
+                                   score, booked, starsFor(score, t1, t2, t3), t1, t2, t3, b1, b2, b3)
                            .c_str());
   std::fflush(stdout);
   if (endRunAfterFinish) startRoutine(quitAfterDelay());

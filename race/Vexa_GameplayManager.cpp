@@ -4,6 +4,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrefsBatch.h"
 #include "profile/TypedPrefs.h"
 #include "profile/Vexa_API.h"
 #include "profile/Vexa_PlayerCars.h"
@@ -193,30 +194,37 @@ void Vexa_GameplayManager::FinishRace() {
     scorer->currentDriftPoints = 0;
   }
   bookedScore_ = playerScore;
-  bookTotalPoints(playerScore);
+  // The four keys of a result go in one transaction: a crash or a full disk books all or none.
+  eng::PrefsBatch booking;
+  bookTotalPoints(booking, playerScore);
   float playerCoins = pending / 10.0f + static_cast<float>(coins);
-  Vexa_API::AddCurrency(static_cast<int>(playerCoins));  // toward zero: the finish pays whole coins only
+  Vexa_API::AddCurrency(booking, drift::roundTowardZero(playerCoins));
+  std::vector<int> best = bookScoreList(booking, playerScore);
+  booking.setInt("BestScore", best[0]);
+  resultSaved_ = Vexa_API::Commit(booking);
+  if (!resultSaved_) {
+    saveFailure_ = booking.store().lastFailure();
+    eng::log::errorf("the result of the race could not be saved, nothing of it is booked: {}", saveFailure_);
+  }
 
-  std::vector<int> best = bookScoreList(playerScore);
   if (OnRaceFinished.hasHandlers())
     OnRaceFinished.raise(playerScore, playerCoins, targetScore1, targetScore2, targetScore3, float(best[0]), float(best[1]),
                          float(best[2]));
-  eng::activePrefs().setInt("BestScore", best[0]);
   if (record) veh::VehicleRecorder::forScene().toggleRecording();
 }
 
-void Vexa_GameplayManager::bookTotalPoints(float playerScore) {
-  float sum = playerScore + static_cast<float>(eng::activePrefs().getInt("TotalPoints", 0));
-  eng::activePrefs().setInt("TotalPoints", drift::roundHalfToEven(sum));
+void Vexa_GameplayManager::bookTotalPoints(eng::PrefsBatch& booking, float playerScore) {
+  float sum = playerScore + static_cast<float>(booking.getInt("TotalPoints", 0));
+  booking.setInt("TotalPoints", drift::roundHalfToEven(sum));
 }
 
 // Appends this race to the stored list (in finishing order) and returns the three best, 0 for
 // places the list does not reach.
-std::vector<int> Vexa_GameplayManager::bookScoreList(float playerScore) {
+std::vector<int> Vexa_GameplayManager::bookScoreList(eng::PrefsBatch& booking, float playerScore) {
   std::vector<std::int32_t> stored = TypedPrefs::LoadIntArray("BestScores");
   bestScore.insert(bestScore.end(), stored.begin(), stored.end());
   bestScore.push_back(drift::roundUp(playerScore));
-  TypedPrefs::StoreIntArray("BestScores", bestScore);
+  TypedPrefs::StoreIntArray(booking, "BestScores", bestScore);
   std::sort(bestScore.begin(), bestScore.end(), std::greater<int>());
   std::vector<int> best(3, 0);
   std::copy_n(bestScore.begin(), std::min<std::size_t>(3, bestScore.size()), best.begin());

@@ -2,7 +2,7 @@
 // The race of a drift scene, from the first frame to the results: spawns the chosen car at the
 // spawn point, runs the intro camera and countdown, hands the car to the player, counts the
 // race time down (or lets a free ride run), and at the finish books the points total, the
-// coins, the score list and the best score. Also pause, quit, restart and replay, which the
+// coins, the score list and the best score, all four in one transaction. Also pause, quit, restart and replay, which the
 // scene's controls call. One per drift scene; other components reach it through Instance().
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -13,8 +13,12 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
+namespace eng {
+class PrefsBatch;
+}
 namespace veh {
 class VehicleController;
 }
@@ -61,13 +65,17 @@ class Vexa_GameplayManager : public eng::Component, public eng::SceneSingleton<V
   void Restart();
   void Replay();
 
-  // True once the result of this race has been booked.
+  // True once the race has finished (whether or not its result could be stored).
   bool raceFinished() const { return finished_; }
   // Game seconds until the car is handed to the player: above 0 through the intro, 0 or less
   // once the race runs (how long ago it started), infinite before the intro has begun.
   float secondsToStart() const;
   // The points this race booked, pending drift included; 0 until the finish.
   float bookedScore() const { return bookedScore_; }
+  // After the finish: whether its result is stored; when not, nothing of it is, and
+  // saveFailure says why in the player's words.
+  bool resultSaved() const { return resultSaved_; }
+  const std::string& saveFailure() const { return saveFailure_; }
 
   void onCreated() override;
   void onStart() override;
@@ -83,14 +91,16 @@ class Vexa_GameplayManager : public eng::Component, public eng::SceneSingleton<V
   void countRaceTime(float dt);
   void disableIntroAnimator();
   Vexa_PlayerManager* playerScorer() const;
-  void bookTotalPoints(float playerScore);
-  std::vector<int> bookScoreList(float playerScore);
+  void bookTotalPoints(eng::PrefsBatch& booking, float playerScore);
+  std::vector<int> bookScoreList(eng::PrefsBatch& booking, float playerScore);
 
   void showReplayPanel();
 
   bool finished_ = false;
   float bookedScore_ = 0;
   double startsAt_ = -1;  // game time the intro ends; -1 until it begins
+  bool resultSaved_ = false;
+  std::string saveFailure_;
 };
 
 std::span<const char* const> enumNames(Vexa_GameplayManager::GameType);

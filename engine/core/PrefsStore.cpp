@@ -36,12 +36,24 @@ const PrefValue* MemoryPrefsStore::find(std::string_view key) const {
 }
 
 bool MemoryPrefsStore::write(std::string_view key, const PrefValue& value) {
-  if (refuseWrites_) return false;
+  if (refuseWrites_) {
+    noteFailure("the store refuses writes");
+    return false;
+  }
   auto it = values_.find(key);
   if (it == values_.end())
     values_.emplace(std::string(key), value);
   else
     it->second = value;
+  return true;
+}
+
+bool MemoryPrefsStore::writeAll(std::span<const PrefEntry> writes) {
+  if (refuseWrites_) {
+    noteFailure("the store refuses writes");
+    return false;
+  }
+  for (const PrefEntry& entry : writes) write(entry.key, entry.value);
   return true;
 }
 

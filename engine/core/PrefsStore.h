@@ -2,8 +2,12 @@
 // The persistent preferences store as the game sees it: a map from a string key to a 32-bit
 // int, a 32-bit float or a string. Reads never touch the disk; a write returns true once it
 // is stored (for the database store: committed), false when the store refused it.
+//
+// Several writes that belong together (a race's result, a purchase) go in one writeAll, or
+// through a PrefsBatch: all of them are stored or none is.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,10 +41,28 @@ class PrefsStore {
 
   virtual const PrefValue* find(std::string_view key) const = 0;
   virtual bool write(std::string_view key, const PrefValue& value) = 0;
+  // Stores every entry or none, as one transaction; a key listed twice takes its last value.
+  // False leaves the store as it was, in memory and on disk.
+  virtual bool writeAll(std::span<const PrefEntry> writes) = 0;
   // Every entry, sorted by key.
   virtual std::vector<PrefEntry> entries() const = 0;
   // A moment when nobody is waiting on a frame (a scene load): a good time for upkeep.
   virtual void quietMoment() {}
+
+  // Refused writes and commits so far, and the reason for the last one in words a player can
+  // read ("the disk is full"). The game shows it and a headless run fails with it.
+  int failedWrites() const { return failedWrites_; }
+  const std::string& lastFailure() const { return lastFailure_; }
+
+ protected:
+  void noteFailure(std::string reason) {
+    ++failedWrites_;
+    lastFailure_ = std::move(reason);
+  }
+
+ private:
+  int failedWrites_ = 0;
+  std::string lastFailure_;
 };
 
 // A store that lives only in memory: tests and runs without a profile folder.
@@ -48,6 +70,7 @@ class MemoryPrefsStore : public PrefsStore {
  public:
   const PrefValue* find(std::string_view key) const override;
   bool write(std::string_view key, const PrefValue& value) override;
+  bool writeAll(std::span<const PrefEntry> writes) override;
   std::vector<PrefEntry> entries() const override;
   // Makes the next writes fail, as a full disk would.
   void setRefuseWrites(bool refuse) { refuseWrites_ = refuse; }

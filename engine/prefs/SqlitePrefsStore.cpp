@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/SqliteFailure.h"
 #include "engine/prefs/WalCheckpointer.h"
 
 namespace eng {
@@ -238,7 +239,7 @@ SqlitePrefsStore::ConnectOutcome SqlitePrefsStore::connect(std::string& reason, 
   int rc = sqlite3_open_v2(dbPath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) {
-    reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    reason = describeSqliteFailure(db_, rc);
     disconnect();
     return existed ? ConnectOutcome::Damaged : ConnectOutcome::Failed;
   }
@@ -247,13 +248,13 @@ SqlitePrefsStore::ConnectOutcome SqlitePrefsStore::connect(std::string& reason, 
   if (rc == SQLITE_OK) rc = sqlite3_busy_handler(db_, &retryBriefly, nullptr);
   bool damaged = false;
   bool ok = rc == SQLITE_OK && prepareSchema(reason, damaged) && loadRows(reason, damaged, skippedRows);
-  if (rc != SQLITE_OK) reason = sqlite3_errmsg(db_);
+  if (rc != SQLITE_OK) reason = describeSqliteFailure(db_, rc);
   if (ok) {
     rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, kUpdateValue, -1, SQLITE_PREPARE_PERSISTENT, &updateValue_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (rc != SQLITE_OK) {
-      reason = sqlite3_errmsg(db_);
+      reason = describeSqliteFailure(db_, rc);
       ok = false;
     }
   }
@@ -274,7 +275,7 @@ bool SqlitePrefsStore::prepareSchema(std::string& reason, bool& damaged) {
   if (rc == SQLITE_OK) rc = queryColumn(db_, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", prefsSql);
   if (rc == SQLITE_OK && !objects.empty()) rc = queryColumn(db_, "PRAGMA quick_check", check);
   if (rc != SQLITE_OK) {
-    reason = sqlite3_errmsg(db_);
+    reason = describeSqliteFailure(db_, rc);
     damaged = isDamage(rc);
     return false;
   }
@@ -299,7 +300,7 @@ bool SqlitePrefsStore::prepareSchema(std::string& reason, bool& damaged) {
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK && objects.empty()) rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    reason = sqlite3_errmsg(db_);
+    reason = describeSqliteFailure(db_, rc);
     damaged = isDamage(rc);
     return false;
   }
@@ -327,7 +328,7 @@ bool SqlitePrefsStore::loadRows(std::string& reason, bool& damaged, int& skipped
   }
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) {
-    reason = sqlite3_errmsg(db_);
+    reason = describeSqliteFailure(db_, rc);
     damaged = isDamage(rc);
     return false;
   }
@@ -361,10 +362,61 @@ bool SqlitePrefsStore::write(std::string_view key, const PrefValue& value) {
   return true;
 }
 
-// One autocommit statement, upsert or update: committed to the log when sqlite3_step returns.
+// The memory copy changes only once the transaction has committed, so that a refused commit
+// leaves it as the disk has it. Every row goes through the upsert: a key written twice in one
+// batch, or changing kind, must get the kind of its last value.
+bool SqlitePrefsStore::writeAll(std::span<const PrefEntry> writes) {
+  std::vector<const PrefEntry*> changes;
+  for (const PrefEntry& entry : writes) {
+    const PrefValue* held = values_.find(entry.key);
+    if (!held || !sameValue(*held, entry.value)) changes.push_back(&entry);
+  }
+  if (changes.empty()) return true;
+  if (changes.size() == 1) return write(changes.front()->key, changes.front()->value);
+  if (!db_) {
+    log::errorf("preferences: cannot store key '{}' and {} more: no database is open", changes.front()->key,
+                changes.size() - 1);
+    noteFailure("no profile database is open");
+    return false;
+  }
+  if (!runTransactionStatement("BEGIN IMMEDIATE")) return false;
+  for (const PrefEntry* entry : changes) {
+    if (!storeRow(upsert_, entry->key, entry->value)) {
+      rollBack();
+      return false;
+    }
+  }
+  if (!runTransactionStatement("COMMIT")) {
+    rollBack();
+    return false;
+  }
+  for (const PrefEntry* entry : changes) values_.set(entry->key, entry->value);
+  return true;
+}
+
+bool SqlitePrefsStore::runTransactionStatement(const char* sql) {
+  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  std::string why = describeSqliteFailure(db_, rc);
+  log::errorf("preferences: {} failed in {}: {}", sql, dbPath_, why);
+  noteFailure(std::move(why));
+  return false;
+}
+
+// A failed statement or COMMIT may have ended the transaction already (SQLite rolls back by
+// itself after a full disk or an I/O error); otherwise it is still open and is rolled back here.
+void SqlitePrefsStore::rollBack() {
+  if (sqlite3_get_autocommit(db_)) return;
+  if (int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    log::errorf("preferences: ROLLBACK failed in {}: {}", dbPath_, describeSqliteFailure(db_, rc));
+}
+
+// One statement, upsert or update: committed to the log when sqlite3_step returns, unless a
+// transaction of writeAll is open.
 bool SqlitePrefsStore::storeRow(sqlite3_stmt* stmt, std::string_view key, const PrefValue& value) {
   if (!stmt) {
     log::errorf("preferences: cannot store key '{}': no database is open", key);
+    noteFailure("no profile database is open");
     return false;
   }
   // SQLITE_STATIC: the texts outlive the step, and every parameter is bound again next time.
@@ -386,8 +438,10 @@ bool SqlitePrefsStore::storeRow(sqlite3_stmt* stmt, std::string_view key, const 
   // the upsert puts it back.
   if (rc == SQLITE_DONE && stmt == updateValue_ && sqlite3_changes(db_) == 0) return storeRow(upsert_, key, value);
   if (rc != SQLITE_DONE) {
-    log::errorf("preferences: could not store key '{}' in {}: {} (code {})", key, dbPath_, sqlite3_errmsg(db_),
+    std::string why = describeSqliteFailure(db_, rc);
+    log::errorf("preferences: could not store key '{}' in {}: {} (code {})", key, dbPath_, why,
                 sqlite3_extended_errcode(db_));
+    noteFailure(std::move(why));
     return false;
   }
   return true;
@@ -420,7 +474,7 @@ void SqlitePrefsStore::quietMoment() {
     walFrames_ = 0;
     nextCheckpointAt_ = options_.checkpointFrames;
   } else if (rc != SQLITE_BUSY)
-    log::errorf("preferences: checkpoint of {} failed: {}", dbPath_, sqlite3_errmsg(db_));
+    log::errorf("preferences: checkpoint of {} failed: {}", dbPath_, describeSqliteFailure(db_, rc));
 }
 
 bool SqlitePrefsStore::reset(OpenReport& report) {

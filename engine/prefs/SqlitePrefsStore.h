@@ -12,6 +12,9 @@
 // - Reads come from an in-memory copy loaded at open; they never touch the disk.
 // - A write that returns true is committed (WAL, synchronous=NORMAL): a crash of the game,
 //   even SIGKILL, never loses it. A write of the value a key already holds does nothing.
+//   writeAll commits its writes in one transaction: a crash leaves all of them or none.
+// - A refused write or commit leaves the memory copy as the disk has it, logs the keys and
+//   notes the reason in words (lastFailure).
 // - A write never runs a checkpoint. SQLite's automatic checkpoint is off; the writer asks a
 //   background thread (WalCheckpointer) for one each time the log grows by
 //   Options::checkpointFrames, which it runs at the next lull in writes; quietMoment() runs
@@ -63,6 +66,7 @@ class SqlitePrefsStore final : public PrefsStore {
 
   const PrefValue* find(std::string_view key) const override;
   bool write(std::string_view key, const PrefValue& value) override;
+  bool writeAll(std::span<const PrefEntry> writes) override;
   std::vector<PrefEntry> entries() const override;
   // Checkpoints the whole log and truncates it; a scene load is the time for it.
   void quietMoment() override;
@@ -87,6 +91,8 @@ class SqlitePrefsStore final : public PrefsStore {
   bool loadRows(std::string& reason, bool& damaged, int& skippedRows);
   void disconnect();
   bool storeRow(sqlite3_stmt* stmt, std::string_view key, const PrefValue& value);
+  bool runTransactionStatement(const char* sql);
+  void rollBack();
   static int onWalCommit(void* self, sqlite3* db, const char* dbName, int frames);
 
   ProfileLock lock_;

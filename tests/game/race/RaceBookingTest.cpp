@@ -1,6 +1,10 @@
 #include "RaceFixture.h"
 
 #include "profile/TypedPrefs.h"
+#include "race/DriftRounding.h"
+
+#include <cmath>
+#include <cstdint>
 
 namespace racetest {
 namespace {
@@ -89,6 +93,57 @@ TEST_F(RaceBooking, APendingDriftAtTheFinishIsNotBankedAsADrift) {
   EXPECT_EQ(scorer()->totalDriftPoints, 0.0f);
   EXPECT_EQ(prefs.getInt("TotalPoints", -1), 120);
   EXPECT_EQ(prefs.getInt("Currency", -1), 10012);
+}
+
+// A store that refuses the booking (a full disk) keeps every key of the race out: no coins,
+// no points, no score list, no best score; the race knows, and says why.
+TEST_F(RaceBooking, ARefusedBookingStoresNothingOfTheRaceAndSaysWhy) {
+  prefs.setInt("TotalPoints", 7);
+  loadRace();
+  runUntilStarted();
+  scorer()->totalDriftPoints = 42;
+  scorer()->currentCoins = 9;
+  prefs.setRefuseWrites(true);
+  int announced = 0;
+  eng::Subscription finished(Vexa_GameplayManager::OnRaceFinished,
+                             [&](float, float, float, float, float, float, float, float) { ++announced; });
+  race()->FinishRace();
+  EXPECT_EQ(announced, 1) << "the results page still shows the race";
+  EXPECT_FALSE(race()->resultSaved());
+  EXPECT_EQ(race()->saveFailure(), prefs.lastFailure());
+  EXPECT_FALSE(race()->saveFailure().empty());
+  EXPECT_EQ(prefs.getInt("TotalPoints", -1), 7);
+  EXPECT_FALSE(prefs.hasKey("Currency"));
+  EXPECT_FALSE(prefs.hasKey("BestScores"));
+  EXPECT_FALSE(prefs.hasKey("BestScore"));
+}
+
+// The total wraps past the int range as the balances do (a plain conversion would be undefined
+// there); a score that is not a number books 0.
+TEST(RaceRounding, WholeNumbersBeyondTheIntRangeWrapAndNonNumbersBookZero) {
+  struct Case {
+    double value;
+    int expected;
+  } cases[] = {
+      {2147483647.0, 2147483647},   {2147483648.0, -2147483648}, {4294967296.0 + 5, 5},
+      {-2147483649.0, 2147483647},  {-5.0, -5},                  {1e30, drift::wrapToInt(1e30)},
+      {std::nan(""), 0},            {INFINITY, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(drift::wrapToInt(c.value), c.expected) << c.value;
+  EXPECT_EQ(drift::roundHalfToEven(2147483520.0f + 2147483520.0f), drift::wrapToInt(4294967040.0));
+  EXPECT_EQ(drift::roundHalfToEven(3.0e9f), int(std::uint32_t(3000000000u)));
+  EXPECT_EQ(drift::roundUp(1e20f), drift::wrapToInt(std::ceil(double(1e20f))));
+}
+
+TEST_F(RaceBooking, ATotalNearTheIntLimitWrapsInsteadOfBreaking) {
+  prefs.setInt("TotalPoints", 2147483600);
+  loadRace();
+  runUntilStarted();
+  scorer()->totalDriftPoints = 1000;
+  race()->FinishRace();
+  // 2147483600 is 2147483648 as a float; adding 1000 gives 2147484672, which wraps.
+  EXPECT_EQ(prefs.getInt("TotalPoints", -1), int(std::uint32_t(2147484672u)));
+  EXPECT_TRUE(race()->resultSaved());
 }
 
 }  // namespace
