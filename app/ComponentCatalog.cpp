@@ -7,6 +7,7 @@
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
+#include "garage/RegisterGarageComponents.h"
 #include "missions/RegisterMissionComponents.h"
 #include "options/RegisterOptionsAudio.h"
 #include "race/RegisterHudComponents.h"
@@ -33,6 +34,7 @@ void registerAllComponents(eng::ComponentRegistry& registry) {
   registerHudComponents(registry);
   registerUiEffects(registry);
   registerUiBehaviours(registry);
+  registerGarageComponents(registry);
 }
 
 }  // namespace drift
