@@ -27,3 +27,17 @@ foreach(case IN LISTS DRIFT_RACE_E2E_CASES)
     ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
     TIMEOUT 300)
 endforeach()
+
+# The garage (garage_e2e.sh): purchases, the pop-up, the scene list, returning from a race.
+set(DRIFT_GARAGE_E2E_CASES
+  buy_two_cars_and_race_one
+  too_expensive_car_shows_the_popup
+  scene_list_buttons_follow_the_build_order
+  second_start_opens_the_car_browser
+)
+foreach(case IN LISTS DRIFT_GARAGE_E2E_CASES)
+  add_test(NAME e2e.garage.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/garage_e2e.sh" ${case})
+  set_tests_properties(e2e.garage.${case} PROPERTIES
+    ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
+    TIMEOUT 300)
+endforeach()

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# End-to-end cases of the garage in the drift executable: garage_e2e.sh CASE. Needs DRIFT (the
+# binary) and DRIFT_ASSETS. Scripts drive the real main menu with clicks, as a player would.
+set -uo pipefail
+: "${DRIFT:?path of the drift binary}" "${DRIFT_ASSETS:?path of the assets folder}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+profile="$work/profile"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pref() { "$DRIFT" prefs --profile "$profile" get "$1" 2>/dev/null; }
+scene_index() { "$DRIFT" scenes | awk -F'\t' -v n="$1" '$2 == n { print $1 }'; }
+menu_index() { scene_index MainMenu; }
+seed() { "$DRIFT" prefs --profile "$profile" set "$1" int "$2" >/dev/null || fail "seeding $1"; }
+run_script() {
+  out="$("$DRIFT" --headless --profile "$profile" --scene "$(menu_index)" --script "$1" 2>&1)" || fail "the script failed: $(tail -5 <<<"$out")"
+}
+expect_pref() { [ "$(pref "$1")" = "$2" ] || fail "$1 is \"$(pref "$1")\", expected \"$2\""; }
+
+BROWSER=MenuCanvas/CarSelectMenu
+CAR=$BROWSER/CarPanel
+
+# A coin car and a diamond car bought, one kept to drive, and the day track started from the
+# scene list under the loading bar: the race drives that car, and the profile holds exactly
+# the purchases.
+buy_two_cars_and_race_one() {
+  seed Currency 40000
+  seed Diamond 50
+  day="$(scene_index DayTrack)"
+  cat >"$work/buy.txt" <<S
+wait 0.3
+click MenuCanvas/TopBar/Nav/GarageButton
+wait 0.2
+expect-text $CAR/CarName Hatchback
+expect-active $CAR/SelectCarButton true
+click $BROWSER/NextButton
+wait 0.2
+expect-text $CAR/CarName Coupe
+expect-active $CAR/BuyCarButtonDiamond false
+click $CAR/BuyCarButton
+wait 0.2
+expect-active $CAR/SelectCarButton true
+expect-text MenuCanvas/TopBar/Wallet/Coins/Amount 25000
+click $BROWSER/NextButton
+wait 0.2
+expect-active $CAR/BuyCarButton false
+click $CAR/BuyCarButtonDiamond
+wait 0.2
+expect-text MenuCanvas/TopBar/Wallet/Diamonds/Amount 10
+click $CAR/SelectCarButton
+wait 0.2
+expect-active MenuCanvas/SceneSelectMenu true
+click MenuCanvas/SceneSelectMenu/Panel/Scenes/DayTrackButton
+expect-active MenuCanvas/LoadingMenu true
+wait 8
+screenshot $work/race.png
+quit
+S
+  run_script "$work/buy.txt"
+  grep -q "Spawning player" <<<"$out" || fail "no race was started: $(tail -5 <<<"$out")"
+  expect_pref CoupeOwned 1
+  expect_pref MuscleOwned 1
+  expect_pref HatchbackOwned 1
+  [ -z "$(pref RallyOwned)" ] || fail "a car that was not bought is owned"
+  expect_pref Currency 25000
+  expect_pref Diamond 10
+  expect_pref SelectedPlayerCarIndex 2
+  expect_pref SelectedLevelIndex "$day"
+  [ -s "$work/race.png" ] || fail "no race screenshot"
+}
+
+# Too little money: the pop-up says how much is missing, and nothing is stored or charged.
+too_expensive_car_shows_the_popup() {
+  seed Currency 1000
+  cat >"$work/poor.txt" <<S
+wait 0.3
+click MenuCanvas/TopBar/Nav/GarageButton
+wait 0.2
+click $BROWSER/NextButton
+wait 0.2
+click $CAR/BuyCarButton
+wait 0.2
+expect-active PopupCanvas/NotEnoughMoney true
+expect-text PopupCanvas/NotEnoughMoney/Box/Description You have to earn 14000 more coins to buy this car
+expect-active $CAR/BuyCarButton true
+click PopupCanvas/NotEnoughMoney/Box/OkButton
+wait 0.2
+expect-active PopupCanvas/NotEnoughMoney false
+click $BROWSER/NextButton
+wait 0.2
+click $CAR/BuyCarButtonDiamond
+wait 0.2
+expect-text PopupCanvas/NotEnoughMoney/Box/Description You have to earn 15 more diamonds to buy this car
+quit
+S
+  run_script "$work/poor.txt"
+  expect_pref Currency 1000
+  [ -z "$(pref CoupeOwned)" ] || fail "the car was stored as owned"
+  [ -z "$(pref MuscleOwned)" ] || fail "the diamond car was stored as owned"
+  [ -z "$(pref Diamond)" ] || fail "diamonds were charged"
+}
+
+# Every button of the scene list loads the scene its title names, whatever the build order.
+scene_list_buttons_follow_the_build_order() {
+  for pair in DayTrackButton:DayTrack NightFreeRideButton:NightFreeRide; do
+    button="${pair%%:*}"
+    name="${pair##*:}"
+    index="$(scene_index "$name")"
+    [ -n "$index" ] || fail "no $name in the build"
+    python3 - "$DRIFT_ASSETS/scenes/MainMenu.json" "$button" "$index" <<'P' || fail "$button does not open $name ($index)"
+import json, sys
+def find(objects, name):
+    for o in objects:
+        if o["name"] == name: return o
+        hit = find(o.get("children", []), name)
+        if hit: return hit
+button = find(json.load(open(sys.argv[1]))["objects"], sys.argv[2])
+calls = [c for comp in button["components"] if comp["type"] == "Button" for c in comp["onClick"]]
+sys.exit(0 if any(c["call"] == "OpenScene" and c.get("argument") == int(sys.argv[3]) for c in calls) else 1)
+P
+  done
+}
+
+# Coming back to the menu from a race opens the car browser; the first start does not.
+second_start_opens_the_car_browser() {
+  day="$(scene_index DayTrack)"
+  cat >"$work/back.txt" <<S
+wait 0.3
+expect-active MenuCanvas/CarSelectMenu false
+click MenuCanvas/TopBar/Nav/RaceButton
+wait 0.2
+click MenuCanvas/SceneSelectMenu/Panel/Scenes/DayTrackButton
+wait 6
+key Escape
+wait 0.3
+click HUD/OptionsPanel/Card/Quit
+wait 1
+expect-active MenuCanvas/CarSelectMenu true
+quit
+S
+  run_script "$work/back.txt"
+}
+
+case="${1:?case name}"
+declare -F "$case" >/dev/null || fail "no case $case"
+"$case"
