@@ -27,4 +27,16 @@ function(drift_library target)
     set(sources "${empty}")
   endif()
   add_library(${target} STATIC ${sources})
+  drift_precompiled_headers(${target})
+endfunction()
+
+# The heavy headers nearly every file includes, parsed once per target instead of once per
+# file (about a third of a clean build's time went to parsing the JSON header alone).
+option(DRIFT_PCH "Precompile the common heavy headers" ON)
+function(drift_precompiled_headers target)
+  if(DRIFT_PCH)
+    target_precompile_headers(${target} PRIVATE
+      <nlohmann/json.hpp> <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>
+      <string> <vector> <memory> <functional> <unordered_map> <map> <optional> <algorithm>)
+  endif()
 endfunction()
