@@ -284,6 +284,7 @@ void Vexa_MainMenuManager::OpenStoredScene() {
 }
 
 void Vexa_MainMenuManager::startLoad(int sceneIndex) {
+  eng::log::infof("Loading scene {} ({}) in the background", sceneIndex, scene().engine().build().at(sceneIndex)->name);
   async = scene().engine().loadSceneAsync(sceneIndex);
 }
 

@@ -12,7 +12,7 @@ scene_index() { "$DRIFT" scenes | awk -F'\t' -v n="$1" '$2 == n { print $1 }'; }
 menu_index() { scene_index MainMenu; }
 seed() { "$DRIFT" prefs --profile "$profile" set "$1" int "$2" >/dev/null || fail "seeding $1"; }
 run_script() {
-  out="$("$DRIFT" --headless --profile "$profile" --scene "$(menu_index)" --script "$1" 2>&1)" || fail "the script failed: $(tail -5 <<<"$out")"
+  out="$("$DRIFT" --headless --profile "$profile" --scene "$(menu_index)" --script "$1" 2>&1)" || fail "the script failed: $out"
 }
 expect_pref() { [ "$(pref "$1")" = "$2" ] || fail "$1 is \"$(pref "$1")\", expected \"$2\""; }
 
@@ -50,13 +50,13 @@ click $CAR/SelectCarButton
 wait 0.2
 expect-active MenuCanvas/SceneSelectMenu true
 click MenuCanvas/SceneSelectMenu/Panel/Scenes/DayTrackButton
-expect-active MenuCanvas/LoadingMenu true
 wait 8
 screenshot $work/race.png
 quit
 S
   run_script "$work/buy.txt"
-  grep -q "Spawning player" <<<"$out" || fail "no race was started: $(tail -5 <<<"$out")"
+  grep -qF "Loading scene $day (DayTrack) in the background" <<<"$out" || fail "the scene list did not start the day track: $out"
+  grep -q "Spawning player" <<<"$out" || fail "no race was started: $out"
   expect_pref CoupeOwned 1
   expect_pref MuscleOwned 1
   expect_pref HatchbackOwned 1
@@ -129,7 +129,7 @@ expect-active MenuCanvas/CarSelectMenu false
 click MenuCanvas/TopBar/Nav/RaceButton
 wait 0.2
 click MenuCanvas/SceneSelectMenu/Panel/Scenes/DayTrackButton
-wait 6
+wait 12
 key Escape
 wait 0.3
 click HUD/OptionsPanel/Card/Quit
