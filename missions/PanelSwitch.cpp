@@ -1,0 +1,7 @@
+#include "missions/PanelSwitch.h"
+
+#include "engine/core/GameObject.h"
+
+void PanelSwitch::Show() { gameObject().setActive(true); }
+void PanelSwitch::Hide() { gameObject().setActive(false); }
+void PanelSwitch::Toggle() { gameObject().setActive(!gameObject().activeSelf()); }
