@@ -8,6 +8,7 @@
 #include "missions/HideCursor.h"
 #include "missions/LevelsManagers.h"
 #include "missions/LoadLevel.h"
+#include "missions/LockBadge.h"
 #include "missions/MissionBriefing.h"
 #include "missions/ObjectCollision.h"
 #include "missions/PanelSwitch.h"
@@ -35,6 +36,7 @@ void registerSceneButtons(eng::ComponentRegistry& registry) {
   registry.addAction<LevelsManagers>("LevelsManagers", "UIUpdate", &LevelsManagers::UIUpdate);
   registry.addAction<LevelsManagers>("LevelsManagers", "loadLevel", &LevelsManagers::loadLevel);
   registry.addAction<LevelsManagers>("LevelsManagers", "UnLockLevel", &LevelsManagers::UnLockLevel);
+  registry.add<LockBadge>("LockBadge");
 }
 
 void registerTriggers(eng::ComponentRegistry& registry) {

@@ -8,4 +8,6 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$here/build/app/drift" "$@"
 fi
 echo "No display: playing the headless demo."
-exec "$here/build/app/drift" --headless --autopilot --scene "${DRIFT_DEMO_SCENE:-1}" "$@"
+# The day track by name: its build index follows the missions (drift scenes lists the order).
+demo="${DRIFT_DEMO_SCENE:-$("$here/build/app/drift" scenes | awk -F'\t' '$2 == "DayTrack" { print $1 }')}"
+exec "$here/build/app/drift" --headless --autopilot --scene "$demo" "$@"

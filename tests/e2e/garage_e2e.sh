@@ -101,7 +101,7 @@ S
 
 # Every button of the scene list loads the scene its title names, whatever the build order.
 scene_list_buttons_follow_the_build_order() {
-  for pair in DayTrackButton:DayTrack NightFreeRideButton:NightFreeRide; do
+  for pair in DayTrackButton:DayTrack NightFreeRideButton:NightFreeRide MissionsButton:LevelSelect; do
     button="${pair%%:*}"
     name="${pair##*:}"
     index="$(scene_index "$name")"
