@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -28,15 +29,59 @@ void HeadlessRaceReport::onEnabled() {
                                 [this](float score, float coins, float t1, float t2, float t3, float b1, float b2, float b3) {
                                   printResult(score, coins, t1, t2, t3, b1, b2, b3);
                                 });
+  banked_ = eng::Subscription(Vexa_PlayerManager::OnDriftScoreAchieved, [this](Vexa_PlayerManager* scorer) {
+    if (scorer) printDrift(*scorer);
+  });
 }
 
-void HeadlessRaceReport::onDisabled() { finished_.reset(); }
+void HeadlessRaceReport::onDisabled() {
+  finished_.reset();
+  banked_.reset();
+}
+
+void HeadlessRaceReport::Sliding::add(float kmh, float dt) {
+  slowest = seconds > 0 ? std::min(slowest, kmh) : kmh;
+  seconds += dt;
+  kmhSeconds += double(kmh) * dt;
+}
+
+// The race's sliding counts every frame the car drifts; a drift's only those the scorer counts
+// (at or above the race's minimum speed).
+void HeadlessRaceReport::measureSliding(const Vexa_GameplayManager& race) {
+  veh::VehicleController* car = race.currentPlayerCar.get();
+  Vexa_PlayerManager* scorer = car ? car->gameObject().getComponent<Vexa_PlayerManager>() : nullptr;
+  if (!scorer || !car->canControl) return;
+  // A drift thrown away by a knock starts the next one afresh.
+  if (scorer->currentDriftPoints <= 0 && scorer->driftingTime <= 0) {
+    drift_ = {};
+    bestMultiplier_ = 1;
+  }
+  bestMultiplier_ = std::max(bestMultiplier_, scorer->currentMP);
+  const float kmh = car->speed();
+  const float dt = scene().engine().time().deltaTime();
+  if (!car->isDrifting()) return;
+  race_.add(kmh, dt);
+  if (kmh >= race.speedLimit) drift_.add(kmh, dt);
+}
+
+void HeadlessRaceReport::printDrift(const Vexa_PlayerManager& scorer) {
+  std::printf("%s\n", fmt::format("drift: {:.0f} points | x{} | slid {:.1f} s | mean {:.0f} km/h | slowest {:.0f} km/h",
+                                  scorer.totalDriftPoints - bankedBefore_,
+                                  std::max(bestMultiplier_, scorer.currentMP), drift_.seconds, drift_.meanKmh(),
+                                  drift_.slowest)
+                          .c_str());
+  std::fflush(stdout);
+  bankedBefore_ = scorer.totalDriftPoints;
+  drift_ = {};
+  bestMultiplier_ = 1;
+}
 
 void HeadlessRaceReport::onUpdate() {
   if (!scene().engine().headless()) return;
   Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
   if (!race || !race->raceStarted) return;
   leaveFreeRideWhenDue(*race);
+  measureSliding(*race);
   auto second = static_cast<long long>(std::floor(scene().engine().time().time()));
   if (second <= lastReportedSecond_) return;
   lastReportedSecond_ = second;
@@ -64,6 +109,11 @@ void HeadlessRaceReport::printResult(float score, float coins, float t1, float t
   std::printf("%s\n", fmt::format("result: score {} | {} | stars {} of 3 (targets {}, {}, {}) | best scores {}, {}, {}",
                                    score, booked, starsFor(score, t1, t2, t3), t1, t2, t3, b1, b2, b3)
                            .c_str());
+  std::printf("%s\n", fmt::format("sliding: {:.1f} s in all | mean {:.0f} km/h", race_.seconds, race_.meanKmh()).c_str());
+  if (Vexa_GameplayManager* race = Vexa_GameplayManager::Instance()) {
+    veh::VehicleController* car = race->currentPlayerCar.get();
+    if (car && car->isStabilityBroken()) std::printf("ended early: the car lost a wheel in a crash\n");
+  }
   std::fflush(stdout);
   if (endRunAfterFinish) startRoutine(quitAfterDelay());
 }

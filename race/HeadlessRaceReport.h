@@ -9,6 +9,10 @@
 // A free ride has no finish. Left to itself a headless one would never end, so a run with
 // nothing else to stop it (no script, no time limit) leaves it after freeRideSeconds of
 // driving, the way a player leaves a free ride: nothing is booked.
+//
+// Each banked drift gets a line of its own (points, multiplier, how long the car slid and how
+// fast), and the finish a line of the whole race's sliding, so tests and tuning can read what a
+// driver did without a window.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
@@ -17,6 +21,7 @@
 #include <string>
 
 class Vexa_GameplayManager;
+class Vexa_PlayerManager;
 
 class HeadlessRaceReport : public eng::Component {
  public:
@@ -40,8 +45,23 @@ class HeadlessRaceReport : public eng::Component {
                    float best3);
   eng::Routine quitAfterDelay();
   void leaveFreeRideWhenDue(const Vexa_GameplayManager& race);
+  void measureSliding(const Vexa_GameplayManager& race);
+  void printDrift(const Vexa_PlayerManager& scorer);
+
+  // Sliding measured on the frames the car scored, for the drift under way and the whole race.
+  struct Sliding {
+    double seconds = 0;
+    double kmhSeconds = 0;  // speed × time, for the mean
+    float slowest = 0;
+    void add(float kmh, float dt);
+    float meanKmh() const { return seconds > 0 ? float(kmhSeconds / seconds) : 0.0f; }
+  };
+  Sliding drift_, race_;
+  int bestMultiplier_ = 1;  // of the drift under way
+  float bankedBefore_ = 0;  // the scorer's total before the drift under way
 
   eng::Subscription finished_;
+  eng::Subscription banked_;
   long long lastReportedSecond_ = 0;
   double freeRideStartedAt_ = -1;  // game time, -1 until a free ride is seen running
   bool leftFreeRide_ = false;

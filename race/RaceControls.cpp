@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "race/Vexa_GameplayManager.h"
+#include "race/Vexa_PlayerManager.h"
+#include "vehicle/TrackReset.h"
+#include "vehicle/VehicleController.h"
 
 namespace {
 template <class Operation>
@@ -17,3 +20,21 @@ void RaceControls::Pause() { onRace("Pause", &Vexa_GameplayManager::Pause); }
 void RaceControls::Restart() { onRace("Restart", &Vexa_GameplayManager::Restart); }
 void RaceControls::Replay() { onRace("Replay", &Vexa_GameplayManager::Replay); }
 void RaceControls::Quit() { onRace("Quit", &Vexa_GameplayManager::Quit); }
+
+void RaceControls::ResetCar() {
+  Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
+  veh::VehicleController* car = race ? race->currentPlayerCar.get() : nullptr;
+  if (!car || !race->raceStarted || !car->canControl) return;
+  veh::TrackReset::putBackOnTrack(*car);
+}
+
+void RaceControls::onEnabled() {
+  carReset_ = eng::Subscription(veh::TrackReset::OnCarReset, [](veh::VehicleController* car) {
+    auto* scorer = car ? car->gameObject().getComponent<Vexa_PlayerManager>() : nullptr;
+    if (!scorer) return;
+    scorer->currentDriftPoints = 0;
+    scorer->driftingTime = 0;
+  });
+}
+
+void RaceControls::onDisabled() { carReset_.reset(); }

@@ -2,6 +2,7 @@
 
 #include "race/RaceControls.h"
 #include "race/RaceCountdown.h"
+#include "race/RaceEndReason.h"
 #include "race/RaceResultScore.h"
 #include "race/Vexa_InfoDisplayer.h"
 #include "race/Vexa_UICanvasManager.h"
@@ -16,9 +17,11 @@ void registerHudComponents(eng::ComponentRegistry& registry) {
   registry.addAction<Vexa_InfoDisplayer>("Vexa_InfoDisplayer", "CloseInfo", &Vexa_InfoDisplayer::CloseInfo);
   registry.add<RaceCountdown>("RaceCountdown");
   registry.add<RaceResultScore>("RaceResultScore");
+  registry.add<RaceEndReason>("RaceEndReason");
   registry.add<RaceControls>("RaceControls");
   registry.addAction<RaceControls>("RaceControls", "Pause", &RaceControls::Pause);
   registry.addAction<RaceControls>("RaceControls", "Restart", &RaceControls::Restart);
   registry.addAction<RaceControls>("RaceControls", "Replay", &RaceControls::Replay);
   registry.addAction<RaceControls>("RaceControls", "Quit", &RaceControls::Quit);
+  registry.addAction<RaceControls>("RaceControls", "ResetCar", &RaceControls::ResetCar);
 }

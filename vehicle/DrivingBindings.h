@@ -12,16 +12,20 @@ struct DrivingBinding {
   std::string_view gamepad;              // what the help page says for a pad
 };
 
-inline constexpr std::array<DrivingBinding, 7> kDrivingBindings{{
+inline constexpr std::array<DrivingBinding, 8> kDrivingBindings{{
     {"Throttle", {"W", "Up"}, "right trigger"},
     {"Brake / reverse", {"S", "Down"}, "left trigger"},
     {"Steer left", {"A", "Left"}, "left stick"},
     {"Steer right", {"D", "Right"}, "left stick"},
     {"Handbrake", {"Space", ""}, "X / right shoulder"},
-    {"Change camera", {"C", ""}, "Y"},
+    {"Back on the track", {"R", ""}, "Y"},
+    {"Change camera", {"C", ""}, "right stick (press)"},
     {"Show or hide this help", {"F1", ""}, "Back"},
 }};
 
-enum DrivingAction { kThrottle, kBrake, kSteerLeft, kSteerRight, kHandbrake, kChangeCamera, kToggleHelp };
+enum DrivingAction { kThrottle, kBrake, kSteerLeft, kSteerRight, kHandbrake, kResetCar, kChangeCamera, kToggleHelp };
+
+// The pad button that puts the car back on the track, as an input key name.
+inline constexpr std::string_view kResetCarPadKey = "Gamepad North";
 
 }  // namespace veh

@@ -116,7 +116,7 @@ void FollowCamera::onLateUpdate() {
 
 void FollowCamera::readModeKey() {
   const eng::Input& input = eng::engine().input();
-  if (input.keyDown("C") || input.keyDown("Gamepad North")) nextMode();
+  if (input.keyDown("C") || input.keyDown("Gamepad Right Stick")) nextMode();
 }
 
 void FollowCamera::follow(const VehicleController& car, float dt) {

@@ -7,6 +7,7 @@
 #include "vehicle/InputMixing.h"
 #include "vehicle/MobileControllerSettings.h"
 #include "vehicle/MobileControls.h"
+#include "vehicle/TrackReset.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleManager.h"
 
@@ -94,7 +95,16 @@ void PlayerInput::afterLateUpdate() {
   help_.refresh(engine_.scene());
   Autopilot::applyGlobalSwitch();
   updateMobileControls();
+  resetWhenAsked();
   driveActiveVehicle();
+}
+
+void PlayerInput::resetWhenAsked() {
+  const eng::Input& input = engine_.input();
+  if (!bindingWentDown(input, kResetCar) && !input.keyDown(kResetCarPadKey)) return;
+  VehicleController* car = VehicleManager::activePlayerVehicle();
+  // Only a car being driven: never one waiting at the start, on a results page or in a replay.
+  if (car && car->canControl && car->enabled()) TrackReset::putBackOnTrack(*car);
 }
 
 // On-screen controls belong to driving: shown while the player's car takes input, so never

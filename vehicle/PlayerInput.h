@@ -6,7 +6,8 @@
 // car uses it from the next physics step, as it would any input that came in this frame.
 //
 // It also applies the autopilot's global switch, keeps the on-screen controls in the scene
-// while they are enabled, and toggles the help page with F1 (or a pad's Back button).
+// while they are enabled, toggles the help page with F1 (or a pad's Back button), and puts
+// the car back on the track with R (or a pad's Y).
 //
 // The executable makes one for the run, after the engine; a window passes SDL's controller
 // events on through connect().
@@ -63,6 +64,7 @@ class PlayerInput : public eng::EngineSystem {
   VehicleInput readMobile() const;
   void updateMobileControls();
   void driveActiveVehicle();
+  void resetWhenAsked();
 
   eng::Engine& engine_;
   GamepadInput gamepads_;

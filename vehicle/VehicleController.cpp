@@ -23,6 +23,9 @@ constexpr float kHelperMaxYawStep = 0.17f;    // rad; bigger heading jumps are t
 constexpr float kHelperMinSpeed = 1.0f;       // m/s
 constexpr float kMaxSpeedFade = 5.0f;         // km/h below the speed limit over which the drive fades out
 constexpr float kHoldStillHandbrakeBelow = 5.0f;  // km/h
+constexpr float kSlideMinSpeed = 3.0f;        // m/s below which a slide angle means nothing
+constexpr float kSpinGuardRamp = 15.0f;       // degrees past the guard angle over which it comes in fully
+constexpr float kSpinGuardRate = 20.0f;       // per second: how fast a full-strength guard stops the turn
 
 const char* const kDriveTypeNames[] = {"RearWheelDrive", "AllWheelDrive", "FrontWheelDrive"};
 
@@ -102,6 +105,15 @@ void VehicleController::describeFields(eng::FieldList<VehicleController>& f) {
   });
   f.add("antiRollForceFront", &VehicleController::antiRollForceFront);
   f.add("antiRollForceRear", &VehicleController::antiRollForceRear);
+  f.addCustom("driftSpeedKeep", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
+    readFraction(c.driftSpeedKeep, j, ctx);
+  });
+  f.addCustom("spinGuardAngle", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
+    readNonNegative(c.spinGuardAngle, j, ctx);
+  });
+  f.addCustom("spinGuardStrength", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
+    readFraction(c.spinGuardStrength, j, ctx);
+  });
   f.add("downforce", &VehicleController::downforce);
   f.add("airDrag", &VehicleController::airDrag);
 }
@@ -247,6 +259,7 @@ void VehicleController::onPhysicsStep() {
   applyAntiRoll(dt);
   applyAerodynamics();
   applySteeringHelper(dt);
+  applyDriftAssist(controls);
 }
 
 void VehicleController::updateSteering(const Controls& controls, float dt) {
@@ -415,6 +428,45 @@ void VehicleController::applySteeringHelper(float /*dt*/) {
   if (glm::dot(v, v) < kHelperMinSpeed * kHelperMinSpeed) return;  // and a parked car may fall asleep
   glm::quat turn = glm::angleAxis(turned * steeringHelperStrength, glm::vec3(0, 1, 0));
   body->setVelocity(turn * v);
+}
+
+float VehicleController::slideAngle() const {
+  glm::vec3 v = stepBody_->velocity();
+  glm::vec3 nose = gameObject().forward();
+  v.y = 0;
+  nose.y = 0;
+  if (glm::dot(v, v) < kSlideMinSpeed * kSlideMinSpeed || glm::dot(nose, nose) < 1e-4f) return 0;
+  return std::remainder(std::atan2(nose.x, nose.z) - std::atan2(v.x, v.z), 2.0f * glm::pi<float>());
+}
+
+void VehicleController::applyDriftAssist(const Controls& controls) {
+  eng::RigidBody* body = stepBody_;
+  for (WheelCollider* wheel : slots_)
+    if (wheel && !wheel->isGrounded()) return;  // in the air or a wheel lost: no help
+  const glm::vec3 v = body->velocity();
+  const float speed = glm::length(v);
+  if (speed < kSlideMinSpeed || !isDrifting() || gearboxModel_.inReverse()) return;
+
+  if (driftSpeedKeep > 0 && controls.throttle > 0) {
+    const glm::vec3 travel = v / speed;
+    glm::vec3 tyres(0.0f);
+    for (WheelCollider* wheel : slots_)
+      if (wheel) tyres += wheel->tyreForce();
+    const float along = glm::dot(tyres, travel);
+    if (along < 0) body->addForce(travel * (-along * driftSpeedKeep * controls.throttle));
+  }
+
+  if (spinGuardStrength > 0) {
+    const float slide = slideAngle();
+    const float beyond = std::fabs(slide) - glm::radians(spinGuardAngle);
+    glm::vec3 w = body->angularVelocity();
+    // Turning the nose further from the travel: the same sign as the slide.
+    if (beyond > 0 && w.y * slide > 0) {
+      const float ramp = std::clamp(beyond / glm::radians(kSpinGuardRamp), 0.0f, 1.0f);
+      w.y *= std::exp(-spinGuardStrength * ramp * kSpinGuardRate * eng::Time::kFixedDeltaTime);
+      body->setAngularVelocity(w);
+    }
+  }
 }
 
 void VehicleController::onUpdate() { applyHeadlights(); }

@@ -96,6 +96,7 @@ void WheelCollider::setModel(eng::GameObject* newModel) {
 void WheelCollider::setDetached(bool detached) {
   detached_ = detached;
   grounded_ = false;
+  tyreForce_ = glm::vec3(0.0f);
   lastCompression_ = -1;
   if (!detached) spin_ = 0;
 }
@@ -255,6 +256,7 @@ void WheelCollider::applyForces(float dt, float extraSuspensionForce) {
     if (!detached_) spinFreely(dt);
     spinAngle_ = std::remainder(spinAngle_ + spin_ * dt, 2.0f * glm::pi<float>());
     hit_.force = 0;
+    tyreForce_ = glm::vec3(0.0f);
     return;
   }
   const float load = std::max(0.0f, suspensionForce(dt, compressionNow_) + extraSuspensionForce);
@@ -292,6 +294,7 @@ void WheelCollider::applyForces(float dt, float extraSuspensionForce) {
   const glm::vec3 wheelCentre = worldMount_ - worldUp_ * extension_;
   const glm::vec3 tyrePoint = hit_.point + worldUp_ * forceAppPointDistance;
   const glm::vec3 tyreForce = hit_.forwardDir * forwardForce + hit_.sidewaysDir * sideForce;
+  tyreForce_ = tyreForce;
   body_->addForceAtPosition(worldUp_ * load, wheelCentre);
   body_->addForceAtPosition(tyreForce, tyrePoint);
   if (eng::RigidBody* groundBody = hit_.collider ? hit_.collider->attachedRigidBody() : nullptr)

@@ -72,6 +72,9 @@ class WheelCollider : public eng::Component {
   float suspensionExtension() const { return extension_; }  // metres below the top of travel
   glm::vec3 wheelCenter() const;                    // world, where the visual wheel is drawn
   glm::quat wheelRotation() const;                  // world, steered, leant by the camber and spun
+  // Newtons the tyre pushed the car with in the last step along the road (drive, braking and
+  // cornering together; zero in the air), world axes.
+  glm::vec3 tyreForce() const { return tyreForce_; }
   bool isDetached() const { return detached_; }
   eng::RigidBody* attachedRigidBody() const;
 
@@ -124,6 +127,7 @@ class WheelCollider : public eng::Component {
   float lateralSpeed_ = 0;
   float spin_ = 0;
   float spinAngle_ = 0;
+  glm::vec3 tyreForce_{0.0f};
   glm::quat modelRotationOffset_{1, 0, 0, 0};
   bool modelTaken_ = false;
   glm::vec3 worldMount_{0.0f};

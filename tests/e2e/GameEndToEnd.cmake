@@ -20,6 +20,7 @@ set(DRIFT_RACE_E2E_CASES
   night_free_ride_has_no_clock
   headless_free_ride_ends_by_itself
   every_shipped_car_drifts
+  reset_key_and_button_put_the_car_back
 )
 foreach(case IN LISTS DRIFT_RACE_E2E_CASES)
   add_test(NAME e2e.race.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/race_e2e.sh" ${case})

@@ -92,6 +92,14 @@ every_shipped_car_drifts() {
   done
 }
 
+# R and the HUD's reset button both put a car that drove off the line back on the track.
+reset_key_and_button_put_the_car_back() {
+  index="$(day_track)"
+  printf 'wait 4.5\nhold throttle 1 3\nhold steer 1 3\nwait 3\nkey R\nwait 0.5\nhold throttle 1 2\nhold steer -1 2\nwait 2\nclick HUD/GamePlayPanel/ResetButton\nwait 0.5\nquit\n' >"$work/reset.txt"
+  out="$("$DRIFT" --headless --profile "$profile" --scene "$index" --script "$work/reset.txt" 2>&1)" || fail "exited $?: $out"
+  [ "$(grep -c 'put back on the track' <<<"$out")" = 2 ] || fail "expected two resets: $out"
+}
+
 case="${1:?case name}"
 declare -F "$case" >/dev/null || fail "no case $case"
 "$case"

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -128,6 +129,7 @@ class RaceFixture : public ::testing::Test {
     veh::registerVehicleExtras(engine_->registry());
     registerRaceComponents(engine_->registry());
     engine_->registry().add<ScriptedScorer>("ScriptedScorer");
+    if (registerMore) registerMore(engine_->registry());
     world_ = std::make_unique<eng::PhysicsWorld>(*engine_);
     engine_->loadProjectSettings();
     engine_->loadSceneNow(1);
@@ -156,6 +158,7 @@ class RaceFixture : public ::testing::Test {
   int countLines(const std::string& line) const { return int(std::count(logLines.begin(), logLines.end(), line)); }
 
   nlohmann::json settings, cars, raceManager, extraObjects;
+  std::function<void(eng::ComponentRegistry&)> registerMore;  // component types a case needs beyond the race's
   eng::MemoryPrefsStore prefs;
   std::vector<std::string> logLines;
 
