@@ -14,6 +14,7 @@
 #include "race/RegisterRaceComponents.h"
 #include "ui/RegisterUiBehaviours.h"
 #include "ui/RegisterUiEffects.h"
+#include "upgrades/RegisterUpgradeComponents.h"
 #include "vehicle/RegisterVehicleComponents.h"
 #include "vehicle/RegisterVehicleExtras.h"
 
@@ -30,6 +31,7 @@ void registerAllComponents(eng::ComponentRegistry& registry) {
   veh::registerVehicleExtras(registry);
   registerOptionsAudioComponents(registry);
   registerRaceComponents(registry);
+  registerUpgradeComponents(registry);
   registerMissionComponents(registry);
   registerHudComponents(registry);
   registerUiEffects(registry);

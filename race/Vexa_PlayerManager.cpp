@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "garage/Vexa_ModApplier.h"
 #include "options/Vexa_CreateAudioSource.h"
 #include "profile/Vexa_Settings.h"
 #include "race/DriftRounding.h"
@@ -32,6 +33,11 @@ const char* const kDriftAssisterLayer = "Vexa_DriftAssister";
 veh::VehicleController* Vexa_PlayerManager::carController() {
   if (!_carController) _carController.reset(gameObject().getComponent<veh::VehicleController>());
   return _carController.get();
+}
+
+Vexa_ModApplier* Vexa_PlayerManager::modApplier() {
+  if (!_modApplier) _modApplier.reset(gameObject().getComponent<Vexa_ModApplier>());
+  return _modApplier.get();
 }
 
 int Vexa_PlayerManager::multiplierFor(float pendingPoints, int previous) {

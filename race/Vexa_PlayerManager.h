@@ -15,6 +15,7 @@ namespace veh {
 class VehicleController;
 }
 class Vexa_Settings;
+class Vexa_ModApplier;
 
 class Vexa_PlayerManager : public eng::Component {
  public:
@@ -31,6 +32,8 @@ class Vexa_PlayerManager : public eng::Component {
   float speed = 0;               // km/h along the car's nose, negative when reversing
 
   veh::VehicleController* carController();
+  // The car's access point to its upgrade managers (the garage paints and upgrades through it).
+  Vexa_ModApplier* modApplier();
   float totalPoints() const { return totalDriftPoints + currentDriftPoints; }
 
   // The multiplier a drift of this many pending points has, given the one it had so far.
@@ -63,4 +66,5 @@ class Vexa_PlayerManager : public eng::Component {
   void playCrashSound(const Vexa_Settings& settings);
 
   eng::Ref<veh::VehicleController> _carController;
+  eng::Ref<Vexa_ModApplier> _modApplier;
 };

@@ -1,17 +1,13 @@
 // The shipped cars with their shadows, on flat ground: what the component does with the real
 // templates' mesh, scale and wheel heights.
+#include "app/ComponentCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlaneCollider.h"
-#include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RegisterRenderComponents.h"
-#include "race/RegisterRaceComponents.h"
-#include "ui/RegisterUiBehaviours.h"
-#include "vehicle/RegisterVehicleComponents.h"
 #include "vehicle/VehicleController.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +23,7 @@ class ShippedCarShadowTest : public ::testing::TestWithParam<const char*> {
     eng::Engine::Options options;
     options.assetsRoot = DRIFT_SOURCE_DIR "/assets";
     engine_ = std::make_unique<eng::Engine>(options);
-    eng::registerRenderComponents(engine_->registry());
-    eng::registerPhysicsComponents(engine_->registry());
-    veh::registerVehicleComponents(engine_->registry());
-    registerRaceComponents(engine_->registry());
-    registerUiBehaviours(engine_->registry());
+    drift::registerAllComponents(engine_->registry());
     engine_->loadProjectSettings();
     world_ = std::make_unique<eng::PhysicsWorld>(*engine_);
     auto& ground = engine_->scene().createObject("Ground");
