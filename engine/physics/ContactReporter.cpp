@@ -48,6 +48,8 @@ void ContactReporter::collect(btDispatcher& dispatcher) {
   std::swap(touching_, touchingBefore_);
   touching_.clear();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) collectManifold(*dispatcher.getManifoldByIndexInternal(i));
+  for (auto [a, b] : overlaps_) collectOverlap(a, b);
+  overlaps_.clear();
 
   exits_.clear();
   enters_.clear();
@@ -91,6 +93,14 @@ void ContactReporter::collectManifold(const btPersistentManifold& manifold) {
   }
 }
 
+void ContactReporter::collectOverlap(Collider* a, Collider* b) {
+  if (!a || !b || a == b) return;
+  const bool aFirst = a->id() < b->id();
+  Touch& touch = touching_[aFirst ? PairKey{a->id(), b->id()} : PairKey{b->id(), a->id()}];
+  touch.first = aFirst ? a : b;
+  touch.second = aFirst ? b : a;
+}
+
 void ContactReporter::forget(const Collider& collider) {
   auto drop = [&](std::map<PairKey, Touch>& pairs) {
     std::erase_if(pairs, [&](const auto& entry) { return entry.first.first == collider.id() || entry.first.second == collider.id(); });
@@ -103,6 +113,7 @@ void ContactReporter::forget(const Collider& collider) {
   dropFrom(exits_);
   dropFrom(enters_);
   dropFrom(collisions_);
+  std::erase_if(overlaps_, [&](const auto& pair) { return pair.first == &collider || pair.second == &collider; });
 }
 
 void ContactReporter::dispatch() {

@@ -22,7 +22,11 @@ class GameObject;
 
 class ContactReporter {
  public:
-  // Reads the step's manifolds; call right after the world step.
+  // Forgets the trigger overlaps of the last step; call right before the world step.
+  void beginStep() { overlaps_.clear(); }
+  // A trigger pair found overlapping during the step, without contact points.
+  std::vector<std::pair<Collider*, Collider*>>& overlapsOfStep() { return overlaps_; }
+  // Reads the step's manifolds and overlaps; call right after the world step.
   void collect(btDispatcher& dispatcher);
   void dispatch();
   void forget(const Collider& collider);
@@ -38,6 +42,7 @@ class ContactReporter {
   };
 
   void collectManifold(const btPersistentManifold& manifold);
+  void collectOverlap(Collider* a, Collider* b);
   bool stillThere(const Touch& touch) const;
   void dispatchTriggerPair(const Touch& touch, bool enter);
   void dispatchCollision(const Touch& touch);
@@ -47,6 +52,7 @@ class ContactReporter {
   std::map<PairKey, Touch> touching_;        // this step
   std::map<PairKey, Touch> touchingBefore_;  // last step
   std::vector<Touch> exits_, enters_, collisions_;
+  std::vector<std::pair<Collider*, Collider*>> overlaps_;
 };
 
 }  // namespace eng

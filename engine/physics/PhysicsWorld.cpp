@@ -8,6 +8,7 @@
 #include "engine/physics/ContactReporter.h"
 #include "engine/physics/LayeredDynamicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/TriggerOverlap.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -67,6 +68,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
                                                   configuration_.get(), layers_);
   world_->setGravity(btVector3(0, -9.81f, 0));
   world_->getPairCache()->setOverlapFilterCallback(&g_broadphaseFilter);
+  dispatcher_->setNearCallback(&PhysicsWorld::nearCallback);
   // Static geometry rarely moves; placeStandalone refreshes its bounds when it does.
   world_->setForceUpdateAllAabbs(false);
   g_current = this;
@@ -293,6 +295,7 @@ void PhysicsWorld::stepWorld(float dt) {
   applyPendingChanges();
   syncObjectsIntoWorld();
   // No sub-steps: one call is one step of exactly dt, which keeps runs repeatable.
+  contacts_->beginStep();
   int steps = world_->stepSimulation(dt, 0, dt);
   if (steps != 1) log::errorf("physics: Bullet ran {} steps for one step of {} s", steps, dt);
   syncWorldIntoObjects();
@@ -301,6 +304,22 @@ void PhysicsWorld::stepWorld(float dt) {
 }
 
 void PhysicsWorld::dispatchContacts() { contacts_->dispatch(); }
+
+void PhysicsWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (g_current && (isTriggerObject(*a) || isTriggerObject(*b)) && dispatcher.needsCollision(a, b) &&
+      findTriggerOverlaps(*a, *b, g_current->contacts_->overlapsOfStep())) {
+    // A manifold left from before the pair could be answered this way would go on reporting.
+    if (pair.m_algorithm) {
+      pair.m_algorithm->~btCollisionAlgorithm();
+      dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+      pair.m_algorithm = nullptr;
+    }
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                            LayerMask mask, const RigidBody* ignore, bool hitTriggers) {

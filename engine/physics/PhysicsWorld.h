@@ -20,6 +20,8 @@ class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 
 namespace eng {
 
@@ -71,6 +73,8 @@ class PhysicsWorld : public EngineSystem {
   btDiscreteDynamicsWorld& bullet();
 
  private:
+  // Bullet's per-pair collision, except that trigger pairs with an exact overlap test skip it.
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
   void applyPendingChanges();
   void attach(Collider& collider);
   void detach(Collider& collider);

@@ -1,0 +1,49 @@
+#include "engine/physics/BoxOverlap.h"
+
+#include <cmath>
+
+namespace eng {
+
+
+bool boxesOverlap(const btTransform& a, const btVector3& halfA, const btTransform& b, const btVector3& halfB) {
+  const btMatrix3x3& ra = a.getBasis();
+  const btMatrix3x3& rb = b.getBasis();
+  // B's axes and centre in A's frame.
+  btScalar r[3][3], absR[3][3];
+  // A small slack keeps near-parallel edge axes (whose cross products vanish) from giving a
+  // false separation through rounding.
+  const btScalar slack = btScalar(1e-6);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = ra.getColumn(i).dot(rb.getColumn(j));
+      absR[i][j] = std::fabs(r[i][j]) + slack;
+    }
+  const btVector3 d = b.getOrigin() - a.getOrigin();
+  const btScalar t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
+
+  // A's face normals.
+  for (int i = 0; i < 3; ++i) {
+    btScalar extentB = halfB[0] * absR[i][0] + halfB[1] * absR[i][1] + halfB[2] * absR[i][2];
+    if (std::fabs(t[i]) > halfA[i] + extentB) return false;
+  }
+  // B's face normals.
+  for (int j = 0; j < 3; ++j) {
+    btScalar extentA = halfA[0] * absR[0][j] + halfA[1] * absR[1][j] + halfA[2] * absR[2][j];
+    btScalar distance = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+    if (std::fabs(distance) > extentA + halfB[j]) return false;
+  }
+  // The nine cross products of an edge of A with an edge of B.
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      btScalar extentA = halfA[i1] * absR[i2][j] + halfA[i2] * absR[i1][j];
+      btScalar extentB = halfB[j1] * absR[i][j2] + halfB[j2] * absR[i][j1];
+      btScalar distance = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+      if (std::fabs(distance) > extentA + extentB) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace eng
