@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "app/GameSystems.h"
+#include "app/PlayerNotices.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlEventPump.h"
@@ -37,7 +38,8 @@ GameHost::~GameHost() {
 bool GameHost::wantsRendering() const { return !options_.headless || !options_.screenshot.empty(); }
 
 bool GameHost::setUp() {
-  store_ = openProfile(options_.profileDir);
+  std::string profileNotice;
+  store_ = openProfile(options_.profileDir, profileNotice);
   if (!store_) return false;
   eng::setActivePrefs(store_.get());
 
@@ -55,6 +57,8 @@ bool GameHost::setUp() {
   // A headless run has no window unless it must draw a screenshot.
   systems_ = std::make_unique<GameSystems>(*engine_, options_.headless);
   if (wantsRendering() && !openWindow()) return false;
+  // The player learns on the first screen that their progress was reset, not only the log.
+  if (!profileNotice.empty()) systems_->notices().add(profileNotice);
 
   if (!options_.script.empty()) script_ = ScriptRunner::fromFile(options_.script);
   // A script goes on past a race's finish to look at the results; only a plain headless race ends there.

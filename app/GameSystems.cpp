@@ -1,5 +1,6 @@
 #include "app/GameSystems.h"
 
+#include "app/PlayerNotices.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -18,6 +19,7 @@ GameSystems::GameSystems(eng::Engine& engine, bool headless) : engine_(engine), 
   eng::AudioSystem::Options audioOptions;
   audioOptions.output = headless ? eng::AudioSystem::Output::None : eng::AudioSystem::Output::Default;
   audio_ = std::make_unique<eng::AudioSystem>(engine, audioOptions);
+  notices_ = std::make_unique<PlayerNotices>(engine);
 }
 
 GameSystems::~GameSystems() {
@@ -26,6 +28,7 @@ GameSystems::~GameSystems() {
   pump_.reset();
   renderer_.reset();
   window_.reset();
+  notices_.reset();
   audio_.reset();
   playerInput_.reset();
   ui_.reset();

@@ -1,6 +1,6 @@
 #pragma once
 // The systems a game run needs around the engine, created in the order the frame should call
-// them: physics, UI, player input, audio, then (when drawing) the renderer. The executable,
+// them: physics, UI, player input, audio, the player's notices, then (when drawing) the renderer. The executable,
 // the benchmarks and the end-to-end fixtures all make their runs with this one class.
 #include <memory>
 #include <string>
@@ -21,6 +21,8 @@ class PlayerInput;
 
 namespace drift {
 
+class PlayerNotices;
+
 class GameSystems {
  public:
   // headless: no audio device (sound still runs, silently) and no event pump.
@@ -37,6 +39,7 @@ class GameSystems {
   eng::UiSystem& ui() { return *ui_; }
   veh::PlayerInput& playerInput() { return *playerInput_; }
   eng::AudioSystem& audio() { return *audio_; }
+  PlayerNotices& notices() { return *notices_; }
   eng::Window* window() { return window_.get(); }
   eng::Renderer* renderer() { return renderer_.get(); }
   eng::SdlEventPump* pump() { return pump_.get(); }
@@ -48,6 +51,7 @@ class GameSystems {
   std::unique_ptr<eng::UiSystem> ui_;
   std::unique_ptr<veh::PlayerInput> playerInput_;
   std::unique_ptr<eng::AudioSystem> audio_;
+  std::unique_ptr<PlayerNotices> notices_;
   std::unique_ptr<eng::Window> window_;
   std::unique_ptr<eng::Renderer> renderer_;
   std::unique_ptr<eng::SdlEventPump> pump_;

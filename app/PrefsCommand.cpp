@@ -51,7 +51,8 @@ bool parseValue(const std::string& kind, const std::string& text, eng::PrefValue
 
 int runPrefsCommand(const std::string& profileDir, const std::vector<std::string>& args) {
   if (args.empty()) return usage();
-  auto store = openProfile(profileDir);
+  std::string notice;  // printed by openProfile already
+  auto store = openProfile(profileDir, notice);
   if (!store) return 1;
   const std::string& verb = args[0];
   if (verb == "list" && args.size() == 1) {

@@ -14,7 +14,7 @@ std::string defaultProfileDir() {
   return ".drift-profile";
 }
 
-std::unique_ptr<eng::SqlitePrefsStore> openProfile(const std::string& dir) {
+std::unique_ptr<eng::SqlitePrefsStore> openProfile(const std::string& dir, std::string& notice) {
   eng::SqlitePrefsStore::OpenReport report;
   auto store = eng::SqlitePrefsStore::open(dir, report);
   if (!store) {
@@ -24,6 +24,7 @@ std::unique_ptr<eng::SqlitePrefsStore> openProfile(const std::string& dir) {
   if (!eng::log::openFile((std::filesystem::path(dir) / "drift.log").string()))
     eng::log::warningf("cannot write the log file in {}", dir);
   if (!report.notice.empty()) std::fprintf(stderr, "drift: %s\n", report.notice.c_str());
+  notice = report.notice;
   return store;
 }
 

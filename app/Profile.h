@@ -10,8 +10,9 @@ namespace drift {
 // $XDG_DATA_HOME/drift, else ~/.local/share/drift.
 std::string defaultProfileDir();
 
-// Opens the profile's store and its log file; prints the store's notices (a damaged profile
-// moved aside) to standard error. Null, with the reason printed, when it cannot be used.
-std::unique_ptr<eng::SqlitePrefsStore> openProfile(const std::string& dir);
+// Opens the profile's store and its log file; prints the store's notice (a damaged profile
+// moved aside) to standard error and hands it to the caller, who shows it to the player. Null,
+// with the reason printed, when it cannot be used.
+std::unique_ptr<eng::SqlitePrefsStore> openProfile(const std::string& dir, std::string& notice);
 
 }  // namespace drift

@@ -105,7 +105,7 @@ void HeadlessRaceReport::printResult(float score, float coins, float t1, float t
   const Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
   std::string booked = !race || race->resultSaved()
                            ? fmt::format("coins {}", drift::roundTowardZero(coins))
-                           : fmt::format("NOT SAVED ({}): no coins paid, nothing booked", race->saveFailure());
+                           : fmt::format("NOT SAVED, {}: no coins paid, nothing booked", race->saveFailure());
   std::printf("%s\n", fmt::format("result: score {} | {} | stars {} of 3 (targets {}, {}, {}) | best scores {}, {}, {}",
                                    score, booked, starsFor(score, t1, t2, t3), t1, t2, t3, b1, b2, b3)
                            .c_str());

@@ -62,7 +62,7 @@ void Vexa_GameplayManager::StartGame() {
   eng::PrefsStore& prefs = eng::activePrefs();
   currentTimer = targetTime;
   selectedPlayerCarIndex = prefs.getInt("SelectedPlayerCarIndex", 0);
-  eng::AudioListener::setVolume(prefs.getFloat("MasterVolume", 1.0f));
+  eng::AudioListener::setVolume(prefs.getFloat("MasterVolume", 1.0f, 0.0f, 1.0f));
   SpawnPlayer();
   startRoutine(StartRace());
 }

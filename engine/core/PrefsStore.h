@@ -29,10 +29,15 @@ class PrefsStore {
  public:
   virtual ~PrefsStore() = default;
 
-  // A key holding another kind reads as the default, as an absent key does.
+  // A key holding another kind reads as the default, as an absent key does, and the first
+  // such read of each key logs a warning naming it.
   int getInt(std::string_view key, int defaultValue = 0) const;
   float getFloat(std::string_view key, float defaultValue = 0.0f) const;
   std::string getString(std::string_view key, std::string_view defaultValue = "") const;
+  // The same for a value that must lie in [min, max] (a volume): one outside it (or a NaN)
+  // reads as the default too, with the same one warning per key.
+  int getInt(std::string_view key, int defaultValue, int min, int max) const;
+  float getFloat(std::string_view key, float defaultValue, float min, float max) const;
   bool hasKey(std::string_view key) const { return find(key) != nullptr; }
 
   bool setInt(std::string_view key, int value) { return write(key, PrefValue(std::int32_t(value))); }
@@ -61,8 +66,11 @@ class PrefsStore {
   }
 
  private:
+  void reportBadValue(std::string_view key, const std::string& problem, const std::string& defaultText) const;
+
   int failedWrites_ = 0;
   std::string lastFailure_;
+  mutable std::vector<std::string> reportedKeys_;  // bad values already logged, one line per key
 };
 
 // A store that lives only in memory: tests and runs without a profile folder.

@@ -208,8 +208,8 @@ bool SqlitePrefsStore::start(OpenReport& report) {
       return false;
     }
     report.notice = fmt::format(
-        "The preferences in {} could not be read ({}). They were moved to {} and a fresh profile "
-        "has started.", dbPath_, reason, report.movedTo);
+        "Your saved progress could not be read: {}. A fresh profile has started; the old file "
+        "was moved to {}", reason, report.movedTo);
     log::error(report.notice);
     report.skippedRows = 0;
     outcome = connect(reason, report.skippedRows);

@@ -42,3 +42,16 @@ foreach(case IN LISTS DRIFT_GARAGE_E2E_CASES)
     ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
     TIMEOUT 300)
 endforeach()
+
+# Saving (saves_e2e.sh): the damaged-profile notice, a full disk at start and at a race's finish.
+set(DRIFT_SAVES_E2E_CASES
+  damaged_profile_is_told_on_the_first_screen
+  full_disk_at_start_is_told_in_words
+  full_disk_race_books_nothing_and_says_so
+)
+foreach(case IN LISTS DRIFT_SAVES_E2E_CASES)
+  add_test(NAME e2e.saves.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/saves_e2e.sh" ${case})
+  set_tests_properties(e2e.saves.${case} PROPERTIES
+    ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
+    SKIP_RETURN_CODE 77 TIMEOUT 300)
+endforeach()

@@ -135,3 +135,58 @@ TEST(PrefsTransaction, FailuresAreToldInWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every warning line logged while it lives.
+class WarningCapture {
+ public:
+  WarningCapture() {
+    eng::log::setEchoToStderr(false);
+    id_ = eng::log::addSink([this](eng::log::Level level, std::string_view line) {
+      if (level == eng::log::Level::Warning) lines.emplace_back(line);
+    });
+  }
+  ~WarningCapture() {
+    eng::log::removeSink(id_);
+    eng::log::setEchoToStderr(true);
+  }
+  int count(std::string_view part) const {
+    int n = 0;
+    for (auto& line : lines) n += line.find(part) != std::string::npos;
+    return n;
+  }
+  std::vector<std::string> lines;
+
+ private:
+  int id_;
+};
+
+// A stored value the game cannot use reads as the default, and its key is named once however
+// often it is read (components read keys every frame).
+TEST(PrefsBadValues, AWrongKindOrOutOfRangeValueReadsAsTheDefaultAndIsNamedOnce) {
+  eng::MemoryPrefsStore store;
+  store.setString("Currency", "lots");
+  store.setFloat("MasterVolume", 7.5f);
+  store.setFloat("MusicVolume", std::nanf(""));
+  store.setInt("ControllerType", 9);
+  store.setInt("Diamond", 4);
+  WarningCapture warnings;
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(store.getInt("Currency", 10000), 10000);
+    EXPECT_EQ(store.getFloat("MasterVolume", 1.0f, 0.0f, 1.0f), 1.0f);
+    EXPECT_EQ(store.getFloat("MusicVolume", 1.0f, 0.0f, 1.0f), 1.0f);
+    EXPECT_EQ(store.getInt("ControllerType", 0, 0, 3), 0);
+    EXPECT_EQ(store.getString("Diamond", "x"), "x");
+    EXPECT_EQ(store.getInt("Diamond", 0, 0, 10), 4);
+  }
+  for (const char* key : {"'Currency'", "'MasterVolume'", "'MusicVolume'", "'ControllerType'", "'Diamond'"})
+    EXPECT_EQ(warnings.count(key), 1) << key;
+  EXPECT_EQ(warnings.lines.size(), 5u);
+  EXPECT_EQ(warnings.count("holds a string where an int is read"), 1);
+  EXPECT_EQ(warnings.count("outside 0 to 1"), 2);
+  EXPECT_EQ(store.getInt("Absent", 3), 3);
+  EXPECT_EQ(warnings.lines.size(), 5u) << "an absent key is normal";
+}
+
+}  // namespace
