@@ -15,6 +15,10 @@ namespace {
 
 std::vector<std::uint8_t> readFileBytes(const Assets& assets, const std::string& name) {
   auto path = assets.resolve(name);
+  // A folder opens as a stream too, and then tells a size no buffer can have.
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+    throw ContentError(name, "", "the sound file " + path.string() + " is not a file (a folder?)");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ContentError(name, "", "cannot open the sound file " + path.string());
   // Music runs to megabytes: one sized read, not a byte-by-byte stream walk at load time.

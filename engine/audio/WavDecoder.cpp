@@ -23,7 +23,10 @@ std::uint32_t readU32(const std::uint8_t* p) {
 }
 std::uint16_t readU16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
+// Float samples beyond full scale clip, as a sound card would. A NaN (no sound at all) is
+// silence: clamp passes it through and its conversion to an integer would be undefined.
 std::int16_t clampToInt16(double value) {
+  if (std::isnan(value)) return 0;
   double scaled = std::round(std::clamp(value, -1.0, 1.0) * 32767.0);
   return std::int16_t(scaled);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -42,6 +43,8 @@ TEST(AudioClip, OtherEncodingsBecomeSixteenBitFrames) {
   const Case cases[] = {
       {"8-bit unsigned stereo", {1, 2, 22050, 8}, {128, 255, 0, 192}, {0, 32512, -32768, 16384}},
       {"32-bit float, clamped", {3, 1, 48000, 32}, floatData({0.5f, -1.0f, 2.0f}), {16384, -32767, 32767}},
+      {"32-bit float: NaN is silence, infinities and huge values clip", {3, 1, 48000, 32},
+       floatData({std::nanf(""), -std::nanf(""), INFINITY, -INFINITY, 3e38f, -3e38f}), {0, 0, 32767, -32767, 32767, -32767}},
       {"24-bit extensible", {0xFFFE, 1, 44100, 24, 1}, {0x00, 0x34, 0x12, 0xff, 0xff, 0xff}, {0x1234, -1}},
   };
   for (const auto& c : cases) {
@@ -99,6 +102,18 @@ TEST_F(AudioClipFiles, LoadsThroughTheAssetCacheOnce) {
   EXPECT_EQ(first, assets.load<eng::AudioClip>("sounds/beep.wav"));
   EXPECT_EQ(first->file(), "sounds/beep.wav");
   EXPECT_FLOAT_EQ(first->length(), 0.5f);
+}
+
+TEST_F(AudioClipFiles, AFolderWhereTheSoundShouldBeIsAContentError) {
+  std::filesystem::create_directories(root / "sounds/engine.wav");
+  eng::Assets assets(root);
+  try {
+    assets.load<eng::AudioClip>("sounds/engine.wav");
+    ADD_FAILURE() << "a folder loaded as a sound";
+  } catch (const eng::ContentError& e) {
+    EXPECT_EQ(e.file(), "sounds/engine.wav");
+    EXPECT_NE(e.problem().find("not a file"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(AudioClipFiles, MissingFileIsAContentError) {
