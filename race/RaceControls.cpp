@@ -1,5 +1,6 @@
 #include "race/RaceControls.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "race/Vexa_GameplayManager.h"
 #include "race/Vexa_PlayerManager.h"
@@ -38,3 +39,13 @@ void RaceControls::onEnabled() {
 }
 
 void RaceControls::onDisabled() { carReset_.reset(); }
+void RaceControls::Finish() {
+  Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
+  if (!race) {
+    eng::log::warning("Finish: this scene has no Vexa_GameplayManager");
+    return;
+  }
+  if (race->raceFinished()) return;
+  if (eng::AudioListener::isPaused()) race->Pause();  // Pause toggles: this resumes
+  race->FinishRace();
+}

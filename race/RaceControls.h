@@ -17,6 +17,10 @@ class RaceControls : public eng::Component {
   // Puts the race's player car back on the track while the race runs.
   void ResetCar();
 
+  // Books the race as its finish does, from the pause panel too: the game is unpaused first,
+  // so that the results page plays as after any finish. A free ride's way to keep its coins.
+  void Finish();
+
   void onEnabled() override;
   void onDisabled() override;
 

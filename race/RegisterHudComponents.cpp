@@ -1,5 +1,6 @@
 #include "race/RegisterHudComponents.h"
 
+#include "race/FreeRideDisplay.h"
 #include "race/RaceControls.h"
 #include "race/RaceCountdown.h"
 #include "race/RaceEndReason.h"
@@ -24,4 +25,6 @@ void registerHudComponents(eng::ComponentRegistry& registry) {
   registry.addAction<RaceControls>("RaceControls", "Replay", &RaceControls::Replay);
   registry.addAction<RaceControls>("RaceControls", "Quit", &RaceControls::Quit);
   registry.addAction<RaceControls>("RaceControls", "ResetCar", &RaceControls::ResetCar);
+  registry.addAction<RaceControls>("RaceControls", "Finish", &RaceControls::Finish);
+  registry.add<FreeRideDisplay>("FreeRideDisplay");
 }

@@ -197,7 +197,7 @@ void Vexa_GameplayManager::FinishRace() {
   // The four keys of a result go in one transaction: a crash or a full disk books all or none.
   eng::PrefsBatch booking;
   bookTotalPoints(booking, playerScore);
-  float playerCoins = pending / 10.0f + static_cast<float>(coins);
+  float playerCoins = coinsForFinish(coins, pending);
   Vexa_API::AddCurrency(booking, drift::roundTowardZero(playerCoins));
   std::vector<int> best = bookScoreList(booking, playerScore);
   booking.setInt("BestScore", best[0]);

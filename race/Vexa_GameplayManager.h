@@ -70,6 +70,9 @@ class Vexa_GameplayManager : public eng::Component, public eng::SceneSingleton<V
   // Game seconds until the car is handed to the player: above 0 through the intro, 0 or less
   // once the race runs (how long ago it started), infinite before the intro has begun.
   float secondsToStart() const;
+  // The coins a finish pays for these banked coins and pending drift points (before the
+  // whole-coin rounding of the wallet).
+  static float coinsForFinish(int bankedCoins, float pendingPoints) { return pendingPoints / 10.0f + float(bankedCoins); }
   // The points this race booked, pending drift included; 0 until the finish.
   float bookedScore() const { return bookedScore_; }
   // After the finish: whether its result is stored; when not, nothing of it is, and

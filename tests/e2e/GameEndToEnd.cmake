@@ -18,6 +18,7 @@ set(DRIFT_RACE_E2E_CASES
   second_race_adds_to_the_score_list
   escape_pauses_the_race_timer
   night_free_ride_has_no_clock
+  free_ride_finish_keeps_the_coins_quit_does_not
   headless_free_ride_ends_by_itself
   every_shipped_car_drifts
   reset_key_and_button_put_the_car_back

@@ -74,6 +74,9 @@ key Escape
 wait 0.5
 expect-active HUD/OptionsPanel true
 expect-text HUD/OptionsPanel/Card/Title PAUSED
+expect-active HUD/OptionsPanel/Card/SkipIntro true
+expect-active HUD/OptionsPanel/Card/Finish false
+expect-text HUD/GamePlayPanel/Time/Caption TIME
 key Escape
 wait 0.2
 expect-active HUD/OptionsPanel false

@@ -66,6 +66,52 @@ night_free_ride_has_no_clock() {
 }
 
 # With nothing to stop it, a headless free ride is left after its driving time, booking nothing.
+# A free ride shows its ride time where a race shows its clock. Its pause panel offers Finish,
+# which books the ride as a finish does (the coins the HUD counted go into the wallet), and
+# Quit, which leaves without booking; the panel says so, with the coins at stake.
+free_ride_finish_keeps_the_coins_quit_does_not() {
+  index="$("$DRIFT" scenes | awk -F'\t' '$2 == "NightFreeRide" { print $1 }')"
+  [ -n "$index" ] || fail "no NightFreeRide in the build order"
+  # The coins the HUD shows after 20 s of the autopilot's ride (headless runs repeat exactly).
+  printf 'wait 20\nscreenshot %s\nquit\n' "$work/ride.png" >"$work/look.txt"
+  out="$("$DRIFT" --headless --profile "$work/look" --scene "$index" --autopilot --script "$work/look.txt" 2>&1)" || fail "exited $?"
+  coins="$(grep '^race:' <<<"$out" | tail -1 | sed -E 's/.*coins ([0-9]+).*/\1/')"
+  [ "${coins:-0}" -gt 0 ] || fail "the ride earned no coins to keep: $out"
+  cat >"$work/finish.txt" <<S
+wait 20
+expect-text HUD/GamePlayPanel/Time/Caption RIDE TIME
+expect-text HUD/GamePlayPanel/Time/RideTime 00:20
+expect-text HUD/GamePlayPanel/Wallet/Coins $coins
+key Escape
+wait 0.3
+expect-active HUD/OptionsPanel true
+expect-active HUD/OptionsPanel/Card/SkipIntro false
+expect-active HUD/OptionsPanel/Card/Finish true
+expect-text HUD/OptionsPanel/Card/FinishHint FINISH RIDE keeps your $coins coins.
+expect-text HUD/OptionsPanel/Card/FinishHint/Quit QUIT leaves without them.
+screenshot $work/ride-pause.png
+click HUD/OptionsPanel/Card/Finish
+wait 3
+expect-active HUD/OptionsPanel false
+expect-active HUD/GameOverPanel true
+expect-text HUD/GameOverPanel/Card/Title RIDE COMPLETE
+expect-text HUD/GameOverPanel/Card/CoinsPanel/TotalAward $coins
+screenshot $work/ride-results.png
+quit
+S
+  out="$("$DRIFT" --headless --profile "$work/finish" --scene "$index" --autopilot --script "$work/finish.txt" 2>&1)" ||
+    fail "finishing the ride from its pause panel: $out"
+  [ "$("$DRIFT" prefs --profile "$work/finish" get Currency)" = "$((10000 + coins))" ] || fail "Finish did not keep the $coins coins"
+  if [ -n "${DRIFT_E2E_KEEP:-}" ]; then cp "$work"/ride*.png "$DRIFT_E2E_KEEP/"; fi
+  printf 'wait 20\nkey Escape\nwait 0.3\nclick HUD/OptionsPanel/Card/Quit\nwait 1\nquit\n' >"$work/quit.txt"
+  out="$("$DRIFT" --headless --profile "$work/quit" --scene "$index" --autopilot --script "$work/quit.txt" 2>&1)" || fail "quitting: $out"
+  grep -q 'Race Completed' <<<"$out" && fail "Quit booked the ride"
+  if "$DRIFT" prefs --profile "$work/quit" get Currency >/dev/null 2>&1; then
+    [ "$("$DRIFT" prefs --profile "$work/quit" get Currency)" = 10000 ] || fail "Quit paid coins"
+  fi
+  return 0
+}
+
 headless_free_ride_ends_by_itself() {
   index="$("$DRIFT" scenes | awk -F'\t' '$2 == "NightFreeRide" { print $1 }')"
   out="$(timeout 120 "$DRIFT" --headless --profile "$profile" --scene "$index" --autopilot 2>&1)" || fail "exited $?"

@@ -51,6 +51,9 @@ TEST_F(HudLayout, NoPanelsOverlapOrLeaveTheScreenFromWideToSquareScreens) {
       {"", {"OptionsPanel/Card"}},
       {"OptionsPanel/Card", {"OptionsPanel/Card/Title", "OptionsPanel/Card/Resume", "OptionsPanel/Card/Restart",
                              "OptionsPanel/Card/Quit", "OptionsPanel/Card/SkipIntro"}},
+      // A free ride's pause card: Finish and what it keeps take the skip-intro switch's place.
+      {"OptionsPanel/Card", {"OptionsPanel/Card/Title", "OptionsPanel/Card/Resume", "OptionsPanel/Card/Restart",
+                             "OptionsPanel/Card/Quit", "OptionsPanel/Card/Finish", "OptionsPanel/Card/FinishHint"}},
   };
   const glm::vec2 screens[] = {{1920, 1080}, {1280, 720}, {2560, 1080}, {1024, 768}, {800, 600}};
   for (glm::vec2 screen : screens) {
