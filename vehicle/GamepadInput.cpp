@@ -10,6 +10,18 @@
 #include <cmath>
 
 namespace veh {
+namespace {
+
+// The left stick pushed well over to a side counts as a held key ("Gamepad Stick Up", ...),
+// so that menus move with it as with the d-pad. It lets go nearer the centre than it
+// presses, so a stick resting near the threshold does not repeat.
+void setStickKey(eng::Input& input, const char* name, float push) {
+  constexpr float kPress = 0.6f, kRelease = 0.4f;
+  if (push > kPress && !input.key(name)) input.setKey(name, true);
+  if (push < kRelease && input.key(name)) input.setKey(name, false);
+}
+
+}  // namespace
 
 GamepadInput::~GamepadInput() {
   for (Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
@@ -57,8 +69,10 @@ bool GamepadInput::handleEvent(const SDL_Event& event, eng::Input& input) {
       close(event.cdevice.which, input);
       return true;
     case SDL_CONTROLLERAXISMOTION:
-      if (Pad* pad = find(event.caxis.which); pad && event.caxis.axis < 6)
+      if (Pad* pad = find(event.caxis.which); pad && event.caxis.axis < 6) {
         pad->axes[event.caxis.axis] = std::max(-1.0f, float(event.caxis.value) / 32767.0f);
+        setStickKeys(*pad, input);
+      }
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
@@ -107,6 +121,9 @@ void GamepadInput::close(int instanceId, eng::Input& input) {
   // A pad pulled out with a button held must not leave that button held for ever.
   for (int button : it->heldButtons)
     if (const char* name = buttonKeyName(button)) input.setKey(name, false);
+  Pad centred = *it;
+  std::fill(std::begin(centred.axes), std::end(centred.axes), 0.0f);
+  setStickKeys(centred, input);
   SDL_GameControllerClose(it->controller);
   pads_.erase(it);
   eng::log::info("Gamepad disconnected");
@@ -120,6 +137,14 @@ GamepadInput::Pad* GamepadInput::find(int instanceId) {
   for (Pad& pad : pads_)
     if (pad.instanceId == instanceId) return &pad;
   return nullptr;
+}
+
+void GamepadInput::setStickKeys(const Pad& pad, eng::Input& input) {
+  float x = pad.axes[SDL_CONTROLLER_AXIS_LEFTX], y = pad.axes[SDL_CONTROLLER_AXIS_LEFTY];  // y down
+  setStickKey(input, "Gamepad Stick Left", -x);
+  setStickKey(input, "Gamepad Stick Right", x);
+  setStickKey(input, "Gamepad Stick Up", -y);
+  setStickKey(input, "Gamepad Stick Down", y);
 }
 
 float GamepadInput::stick(float raw) const {

@@ -58,6 +58,7 @@ class GamepadInput {
   Pad* find(int instanceId);
   VehicleInput padDriving(const Pad& pad) const;
   float stick(float raw) const;
+  static void setStickKeys(const Pad& pad, eng::Input& input);
 
   std::vector<Pad> pads_;
   bool sdlStarted_ = false;

@@ -22,6 +22,7 @@ class Selectable : public Component, public PointerHandler {
   Transition transition = Transition::ColorTint;
   ColorBlock colors;
   Ref<Graphic> targetGraphic;  // the graphic on the same object when not set
+  bool navigable = true;       // can take the keyboard and gamepad focus (UiNavigation)
 
   // Interactable itself and in every canvas group above it.
   bool isInteractable() const;
@@ -50,7 +51,8 @@ class Selectable : public Component, public PointerHandler {
     f.template add<bool>("interactable", &T::interactable)
         .template add<Transition>("transition", &T::transition)
         .template add<ColorBlock>("colors", &T::colors)
-        .template add<Ref<Graphic>>("targetGraphic", &T::targetGraphic);
+        .template add<Ref<Graphic>>("targetGraphic", &T::targetGraphic)
+        .template add<bool>("navigable", &T::navigable);
   }
   void applyTint(bool instant);
   void changeState(bool& flag, bool value) {

@@ -38,6 +38,7 @@ void UiSystem::bindDefaultButtons(Input& input) {
   input.bindButton("Submit", "Gamepad South");
   input.bindButton("Cancel", "Escape");
   input.bindButton("Cancel", "Gamepad East");
+  UiNavigation::bindDefaultButtons(input);
 }
 
 glm::vec2 UiSystem::pointerPosition(const Input& input) {
@@ -77,11 +78,16 @@ void UiSystem::fillDrawLists(const Scene& scene, glm::vec2 screen, std::vector<U
 void UiSystem::connect(Renderer& renderer) {
   renderer.setUiSource([this, &renderer](std::vector<const UiDrawList*>& lists) {
     buildDrawLists(engine_.scene(), glm::vec2(renderer.outputSize()), drawLists_);
+    navigation_.appendFocusRing(glm::vec2(renderer.outputSize()), drawLists_);
     for (const UiDrawList& list : drawLists_) lists.push_back(&list);
   });
 }
 
-void UiSystem::afterLateUpdate() { processPointer(); }
+void UiSystem::afterLateUpdate() {
+  // Keys first: a key press and a pointer press in one frame end with the pointer's choice.
+  navigation_.process(engine_.scene(), engine_.input(), glm::vec2(engine_.input().screenSize()), engine_.time().realTime());
+  processPointer();
+}
 
 void UiSystem::processPointer() {
   glm::ivec2 size = engine_.input().screenSize();

@@ -8,6 +8,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiNavigation.h"
 
 #include <string>
 #include <string_view>
@@ -35,7 +36,8 @@ class UiSystem : public EngineSystem {
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
 
-  // "Submit": Return, keypad Enter, a gamepad's south button; "Cancel": Escape, the east button.
+  // "Submit": Return, keypad Enter, a gamepad's south button; "Cancel": Escape, the east button;
+  // the focus moves of UiNavigation.
   static void bindDefaultButtons(Input& input);
 
   // The pointer in UI space (screen pixels, origin bottom left, y up), the space of
@@ -50,11 +52,15 @@ class UiSystem : public EngineSystem {
   void connect(Renderer& renderer);
 
   void afterLateUpdate() override;
-  void sceneUnloading() override { events_.reset(); }
+  void sceneUnloading() override {
+    events_.reset();
+    navigation_.reset();
+  }
   // Routes the pointer now (the frame loop does it after the late updates).
   void processPointer();
 
   UiEventSystem& events() { return events_; }
+  UiNavigation& navigation() { return navigation_; }
 
   // For scripts: moves the pointer to the centre of the control at path, then presses and
   // releases it through the event system, leaving the pointer there. Outside a frame the press
@@ -68,6 +74,7 @@ class UiSystem : public EngineSystem {
  private:
   Engine& engine_;
   UiEventSystem events_;
+  UiNavigation navigation_;
   std::vector<UiDrawList> drawLists_;
   bool clickPending_ = false;
 
