@@ -4,7 +4,9 @@
 #include "race/RaceControls.h"
 #include "race/RaceCountdown.h"
 #include "race/RaceEndReason.h"
+#include "race/RaceHelpPause.h"
 #include "race/RaceResultScore.h"
+#include "race/SpeedZoneStatus.h"
 #include "race/Vexa_InfoDisplayer.h"
 #include "race/Vexa_UICanvasManager.h"
 #include "race/Vexa_UISpeedLimitDisplayer.h"
@@ -17,8 +19,10 @@ void registerHudComponents(eng::ComponentRegistry& registry) {
   registry.add<Vexa_InfoDisplayer>("Vexa_InfoDisplayer");
   registry.addAction<Vexa_InfoDisplayer>("Vexa_InfoDisplayer", "CloseInfo", &Vexa_InfoDisplayer::CloseInfo);
   registry.add<RaceCountdown>("RaceCountdown");
+  registry.add<RaceHelpPause>("RaceHelpPause");
   registry.add<RaceResultScore>("RaceResultScore");
   registry.add<RaceEndReason>("RaceEndReason");
+  registry.add<SpeedZoneStatus>("SpeedZoneStatus");
   registry.add<RaceControls>("RaceControls");
   registry.addAction<RaceControls>("RaceControls", "Pause", &RaceControls::Pause);
   registry.addAction<RaceControls>("RaceControls", "Restart", &RaceControls::Restart);

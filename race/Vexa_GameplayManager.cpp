@@ -13,6 +13,7 @@
 #include "race/Vexa_UICanvasManager.h"
 #include "vehicle/FollowCamera.h"
 #include "vehicle/PlayerCamera.h"
+#include "vehicle/PlayerInput.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleCustomization.h"
 #include "vehicle/VehicleManager.h"
@@ -156,7 +157,9 @@ void Vexa_GameplayManager::onUpdate() {
     raceStarted = false;
     FinishRace();
   }
-  if (raceStarted && scene().engine().input().keyDown("Escape")) Pause();
+  // Escape over the driving-help page closes the page (RaceHelpPause), not the race.
+  veh::PlayerInput* help = veh::PlayerInput::instance();
+  if (raceStarted && scene().engine().input().keyDown("Escape") && !(help && help->helpShown())) Pause();
 }
 
 void Vexa_GameplayManager::countRaceTime(float dt) {

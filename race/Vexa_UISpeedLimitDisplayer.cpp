@@ -44,9 +44,15 @@ void Vexa_UISpeedLimitDisplayer::onUpdate() {
   if (content && content->activeSelf() != inZone) content->setActive(inZone);
 }
 
-// The bar is not interactable, so its disabled colour is the one shown: red when empty,
-// green when the car is fast enough.
+// The bar is not interactable, so its disabled colour is the one shown. It stays red to amber
+// while the car is below the zone's minimum (no drift scores there) and turns green only at
+// the minimum: a bar blending toward green on the way read as "fine" long before it was.
+glm::vec4 Vexa_UISpeedLimitDisplayer::barColour(float fill) {
+  if (fill >= 1.0f) return {0.25f, 0.85f, 0.35f, 1.0f};
+  return {1.0f, 0.15f + 0.45f * std::clamp(fill, 0.0f, 1.0f), 0.1f, 1.0f};
+}
+
 void Vexa_UISpeedLimitDisplayer::tintBar(float fill) {
-  colorb.disabledColor = glm::vec4(1.0f - fill, fill, 0.0f, 1.0f);
+  colorb.disabledColor = barColour(fill);
   speedLimitSlider->setColors(colorb);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The speed gauge of no-drift zones: while the race's minimum scoring speed differs from the
-// scene's own, it shows the car's speed, the zone's minimum and a bar that fills and turns
-// from red to green as the car gets up to that minimum. Sits inside the in-race page, so it
+// scene's own, it shows the car's speed, the zone's minimum and a bar that fills, red to
+// amber below that minimum and green at it. Sits inside the in-race page, so it
 // is enabled only once the race car exists.
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
@@ -28,6 +28,8 @@ class Vexa_UISpeedLimitDisplayer : public eng::Component {
   static void describeFields(eng::FieldList<Vexa_UISpeedLimitDisplayer>& f);
 
   void CloseInfo();
+  // The bar's colour for a fill (car speed over the zone's minimum, 0..1).
+  static glm::vec4 barColour(float fill);
 
   void onEnabled() override;
   void onUpdate() override;

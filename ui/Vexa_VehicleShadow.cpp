@@ -1,6 +1,8 @@
 #include "ui/Vexa_VehicleShadow.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/QualitySettings.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/WheelCollider.h"
 
@@ -13,6 +15,8 @@ void Vexa_VehicleShadow::describeFields(eng::FieldList<Vexa_VehicleShadow>& f) {
 void Vexa_VehicleShadow::onStart() {
   vehicleController.reset(gameObject().getComponentInParent<veh::VehicleController>(true));
   meshRenderer.reset(gameObject().getComponent<eng::MeshRenderer>());
+  for (eng::Light* light : scene().findAllActive<eng::Light>())
+    if (light->lightType == eng::LightType::Directional && light->castShadows) sun_.reset(light);
 }
 
 float Vexa_VehicleShadow::headingDegrees(const glm::quat& carRotation) {
@@ -29,6 +33,11 @@ bool Vexa_VehicleShadow::isUpright(const glm::quat& carRotation) {
   return std::abs(tilt.z) <= kMaxRollComponent && std::abs(tilt.x) <= kMaxPitchComponent;
 }
 
+bool Vexa_VehicleShadow::castsSunShadows(const eng::Light* light) {
+  return light && light->isActiveAndEnabled() && light->lightType == eng::LightType::Directional && light->castShadows &&
+         eng::QualitySettings::current().shadowMapSize > 0;
+}
+
 void Vexa_VehicleShadow::onUpdate() {
   veh::VehicleController* car = vehicleController.get();
   if (!car || !meshRenderer || !car->rearLeftWheel) {
@@ -40,8 +49,8 @@ void Vexa_VehicleShadow::onUpdate() {
     return;
   }
   glm::quat carRotation = car->gameObject().rotation();
-  bool upright = isUpright(carRotation);
-  if (meshRenderer->enabled() != upright) meshRenderer->setEnabled(upright);
+  bool shown = isUpright(carRotation) && !castsSunShadows(sun_.get());
+  if (meshRenderer->enabled() != shown) meshRenderer->setEnabled(shown);
   placeUnder(*car);
 }
 

@@ -2,9 +2,13 @@
 // A flat mesh drawn as the car's shadow, inside the car's hierarchy: every frame it lies flat
 // under the car at a height taken from the rear-left wheel, turned with the car's heading,
 // and hides while the car is tilted far over (on two wheels, on its side or on its roof).
+// It also hides while a sun casts real shadows (a quality level with a shadow map and a
+// directional light that casts): the car then has its true shadow, and a second, darker
+// patch under it read as a black slab.
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -30,6 +34,8 @@ class Vexa_VehicleShadow : public eng::Component {
   static void describeFields(eng::FieldList<Vexa_VehicleShadow>& f);
 
   static bool isUpright(const glm::quat& carRotation);
+  // True when this light is a sun whose shadows the renderer draws at the current quality.
+  static bool castsSunShadows(const eng::Light* light);
   static float headingDegrees(const glm::quat& carRotation);
 
   void onStart() override;
@@ -38,4 +44,5 @@ class Vexa_VehicleShadow : public eng::Component {
  private:
   void placeUnder(const veh::VehicleController& car);
   bool warnedMissing_ = false;
+  eng::Ref<eng::Light> sun_;  // the scene's shadow-casting directional light, found at start
 };

@@ -50,6 +50,7 @@ void FollowCamera::describeFields(eng::FieldList<FollowCamera>& f) {
   f.add("fullFieldOfViewSpeed", &FollowCamera::fullFieldOfViewSpeed);
   f.add("fieldOfViewRate", &FollowCamera::fieldOfViewRate);
   f.add("transitionTime", &FollowCamera::transitionTime);
+  f.add("fixedMaxDistance", &FollowCamera::fixedMaxDistance);
 }
 
 void FollowCamera::onEnabled() {
@@ -69,17 +70,25 @@ void FollowCamera::setMode(CameraMode newMode) {
   }
 }
 
-void FollowCamera::nextMode() { setMode(CameraMode((int(mode) + 1) % kCameraModeCount)); }
+void FollowCamera::nextMode() {
+  setMode(CameraMode((int(mode) + 1) % kCameraModeCount));
+  // Fixed from where the previous view left the camera (high above, after Top) would lose
+  // the car: it starts by the roadside ahead instead, as an automatic cycle's does.
+  if (mode == CameraMode::Fixed) cutToRoadside();
+}
+
+void FollowCamera::cutToRoadside() {
+  if (VehicleController* car = VehicleManager::activePlayerVehicle()) {
+    placeBySideOfRoad(car->gameObject());
+    transitionLeft_ = 0;  // a cut, as a television director would make it
+  }
+}
 
 void FollowCamera::cycleMode() {
   auto at = std::find(kCycleOrder.begin(), kCycleOrder.end(), mode);
   std::size_t next = at == kCycleOrder.end() ? 0 : (std::size_t(at - kCycleOrder.begin()) + 1) % kCycleOrder.size();
   setMode(kCycleOrder[next]);
-  if (mode != CameraMode::Fixed) return;
-  if (VehicleController* car = VehicleManager::activePlayerVehicle()) {
-    placeBySideOfRoad(car->gameObject());
-    transitionLeft_ = 0;  // a cut, as a television director would make it
-  }
+  if (mode == CameraMode::Fixed) cutToRoadside();
 }
 
 void FollowCamera::placeBySideOfRoad(const eng::GameObject& car) {
@@ -91,6 +100,8 @@ void FollowCamera::placeBySideOfRoad(const eng::GameObject& car) {
     if (glm::length(flatDirection(velocity, glm::vec3(0))) > 0.5f) ahead = flatDirection(velocity);
     metresAhead += glm::length(velocity) * 1.5f;  // the car reaches the camera in about that many seconds
   }
+  // Never so far that the car is small on screen, or that the camera is placed again at once.
+  metresAhead = std::min(metresAhead, 0.7f * fixedMaxDistance);
   glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), ahead);
   gameObject().setPosition(car.position() + ahead * metresAhead + side * 7.0f + glm::vec3(0, 1.6f, 0));
 }
@@ -122,6 +133,9 @@ void FollowCamera::readModeKey() {
 void FollowCamera::follow(const VehicleController& car, float dt) {
   const eng::GameObject& carObject = car.gameObject();
   if (needsSnap_ || followed_ != &carObject) snapTo(carObject);
+  // A car that has driven far from a fixed camera gets a new one ahead of it.
+  if (mode == CameraMode::Fixed && glm::distance(gameObject().position(), carObject.position()) > fixedMaxDistance)
+    cutToRoadside();
   updateHeading(carObject, dt);
   updateOrbit(dt);
   Pose target = poseFor(carObject);

@@ -46,6 +46,9 @@ class FollowCamera : public eng::Component {
   float orbitSpeed = 12.0f;        // degrees per second when left alone
   float orbitDragSpeed = 0.3f;     // degrees per pixel of pointer travel
   float orbitResumeDelay = 2.0f;   // seconds after a drag before turning by itself again
+  // Fixed: a camera by the roadside that the car drives past; beyond this many metres from it
+  // the car gets a new one ahead.
+  float fixedMaxDistance = 35.0f;
   // Top: high above, with the car's heading pointing up the screen.
   float topHeight = 24.0f;
   // Field of view grows with speed to sell it.
@@ -91,6 +94,7 @@ class FollowCamera : public eng::Component {
   Pose blendTransition(const Pose& target, float dt);
   void snapTo(const eng::GameObject& car);
   void placeBySideOfRoad(const eng::GameObject& car);
+  void cutToRoadside();
 
   glm::vec3 heading_{0, 0, 1};
   float orbitYaw_ = 180.0f;

@@ -47,10 +47,13 @@ void HelpOverlay::refresh(eng::Scene& scene) {
 }
 
 eng::GameObject& HelpOverlay::build(eng::Scene& scene) {
-  eng::GameObject& root = scene.createObject("Driving Help");
+  eng::GameObject& root = scene.createObject("DrivingHelp");
   root.addComponent<eng::Canvas>().sortOrder = 100;
   eng::GameObject& panel = scene.createObject("Panel", &root);
   auto& rect = panel.addComponent<eng::RectTransform>();
+  // Low on the screen, so that a race's drift figures at the top stay readable under it.
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.0f};
+  rect.anchoredPosition = {0.0f, 40.0f};
   rect.sizeDelta = {1100.0f, 640.0f};
   auto& backdrop = panel.addComponent<eng::Image>();
   backdrop.color = {0.0f, 0.0f, 0.0f, 0.72f};

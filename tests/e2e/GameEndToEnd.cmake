@@ -4,6 +4,8 @@ set(DRIFT_HUD_E2E_CASES
   results_page_shows_stars_and_best_scores
   escape_and_pause_button_open_the_pause_panel
   countdown_counts_three_two_one_go
+  keyboard_moves_the_focus_and_presses_the_focused_button
+  help_page_pauses_the_race_and_escape_closes_it
 )
 foreach(case IN LISTS DRIFT_HUD_E2E_CASES)
   add_test(NAME e2e.hud.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/hud.sh" ${case})

@@ -132,4 +132,94 @@ S
   return 0
 }
 
+keyboard_moves_the_focus_and_presses_the_focused_button() {
+  # No pointer at all: the arrows move a focus over the pause card, Return presses what has
+  # it. The first arrow shows the focus on the topmost control (Resume); Down twice reaches
+  # Quit, Up twice comes back to Resume, which Return presses. Opened again by a player on the
+  # keys, the card has its first control focused at once: Down twice is Quit, to the menu.
+  menu="$(scene_index MainMenu)"
+  cat >"$work/keys.txt" <<S
+wait 6
+key Escape
+wait 0.3
+expect-active HUD/OptionsPanel true
+key Down
+wait 0.1
+key Down
+wait 0.1
+key Down
+wait 0.1
+screenshot $work/focus-quit.png
+key Up
+wait 0.1
+key Up
+wait 0.1
+key Return
+wait 0.3
+expect-active HUD/OptionsPanel false
+key Escape
+wait 0.3
+key Down
+wait 0.1
+key Down
+wait 0.1
+key Return
+wait 1
+expect-active MenuCanvas true
+quit
+S
+  out="$("$DRIFT" --headless --profile "$work/profile" --scene "$day_track" --script "$work/keys.txt" 2>&1)" ||
+    fail "the pause card does not follow the keys: $out"
+  [ -s "$work/focus-quit.png" ] || fail "no screenshot of the focus: $out"
+  if [ -n "${DRIFT_E2E_KEEP:-}" ]; then cp "$work/focus-quit.png" "$DRIFT_E2E_KEEP/"; fi
+  # In the main menu: Right from the first button reaches Race, Return opens the track list,
+  # Escape (Cancel) goes back.
+  cat >"$work/menu.txt" <<S
+wait 1
+key Right
+wait 0.1
+key Right
+wait 0.1
+key Return
+wait 0.5
+expect-active MenuCanvas/SceneSelectMenu true
+screenshot $work/focus-menu.png
+key Escape
+wait 0.5
+expect-active MenuCanvas/SceneSelectMenu false
+quit
+S
+  out="$("$DRIFT" --headless --profile "$work/menu" --scene "$menu" --script "$work/menu.txt" 2>&1)" ||
+    fail "the main menu does not follow the keys: $out"
+  if [ -n "${DRIFT_E2E_KEEP:-}" ]; then cp "$work/focus-menu.png" "$DRIFT_E2E_KEEP/"; fi
+  return 0
+}
+
+help_page_pauses_the_race_and_escape_closes_it() {
+  # F1 two seconds into the race holds it for six seconds without the pause card; Escape over
+  # the page closes it and the race runs on.
+  cat >"$work/help.txt" <<S
+wait 6
+key F1
+wait 0.5
+expect-active DrivingHelp true
+expect-active HUD/OptionsPanel false
+screenshot $work/help.png
+wait 5.5
+key Escape
+wait 0.5
+expect-active DrivingHelp false
+expect-active HUD/OptionsPanel false
+wait 2.5
+quit
+S
+  out="$("$DRIFT" --headless --profile "$work/profile" --scene "$day_track" --script "$work/help.txt" 2>&1)" ||
+    fail "the help page and the race: $out"
+  left="$(grep -o 'time left [0-9.]*' <<<"$out" | tail -1 | awk '{ print $3 }')"
+  # 4 s of intro, 2 s of racing, 6 s held, 3 s more: about 95 s left, not 89.
+  awk -v t="$left" 'BEGIN { exit !(t >= 94 && t <= 96.5) }' || fail "time left $left: the help page did not hold the race"
+  if [ -n "${DRIFT_E2E_KEEP:-}" ]; then cp "$work/help.png" "$DRIFT_E2E_KEEP/"; fi
+  return 0
+}
+
 "$1"

@@ -74,6 +74,13 @@ TEST_F(CameraTest, EachModePutsTheCameraWhereItBelongs) {
   EXPECT_GT(glm::distance(body.position(), standing), follow->orbitDistance + 2.0f);
   EXPECT_LT(glm::distance(cameraPosition(), standing), 1e-5f);
   EXPECT_LT(degreesOffSight(body.position() + glm::vec3(0, follow->lookHeight, 0)), 0.5f);
+  // Driven out of its reach, the car gets a new camera by the road ahead: it is never lost.
+  simulate(8.0f, [&](float) {
+    car.input = {.throttle = 1};
+    EXPECT_LE(glm::distance(body.position(), cameraPosition()), follow->fixedMaxDistance + 1.0f);
+  });
+  EXPECT_GT(glm::distance(cameraPosition(), standing), 1.0f) << "the camera was placed again";
+  EXPECT_LT(degreesOffSight(body.position() + glm::vec3(0, follow->lookHeight, 0)), 0.5f);
 }
 
 TEST_F(CameraTest, DraggingThePointerTurnsTheOrbitUnlessItDrivesOnScreenControls) {
@@ -103,7 +110,7 @@ TEST_F(CameraTest, DraggingThePointerTurnsTheOrbitUnlessItDrivesOnScreenControls
 }
 
 TEST_F(CameraTest, TheCKeyStepsThroughTheModesInOrder) {
-  spawnCar();
+  veh::VehicleController& car = spawnCar();
   makeCamera();
   simulate(0.5f);
   const veh::CameraMode expected[] = {veh::CameraMode::Hood, veh::CameraMode::Orbit, veh::CameraMode::Top,
@@ -114,6 +121,10 @@ TEST_F(CameraTest, TheCKeyStepsThroughTheModesInOrder) {
     engine_->input().setKey("C", false);
     engine_->runFrame(kStep);
     EXPECT_EQ(follow->mode, mode);
+    // After the top view the fixed camera starts near the car, not 24 m above where it was.
+    if (mode == veh::CameraMode::Fixed) {
+      EXPECT_LT(glm::distance(cameraPosition(), car.gameObject().position()), follow->fixedMaxDistance);
+    }
   }
 }
 

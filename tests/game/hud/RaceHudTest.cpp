@@ -161,25 +161,31 @@ struct GaugeCase {
   float fill;
   glm::vec4 colour;
   const char* speedText;
+  const char* status;
 };
 
-TEST_F(RaceHud, TheGaugeFillsAndTurnsFromRedToGreenInsideANoDriftZoneOnly) {
+// Below the zone's minimum nothing scores, so nothing there may look green.
+TEST_F(RaceHud, TheGaugeFillsAndSaysTooSlowInRedUntilTheZoneMinimumInsideAZoneOnly) {
   loadRace();
   runUntilStarted();
   frames(1);
   auto* bar = object("GamePlayPanel/SpeedGauge/Content/Bar").getComponent<eng::Slider>();
-  const GaugeCase cases[] = {{35, 70, 0.5f, {0.5f, 0.5f, 0, 1}, "35"},
-                             {80, 70, 1.0f, {0, 1, 0, 1}, "80"},
-                             {-12.5f, 70, 0.0f, {1, 0, 0, 1}, "-13"}};
+  const glm::vec4 green{0.25f, 0.85f, 0.35f, 1};
+  const GaugeCase cases[] = {{35, 70, 0.5f, {1, 0.375f, 0.1f, 1}, "35", "TOO SLOW"},
+                             {69.4f, 70, 69.4f / 70, {1, 0.15f + 0.45f * 69.4f / 70, 0.1f, 1}, "69", "TOO SLOW"},
+                             {70, 70, 1.0f, green, "70", "FAST ENOUGH"},
+                             {80, 70, 1.0f, green, "80", "FAST ENOUGH"},
+                             {-12.5f, 70, 0.0f, {1, 0.15f, 0.1f, 1}, "-13", "TOO SLOW"}};
   for (const GaugeCase& c : cases) {
     scorer()->gaugeSpeed = c.speed;
     race()->speedLimit = c.zone;
-    frames(1);
+    frames(2);  // the speed is taken at a physics step, which a single frame may not hold
     EXPECT_TRUE(shown("GamePlayPanel/SpeedGauge/Content")) << c.speed;
     EXPECT_FLOAT_EQ(bar->value(), c.fill) << c.speed;
-    EXPECT_EQ(bar->colors.disabledColor, c.colour) << c.speed;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(bar->colors.disabledColor[i], c.colour[i], 1e-5f) << c.speed;
     EXPECT_EQ(text("GamePlayPanel/SpeedGauge/Content/Speed"), c.speedText);
     EXPECT_EQ(text("GamePlayPanel/SpeedGauge/Content/Minimum"), "70");
+    EXPECT_EQ(text("GamePlayPanel/SpeedGauge/Content/SpeedCaption"), c.status) << c.speed;
   }
   race()->speedLimit = race()->defSpeedLimit;
   scorer()->gaugeSpeed = 80;
