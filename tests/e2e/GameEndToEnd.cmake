@@ -58,3 +58,10 @@ foreach(case IN LISTS DRIFT_SAVES_E2E_CASES)
     ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
     SKIP_RETURN_CODE 77 TIMEOUT 300)
 endforeach()
+
+# A race killed around its finish books all of its result or none (kill_e2e.sh; a few trials
+# here, `kill_e2e.sh 200` for the long run).
+add_test(NAME e2e.saves.killed_finish_books_all_or_nothing COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/kill_e2e.sh" 8)
+set_tests_properties(e2e.saves.killed_finish_books_all_or_nothing PROPERTIES
+  ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
+  TIMEOUT 300)
