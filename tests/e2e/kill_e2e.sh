@@ -5,8 +5,9 @@
 #   kill_e2e.sh [TRIALS]    (default 8; KILL_JOBS races at a time, default 2)
 #
 # Each trial starts the day track on a copy of one known profile, waits for the last seconds
-# of the race clock, sleeps a random 0-80 ms (a finish falls in that window) and kills the
-# game. Needs DRIFT and DRIFT_ASSETS.
+# of the race clock, sleeps a random part of the time a race takes from there to its end (the
+# finish falls in it; measured first by one race left alone) and kills the game. Needs DRIFT
+# and DRIFT_ASSETS.
 set -uo pipefail
 : "${DRIFT:?path of the drift binary}" "${DRIFT_ASSETS:?path of the assets folder}"
 trials="${1:-8}"
@@ -38,19 +39,34 @@ booking_of() {
   fi
 }
 
-trial() {
-  local n="$1" p="$work/p$1" pid delay
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Starts a race on a copy of the known profile, returns once its clock shows the last seconds.
+start_race() {
+  local p="$1"
   mkdir -p "$p"
   cp "$seed/prefs.db" "$p/"
   : >"$p.out"
   "$DRIFT" --headless --profile "$p" --scene "$index" --autopilot >"$p.out" 2>&1 &
   pid=$!
   while kill -0 "$pid" 2>/dev/null && ! grep -qE '^race: time left [0-3]\.' "$p.out"; do sleep 0.002; done
-  delay="$((RANDOM % 81))"
-  sleep "$(printf '0.%03d' "$delay")"
-  kill -9 "$pid" 2>/dev/null
+}
+
+start_race "$work/calibration"
+started="$(now_ms)"
+wait "$pid"
+span="$(($(now_ms) - started))"
+[ "$(booking_of "$work/calibration")" = all ] || fail "a race left alone did not book its result"
+((span > 0)) || span=1
+
+trial() {
+  local n="$1" p="$work/p$1" delay how="killed"
+  start_race "$p"
+  delay="$((RANDOM % span))"
+  sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
+  kill -9 "$pid" 2>/dev/null || how="exited by itself"
   wait "$pid" 2>/dev/null
-  echo "$(booking_of "$p") (killed ${delay} ms after the last seconds began)" >"$work/result$n"
+  echo "$(booking_of "$p") ($how, ${delay} ms into the last ${span} ms)" >"$work/result$n"
 }
 
 for ((n = 1; n <= trials; n++)); do
@@ -59,7 +75,7 @@ for ((n = 1; n <= trials; n++)); do
 done
 wait
 
-none=0 all=0
+none=0 all=0 exited=0
 for ((n = 1; n <= trials; n++)); do
   result="$(cat "$work/result$n")"
   case "$result" in
@@ -67,5 +83,7 @@ for ((n = 1; n <= trials; n++)); do
     all*) all=$((all + 1)) ;;
     *) fail "trial $n left a half-booked race: $result" ;;
   esac
+  grep -q "exited by itself" <<<"$result" && exited=$((exited + 1))
 done
-echo "kill test: $trials trials, $none killed before the booking, $all after it, 0 half-booked"
+echo "kill test: $trials trials: $none killed before the booking, $((all - exited)) killed after it," \
+  "$exited ended by themselves first; 0 half-booked"
