@@ -64,6 +64,16 @@ void HeadlessRaceReport::measureSliding(const Vexa_GameplayManager& race) {
   if (kmh >= race.speedLimit) drift_.add(kmh, dt);
 }
 
+void HeadlessRaceReport::timeLaunch(const Vexa_GameplayManager& race) {
+  const double now = scene().engine().time().time();
+  if (startedAt_ < 0) startedAt_ = now;
+  veh::VehicleController* car = race.currentPlayerCar.get();
+  if (launchTold_ || !car || car->speed() < 100.0f) return;
+  launchTold_ = true;
+  std::printf("%s\n", fmt::format("launch: 0-100 km/h in {:.2f} s", now - startedAt_).c_str());
+  std::fflush(stdout);
+}
+
 void HeadlessRaceReport::printDrift(const Vexa_PlayerManager& scorer) {
   std::printf("%s\n", fmt::format("drift: {:.0f} points | x{} | slid {:.1f} s | mean {:.0f} km/h | slowest {:.0f} km/h",
                                   scorer.totalDriftPoints - bankedBefore_,
@@ -82,6 +92,7 @@ void HeadlessRaceReport::onUpdate() {
   if (!race || !race->raceStarted) return;
   leaveFreeRideWhenDue(*race);
   measureSliding(*race);
+  timeLaunch(*race);
   auto second = static_cast<long long>(std::floor(scene().engine().time().time()));
   if (second <= lastReportedSecond_) return;
   lastReportedSecond_ = second;

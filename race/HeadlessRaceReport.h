@@ -10,6 +10,10 @@
 // nothing else to stop it (no script, no time limit) leaves it after freeRideSeconds of
 // driving, the way a player leaves a free ride: nothing is booked.
 //
+// The first time the car reaches 100 km/h after the start, a line gives the time it took from
+// the start ("launch: 0-100 km/h in 5.42 s"), so a car's acceleration can be compared between
+// set-ups.
+//
 // Each banked drift gets a line of its own (points, multiplier, how long the car slid and how
 // fast), and the finish a line of the whole race's sliding, so tests and tuning can read what a
 // driver did without a window.
@@ -47,6 +51,7 @@ class HeadlessRaceReport : public eng::Component {
   void leaveFreeRideWhenDue(const Vexa_GameplayManager& race);
   void measureSliding(const Vexa_GameplayManager& race);
   void printDrift(const Vexa_PlayerManager& scorer);
+  void timeLaunch(const Vexa_GameplayManager& race);
 
   // Sliding measured on the frames the car scored, for the drift under way and the whole race.
   struct Sliding {
@@ -65,4 +70,6 @@ class HeadlessRaceReport : public eng::Component {
   long long lastReportedSecond_ = 0;
   double freeRideStartedAt_ = -1;  // game time, -1 until a free ride is seen running
   bool leftFreeRide_ = false;
+  double startedAt_ = -1;  // game time of the first frame the race ran
+  bool launchTold_ = false;
 };

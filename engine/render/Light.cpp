@@ -16,6 +16,7 @@ void Light::describeFields(FieldList<Light>& f) {
   f.add("range", &Light::range);
   f.add("spotAngle", &Light::spotAngle);
   f.add("castShadows", &Light::castShadows);
+  f.add("importance", &Light::importance);
 }
 
 }  // namespace eng

@@ -22,6 +22,11 @@ class Light : public Component {
   float range = 10.0f;      // point and spot: no light beyond this distance
   float spotAngle = 30.0f;  // spot: full cone angle in degrees
   bool castShadows = false; // directional only: the sun's shadow map
+  // Point and spot: weighs the light when more lights are in view than the quality level
+  // draws. The choice goes by intensity × range over distance, which always favours big
+  // street lamps; a small light that must not drop out next to them (a car's neon glow or
+  // siren) says so with a higher value.
+  float importance = 1.0f;
 
   static void describeFields(FieldList<Light>& f);
 

@@ -160,7 +160,7 @@ Renderer::LightSet Renderer::collectLights(const Camera& camera, const glm::mat4
     glm::vec3 position = light->gameObject().position();
     if (!frustum.containsSphere(position, light->range)) continue;
     float distance = glm::length(position - eye);
-    candidates.push_back({light, light->intensity * light->range / (1.0f + distance)});
+    candidates.push_back({light, light->importance * light->intensity * light->range / (1.0f + distance)});
   }
   std::stable_sort(candidates.begin(), candidates.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
   for (std::size_t i = 0; i < candidates.size() && int(i) < std::min(maxLights, kMaxLights); ++i)
