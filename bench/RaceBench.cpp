@@ -2,13 +2,15 @@
 //  - a whole 100-second race (scene load to the finish, 1/60 s frames) at least 500 times
 //    faster than real time on one core;
 //  - a frame of the running race within 1.25 times the physics step alone (the cars' step
-//    callbacks, the world step and its contacts), so game logic adds at most 25 %.
+//    callbacks, the world step and its contacts), so game logic adds at most 25 %; the same
+//    with the Coupe fully kitted (every upgrade and part the shop sells stored for it).
 #include "BenchRatio.h"
 #include "app/ComponentCatalog.h"
 #include "app/GameSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "profile/Vexa_PlayerCars.h"
 #include "race/HeadlessRaceReport.h"
 #include "race/Vexa_GameplayManager.h"
 #include "vehicle/Autopilot.h"
@@ -86,6 +88,20 @@ void startedRace(HeadlessGame& game) {
   for (int i = 0; i < 250; ++i) game.engine->runFrame(eng::Time::kFixedDeltaTime);
 }
 
+// The Coupe chosen, with every part stored for it.
+void kitTheCoupe(HeadlessGame& game) {
+  const Vexa_PlayerCars* cars = Vexa_PlayerCars::Instance();
+  if (!cars) throw std::runtime_error("no PlayerCars asset");
+  for (std::size_t i = 0; i < cars->playerCars.size(); ++i)
+    if (cars->playerCars[i].car && cars->playerCars[i].car->name == "Coupe") game.prefs.setInt("SelectedPlayerCarIndex", int(i));
+  for (const char* key : {"CoupeEngineLevel", "CoupeHandlingLevel", "CoupeBrakeLevel"}) game.prefs.setInt(key, 5);
+  game.prefs.setInt("CoupeSelectedSpoiler", 0);
+  game.prefs.setInt("CoupeSelectedWheel", 2);
+  game.prefs.setInt("CoupeSelectedNeon", 1);
+  game.prefs.setInt("CoupeSelectedSiren", 0);
+  for (const char* slot : {"CoupeDoorLeft", "CoupeDoorRight", "CoupeBonnet"}) game.prefs.setInt(slot, 2);
+}
+
 void BM_RaceFrame(benchmark::State& state) {
   HeadlessGame game;
   startedRace(game);
@@ -108,6 +124,29 @@ void BM_PhysicsStepAlone(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PhysicsStepAlone)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames)->Repetitions(7);
+
+void BM_KittedRaceFrame(benchmark::State& state) {
+  HeadlessGame game;
+  kitTheCoupe(game);
+  startedRace(game);
+  for (auto _ : state) game.engine->runFrame(eng::Time::kFixedDeltaTime);
+}
+BENCHMARK(BM_KittedRaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames)->Repetitions(7);
+
+void BM_KittedPhysicsStepAlone(benchmark::State& state) {
+  HeadlessGame game;
+  kitTheCoupe(game);
+  startedRace(game);
+  eng::Time& time = game.engine->time();
+  for (auto _ : state) {
+    time.setInPhysicsStep(true);
+    game.engine->scene().runPhysicsStepCallbacks();
+    game.systems->physics().stepWorld(eng::Time::kFixedDeltaTime);
+    game.systems->physics().dispatchContacts();
+    time.setInPhysicsStep(false);
+  }
+}
+BENCHMARK(BM_KittedPhysicsStepAlone)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames)->Repetitions(7);
 
 // The fastest of the repetitions: on a shared machine the others measure the neighbours too.
 class FastestRunReporter : public benchratio::CollectingReporter {
@@ -144,6 +183,8 @@ int main(int argc, char** argv) {
       {"race.speed: game time of a whole day race / its wall time", raceGameSeconds / raceWallSeconds, false, 500.0},
       {"race.frame: running race frame / physics step alone",
        t["BM_RaceFrame"] / t["BM_PhysicsStepAlone"], true, 1.25},
+      {"race.frame.kitted: running race frame, kitted Coupe / its physics step alone",
+       t["BM_KittedRaceFrame"] / t["BM_KittedPhysicsStepAlone"], true, 1.25},
   });
   return 0;
 }

@@ -30,6 +30,11 @@ bool Vexa_VehicleUpgrade_WheelManager::fit(int wheelIndex) {
                      car->gameObject().name);
     return false;
   }
+  // A car shown again that already wears this wheel (the showroom hides and shows its copies)
+  // keeps the copies it has: fitting the same template again would give the same wheels and
+  // sizes at the cost of building them anew.
+  auto* fitted = car->gameObject().getComponent<veh::WheelExchange>();
+  if (fitted && fitted->fittedTemplate() == entry.wheel->file) return true;
   veh::WheelExchange::changeWheels(*car, *entry.wheel, /*fitColliders=*/true);
   return true;
 }
