@@ -8,6 +8,7 @@
 #include "ui/Vexa_UIShowInfoOnMouseEnter.h"
 #include "ui/Vexa_UISkipIntro.h"
 #include "ui/Vexa_VehicleShadow.h"
+#include "ui/ControlsFooter.h"
 
 void registerUiBehaviours(eng::ComponentRegistry& registry) {
   registry.add<Vexa_ButtonSlideAnimation>("Vexa_ButtonSlideAnimation");
@@ -19,5 +20,6 @@ void registerUiBehaviours(eng::ComponentRegistry& registry) {
   registry.add<Vexa_TextToCameraRotation>("Vexa_TextToCameraRotation");
   registry.add<Vexa_SetFOVFromAnim>("Vexa_SetFOVFromAnim");
   registry.add<Vexa_VehicleShadow>("Vexa_VehicleShadow");
+  registry.add<ControlsFooter>("ControlsFooter");
   registry.add<Vexa_Prop>("Vexa_Prop");
 }

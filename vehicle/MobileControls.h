@@ -24,6 +24,7 @@ class Scene;
 namespace veh {
 
 class JoystickControl;
+struct MobileButtonLook;
 class SteeringWheelControl;
 class TouchButton;
 
@@ -48,8 +49,10 @@ class MobileControls : public eng::Component {
   void rebuild();
   void clearControls();
   eng::GameObject& makePanel(const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color);
-  TouchButton& makeButton(const std::string& name, const std::string& caption, glm::vec2 anchor, glm::vec2 position,
+  TouchButton& makeButton(const std::string& name, const MobileButtonLook& look, glm::vec2 anchor, glm::vec2 position,
                           glm::vec2 size);
+  void addRim(eng::GameObject& control);
+  void showState();
   void makePedals(bool withArrows);
   void makeWheel();
   void makeJoystick();

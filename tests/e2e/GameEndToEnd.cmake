@@ -6,6 +6,7 @@ set(DRIFT_HUD_E2E_CASES
   countdown_counts_three_two_one_go
   keyboard_moves_the_focus_and_presses_the_focused_button
   help_page_pauses_the_race_and_escape_closes_it
+  on_screen_controls_show_their_icons_and_the_menu_footer_names_them
 )
 foreach(case IN LISTS DRIFT_HUD_E2E_CASES)
   add_test(NAME e2e.hud.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/hud.sh" ${case})

@@ -222,4 +222,41 @@ S
   return 0
 }
 
+on_screen_controls_show_their_icons_and_the_menu_footer_names_them() {
+  # With --mobile-controls the race shows the pedals and arrows (their captions are what a
+  # player reads); under the pause card they fade and let it be used; the menu's footer talks
+  # about touching, not keys.
+  menu="$(scene_index MainMenu)"
+  cat >"$work/touch.txt" <<S
+wait 6
+expect-active MobileControls/TouchButtons/Gas true
+expect-text MobileControls/TouchButtons/Gas/Caption GAS
+expect-text MobileControls/TouchButtons/Brake/Caption BRAKE
+expect-text MobileControls/TouchButtons/Handbrake/Caption HANDBRAKE
+expect-active MobileControls/TouchButtons/Left true
+screenshot $work/touch-race.png
+click HUD/GamePlayPanel/PauseButton
+wait 0.3
+expect-active HUD/OptionsPanel true
+screenshot $work/touch-paused.png
+click HUD/OptionsPanel/Card/Resume
+wait 0.3
+expect-active HUD/OptionsPanel false
+quit
+S
+  out="$("$DRIFT" --headless --mobile-controls --profile "$work/touch" --scene "$day_track" --script "$work/touch.txt" 2>&1)" ||
+    fail "the on-screen controls: $out"
+  printf 'wait 0.5\nexpect-text MenuCanvas/Footer %s\nscreenshot %s\nquit\n' \
+    "Drag the showroom to look around  -  Tap to choose  -  In a race: pedals on the right, steering on the left, II to pause" \
+    "$work/touch-menu.png" >"$work/footer.txt"
+  out="$("$DRIFT" --headless --mobile-controls --profile "$work/touch" --scene "$menu" --script "$work/footer.txt" 2>&1)" ||
+    fail "the footer with on-screen controls: $out"
+  printf 'wait 0.5\nexpect-text MenuCanvas/Footer %s\nquit\n' \
+    "Drag the showroom to look around  -  Arrows/WASD drive  -  Space handbrake  -  Esc pause" >"$work/footer-keys.txt"
+  out="$("$DRIFT" --headless --profile "$work/keys" --scene "$menu" --script "$work/footer-keys.txt" 2>&1)" ||
+    fail "the footer with the keyboard: $out"
+  if [ -n "${DRIFT_E2E_KEEP:-}" ]; then cp "$work"/touch-*.png "$DRIFT_E2E_KEEP/"; fi
+  return 0
+}
+
 "$1"

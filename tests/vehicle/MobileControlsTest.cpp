@@ -56,7 +56,7 @@ TEST_F(MobileControlsTest, PressingAnOnScreenPedalOrArrowDrivesTheCarUntilLetGo)
   for (const Press& p : presses) {
     veh::MobileControllerSettings::setControllerType(p.type);
     settle();
-    std::string path = std::string("Mobile Controls/") + veh::enumNames(veh::MobileControllerType{})[std::size_t(p.type)] +
+    std::string path = std::string("MobileControls/") + veh::enumNames(veh::MobileControllerType{})[std::size_t(p.type)] +
                        "/" + p.control;
     SCOPED_TRACE(path);
     pointer(onScreen(path), true);
@@ -77,7 +77,7 @@ TEST_F(MobileControlsTest, TheWheelTurnsWithTheDragAndTheStickSteersAndDrives) {
   veh::VehicleController& car = spawnCar();
   settle();
   // From the top of the rim a quarter turn clockwise: half of the wheel's 180 degrees of lock.
-  const std::string wheel = "Mobile Controls/SteeringWheel/SteeringWheel";
+  const std::string wheel = "MobileControls/SteeringWheel/SteeringWheel";
   pointer(onScreen(wheel, {0, 150}), true);
   for (int i = 1; i <= 9; ++i) {
     float a = glm::radians(10.0f * float(i));
@@ -91,7 +91,7 @@ TEST_F(MobileControlsTest, TheWheelTurnsWithTheDragAndTheStickSteersAndDrives) {
 
   veh::MobileControllerSettings::setControllerType(veh::MobileControllerType::Joystick);
   settle();
-  const std::string stick = "Mobile Controls/Joystick/Joystick";
+  const std::string stick = "MobileControls/Joystick/Joystick";
   pointer(onScreen(stick), true);
   for (int i = 1; i <= 5; ++i) pointer(onScreen(stick, {0, 40.0f * float(i)}), true);
   settle();
@@ -138,11 +138,11 @@ TEST_F(MobileControlsTest, ControlsAppearOnlyWhenEnabledAndACarIsThere) {
   car.canControl = true;
   settle();
   ASSERT_NE(controls(), nullptr);
-  EXPECT_NE(scene().find("Mobile Controls/TouchButtons/Gas"), nullptr);
+  EXPECT_NE(scene().find("MobileControls/TouchButtons/Gas"), nullptr);
   veh::MobileControllerSettings::setControllerType(veh::MobileControllerType::Joystick);
   settle();
   EXPECT_EQ(controls()->builtType(), veh::MobileControllerType::Joystick);
-  EXPECT_EQ(scene().find("Mobile Controls/TouchButtons"), nullptr);
+  EXPECT_EQ(scene().find("MobileControls/TouchButtons"), nullptr);
   veh::MobileControllerSettings::setMobileControlsEnabled(false);
   settle();
   EXPECT_EQ(controls(), nullptr);
