@@ -168,6 +168,10 @@ int GameHost::run() {
         exitCode_ = 1;
       }
     }
+    if (systems_->renderer() && !systems_->renderer()->waitForScreenshots()) {
+      std::fprintf(stderr, "drift: a screenshot could not be written (see the log)\n");
+      exitCode_ = 1;
+    }
   } catch (const eng::ContentError& e) {
     std::fprintf(stderr, "drift: bad content: %s\n", e.what());
     return 1;

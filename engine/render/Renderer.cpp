@@ -7,7 +7,6 @@
 #include "engine/render/GlCheck.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/PngWriter.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderShaders.h"
 #include "engine/render/Window.h"
@@ -402,9 +401,12 @@ bool Renderer::saveScreenshot(const std::string& path) {
     log::errorf("cannot write {}: the frame could not be read back", path);
     return false;
   }
-  if (!PngWriter::write(path, size.x, size.y, pixels)) return false;
-  log::infof("screenshot written to {}", path);
-  return true;
+  return screenshots_.write(path, size.x, size.y, std::move(pixels));
+}
+
+bool Renderer::waitForScreenshots() {
+  screenshots_.waitUntilWritten();
+  return screenshots_.failures() == 0;
 }
 
 bool Renderer::renderScreenshot(const std::string& path) {

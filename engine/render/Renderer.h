@@ -11,6 +11,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SceneBatcher.h"
+#include "engine/render/ScreenshotWriter.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/render/UiPass.h"
@@ -51,8 +52,11 @@ class Renderer : public EngineSystem {
   void sceneLoaded() override;
 
   // The last finished frame as a PNG; false (with the reason logged) when there is none or
-  // the file cannot be written.
+  // the file cannot be created. The file is encoded and filled off the main thread: it is
+  // complete once waitForScreenshots returns, and at the latest when the renderer is gone.
   bool saveScreenshot(const std::string& path);
+  // False when a screenshot accepted so far could not be encoded or written (logged).
+  bool waitForScreenshots();
   // Draws a frame now, then saves it: what a headless run calls for the frames it keeps.
   bool renderScreenshot(const std::string& path);
   // The last finished frame, RGBA rows from the top; size is set to its size.
@@ -120,6 +124,9 @@ class Renderer : public EngineSystem {
   bool targetFaultReported_ = false;
   bool multisamplingFailed_ = false;  // the driver refused it once; not asked again
   std::vector<std::string> pendingScreenshots_;
+  // Declared last, so destroyed first: files still being written are finished before the
+  // rest of the renderer goes.
+  ScreenshotWriter screenshots_;
 };
 
 }  // namespace eng

@@ -78,6 +78,7 @@ TEST_F(RenderTest, ScreenshotIsThePngOfTheLastFrame) {
   std::string path = (root_ / "shots" / "frame.png").string();
   EXPECT_FALSE(renderer_->saveScreenshot(path)) << "no frame drawn yet";
   ASSERT_TRUE(renderer_->renderScreenshot(path));
+  renderer_->waitForScreenshots();
   int width = 0, height = 0, channels = 0;
   stbi_uc* image = stbi_load(path.c_str(), &width, &height, &channels, 4);
   ASSERT_NE(image, nullptr);
