@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "garage/GaragePurchase.h"
 #include "garage/Vexa_ModHandler.h"
 #include "profile/Vexa_API.h"
 #include "profile/Vexa_PlayerCars.h"
@@ -199,8 +200,10 @@ void Vexa_MainMenuManager::BuyCar() {
                      Vexa_InfoDisplayer::InfoType::NotEnoughMoney);
     return;
   }
-  eng::activePrefs().setInt(ownershipKey(entry), 1);
-  Vexa_API::ConsumeCurrency(entry.price);
+  eng::PrefsBatch purchase;
+  purchase.setInt(ownershipKey(entry), 1);
+  Vexa_API::ConsumeCurrency(purchase, entry.price);
+  garage::commitPurchase(purchase, ownershipKey(entry));
   SpawnPlayer();
 }
 
@@ -216,8 +219,10 @@ void Vexa_MainMenuManager::BuyCarWithDiamond() {
                      Vexa_InfoDisplayer::InfoType::NotEnoughMoney);
     return;
   }
-  eng::activePrefs().setInt(ownershipKey(entry), 1);
-  Vexa_API::ConsumeDiamond(entry.diamond);
+  eng::PrefsBatch purchase;
+  purchase.setInt(ownershipKey(entry), 1);
+  Vexa_API::ConsumeDiamond(purchase, entry.diamond);
+  garage::commitPurchase(purchase, ownershipKey(entry));
   SpawnPlayer();
 }
 

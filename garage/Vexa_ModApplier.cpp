@@ -1,6 +1,8 @@
 #include "garage/Vexa_ModApplier.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "garage/Vexa_UIModificationUpgrade.h"
 #include "upgrades/Vexa_VehicleUpgrade_DecalManager.h"
 #include "upgrades/Vexa_VehicleUpgrade_NeonManager.h"
 #include "upgrades/Vexa_VehicleUpgrade_PaintManager.h"
@@ -27,3 +29,7 @@ Vexa_VehicleUpgrade_DecalManager* Vexa_ModApplier::decalManager() { return cache
 Vexa_VehicleUpgrade_SpoilerManager* Vexa_ModApplier::spoilerManager() { return cached(_spoilerManager); }
 Vexa_VehicleUpgrade_NeonManager* Vexa_ModApplier::neonManager() { return cached(_neonManager); }
 Vexa_VehicleUpgrade_SirenManager* Vexa_ModApplier::sirenManager() { return cached(_sirenManager); }
+
+void Vexa_ModApplier::onEnabled() {
+  for (auto* item : scene().findAllActive<Vexa_UIModificationUpgrade>()) item->applier.reset(this);
+}

@@ -25,6 +25,9 @@ class Vexa_ModApplier : public eng::Component {
   Vexa_VehicleUpgrade_NeonManager* neonManager();
   Vexa_VehicleUpgrade_SirenManager* sirenManager();
 
+  // The showroom shows this car: the upgrade items of the shop now show its levels.
+  void onEnabled() override;
+
  private:
   template <class Manager>
   Manager* cached(eng::Ref<Manager>& cache);
