@@ -35,7 +35,7 @@ endforeach()
 
 # The garage (garage_e2e.sh): purchases, the pop-up, the scene list, returning from a race.
 set(DRIFT_GARAGE_E2E_CASES
-  buy_two_cars_and_race_one
+  buy_cars_fit_them_out_and_race
   too_expensive_car_shows_the_popup
   scene_list_buttons_follow_the_build_order
   second_start_opens_the_car_browser

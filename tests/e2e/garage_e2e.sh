@@ -19,13 +19,17 @@ expect_pref() { [ "$(pref "$1")" = "$2" ] || fail "$1 is \"$(pref "$1")\", expec
 BROWSER=MenuCanvas/CarSelectMenu
 CAR=$BROWSER/CarPanel
 
-# A coin car and a diamond car bought, one kept to drive, and the day track started from the
-# scene list under the loading bar: the race drives that car, and the profile holds exactly
-# the purchases.
-buy_two_cars_and_race_one() {
-  seed Currency 40000
+# A coin car and a diamond car bought, the diamond car kept to drive and fitted out in the shop
+# (paint, wheels, spoiler, neon, a decal on the bonnet, the engine to level 5), then the day
+# track started from the scene list under the loading bar: the profile holds exactly what was
+# bought and fitted, and the race drives that car (look at race.png).
+SHOP=MenuCanvas/CarSelectMenu
+CATS=$SHOP/ModCarPanel
+buy_cars_fit_them_out_and_race() {
+  seed Currency 200000
   seed Diamond 50
   day="$(scene_index DayTrack)"
+  shots="${DRIFT_SHOTS:-$work}"
   cat >"$work/buy.txt" <<S
 wait 0.3
 click MenuCanvas/TopBar/Nav/GarageButton
@@ -39,7 +43,7 @@ expect-active $CAR/BuyCarButtonDiamond false
 click $CAR/BuyCarButton
 wait 0.2
 expect-active $CAR/SelectCarButton true
-expect-text MenuCanvas/TopBar/Wallet/Coins/Amount 25000
+expect-text MenuCanvas/TopBar/Wallet/Coins/Amount 185000
 click $BROWSER/NextButton
 wait 0.2
 expect-active $CAR/BuyCarButton false
@@ -49,9 +53,59 @@ expect-text MenuCanvas/TopBar/Wallet/Diamonds/Amount 10
 click $CAR/SelectCarButton
 wait 0.2
 expect-active MenuCanvas/SceneSelectMenu true
+click MenuCanvas/TopBar/Nav/GarageButton
+wait 0.2
+expect-text $CAR/CarName Muscle
+click $CATS/BodyPaintButton
+wait 0.2
+click $SHOP/PaintPanel/Blue
+wait 0.2
+expect-text $SHOP/PaintPanel/Blue/Badge/Label UNLOCKED
+click $SHOP/PaintPanel/Blue
+wait 0.2
+click $CATS/RimButton
+wait 0.2
+click $SHOP/WheelsPanel/Gold
+wait 0.2
+click $SHOP/WheelsPanel/Gold
+wait 0.2
+click $CATS/SpoilersButton
+wait 0.2
+click $SHOP/SpoilersPanel/Wing/BuyButton
+wait 0.2
+expect-active $SHOP/SpoilersPanel/Wing/BuyButton false
+click $CATS/NeonsButton
+wait 0.2
+click $SHOP/NeonPanel/Green/BuyButton
+wait 0.2
+click $CATS/DecalsButton
+wait 0.2
+click $SHOP/DecalsPanel/BonnetSlot
+wait 0.2
+click $SHOP/DecalsPanel/Flames/BuyButton
+wait 0.2
+click $CATS/UpgradeButton
+wait 0.2
+click $SHOP/UpgradesPanel/Engine/BuyButton
+wait 0.2
+click $SHOP/UpgradesPanel/Engine/BuyButton
+wait 0.2
+click $SHOP/UpgradesPanel/Engine/BuyButton
+wait 0.2
+click $SHOP/UpgradesPanel/Engine/BuyButton
+wait 0.2
+click $SHOP/UpgradesPanel/Engine/BuyButton
+wait 0.2
+expect-text $SHOP/UpgradesPanel/Engine/Level 5
+expect-text $SHOP/UpgradesPanel/Engine/BuyButton UPGRADED
+click $SHOP/UpgradesPanel/Engine/BuyButton
+wait 0.2
+screenshot $shots/garage-fitted.png
+click MenuCanvas/TopBar/Nav/RaceButton
+wait 0.2
 click MenuCanvas/SceneSelectMenu/Panel/Scenes/DayTrackButton
 wait 8
-screenshot $work/race.png
+screenshot $shots/race.png
 quit
 S
   run_script "$work/buy.txt"
@@ -61,11 +115,23 @@ S
   expect_pref MuscleOwned 1
   expect_pref HatchbackOwned 1
   [ -z "$(pref RallyOwned)" ] || fail "a car that was not bought is owned"
-  expect_pref Currency 25000
   expect_pref Diamond 10
   expect_pref SelectedPlayerCarIndex 2
   expect_pref SelectedLevelIndex "$day"
-  [ -s "$work/race.png" ] || fail "no race screenshot"
+  expect_pref OwnedColor3 1
+  expect_pref OwnedWheel2 1
+  expect_pref MuscleSelectedWheel 2
+  expect_pref MuscleSelectedSpoiler 0
+  expect_pref MuscleNeon_Green 1
+  expect_pref MuscleSelectedNeon 1
+  expect_pref Decal_2 1
+  expect_pref MuscleBonnet 2
+  expect_pref MuscleEngineLevel 5
+  [ -n "$(pref MuscleBodyColor)" ] || fail "the paint was not stored"
+  # 15000 for the coupe, 1500 blue, 6000 gold wheels, 4000 wing, 5000 neon, 3000 decal, 5 x 2000 engine;
+  # the sixth engine click at level 5 charges nothing.
+  expect_pref Currency 155500
+  [ -s "$shots/race.png" ] || fail "no race screenshot"
 }
 
 # Too little money: the pop-up says how much is missing, and nothing is stored or charged.

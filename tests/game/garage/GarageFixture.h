@@ -59,6 +59,7 @@ class GarageFixture : public ::testing::Test {
         {"name": "Other", "kind": "drift", "file": "scenes/Other.json"}, {"name": "Race", "kind": "drift", "file": "scenes/Other.json"}]})");
     write("scenes/Other.json", R"({"objects": []})");
     write("data/Settings.json", R"({"type": "Vexa_Settings", "crashedAudioClips": []})");
+    write("data/SelectableWheels.json", R"({"type": "Vexa_SelectableWheels", "wheels": []})");
     eng::log::setEchoToStderr(false);
     eng::setActivePrefs(&prefs);
     eng::AudioListener::resetToDefaults();
@@ -80,10 +81,24 @@ class GarageFixture : public ::testing::Test {
 
   void write(const std::string& relative, const std::string& text) { testfiles::writeText(root_, relative, text); }
 
+  // The shop's tests use the game's own cars, with every upgrade manager and part on them.
+  void useShippedCars(std::vector<std::string> names) {
+    for (const char* folder : {"templates", "materials", "meshes"})
+      std::filesystem::copy(std::filesystem::path(DRIFT_SOURCE_DIR) / "assets" / folder, root_ / folder,
+                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(std::filesystem::path(DRIFT_SOURCE_DIR) / "assets/project.json", root_ / "project.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(std::filesystem::path(DRIFT_SOURCE_DIR) / "assets/data/SelectableWheels.json",
+                               root_ / "data/SelectableWheels.json", std::filesystem::copy_options::overwrite_existing);
+    shippedCars_ = std::move(names);
+  }
+
   // Writes the content, starts the engine, loads the menu and runs its first frame (the start-up).
   void loadMenu() {
     json cars = json::array();
-    for (std::size_t i = 0; i < carPrices.size(); ++i) {
+    for (std::size_t i = 0; i < shippedCars_.size(); ++i)
+      cars.push_back({{"car", "templates/cars/" + shippedCars_[i] + ".json"}, {"price", 0}, {"diamond", 0}});
+    for (std::size_t i = 0; shippedCars_.empty() && i < carPrices.size(); ++i) {
       std::string name = "Car" + std::to_string(i);
       write("templates/" + name + ".json", racetest::testCar(name).dump());
       cars.push_back({{"car", "templates/" + name + ".json"}, {"price", carPrices[i].first}, {"diamond", carPrices[i].second}});
@@ -165,6 +180,7 @@ class GarageFixture : public ::testing::Test {
   }
 
   std::filesystem::path root_;
+  std::vector<std::string> shippedCars_;
   std::unique_ptr<eng::Engine> engine_;
   std::unique_ptr<eng::PhysicsWorld> world_;
   int sink_ = 0;
