@@ -206,6 +206,53 @@ S
   run_script "$work/back.txt"
 }
 
+# A game killed with SIGKILL at a random moment of a run of purchases keeps every purchase whole:
+# each owned car or colour is paid for, and nothing is paid for that is not owned. TRIALS sets
+# how many kills (a few in the suite; run it with TRIALS=100 or more once in a while).
+killed_purchases_are_all_or_nothing() {
+  trials="${TRIALS:-4}"
+  cat >"$work/spree.txt" <<S
+wait 0.2
+click MenuCanvas/TopBar/Nav/GarageButton
+wait 0.05
+click $BROWSER/NextButton
+wait 0.05
+click $CAR/BuyCarButton
+wait 0.05
+click $CATS/BodyPaintButton
+wait 0.05
+S
+  for colour in Red Green Blue Black White Cyan Magenta Pink; do
+    printf 'click %s/PaintPanel/%s\nwait 0.05\n' "$SHOP" "$colour" >>"$work/spree.txt"
+  done
+  echo quit >>"$work/spree.txt"
+  # What each key costs, as the scene and the car list price them.
+  declare -A cost=([CoupeOwned]=15000 [OwnedColor1]=1500 [OwnedColor2]=1500 [OwnedColor3]=1500 [OwnedColor4]=2500
+                   [OwnedColor5]=2500 [OwnedColor6]=3500 [OwnedColor7]=3500 [OwnedColor8]=4000)
+  # How long a whole run takes here, so that the kills spread over all of it.
+  rm -rf "$profile"
+  seed Currency 100000
+  start=$(date +%s%N)
+  "$DRIFT" --headless --profile "$profile" --script "$work/spree.txt" >/dev/null 2>&1 || fail "the purchase run failed"
+  span_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+  for ((trial = 0; trial < trials; trial++)); do
+    rm -rf "$profile"
+    seed Currency 100000
+    "$DRIFT" --headless --profile "$profile" --script "$work/spree.txt" >/dev/null 2>&1 &
+    game=$!
+    sleep "$(awk -v r="$RANDOM" -v s="$span_ms" 'BEGIN { printf "%.3f", (r / 32767) * s / 1000 }')"
+    kill -KILL "$game" 2>/dev/null
+    wait "$game" 2>/dev/null
+    spent=0
+    for key in "${!cost[@]}"; do
+      [ -n "$(pref "$key")" ] && spent=$((spent + cost[$key]))
+    done
+    balance="$(pref Currency)"
+    [ "$balance" = "$((100000 - spent))" ] || fail "trial $trial: balance $balance, but the owned items cost $spent"
+  done
+  echo "$trials kills over a run of ${span_ms} ms: every purchase whole"
+}
+
 case="${1:?case name}"
 declare -F "$case" >/dev/null || fail "no case $case"
 "$case"
