@@ -71,9 +71,9 @@ click $SHOP/WheelsPanel/Gold
 wait 0.2
 click $CATS/SpoilersButton
 wait 0.2
-click $SHOP/SpoilersPanel/Wing/BuyButton
+click $SHOP/SpoilersPanel/Spoiler1/BuyButton
 wait 0.2
-expect-active $SHOP/SpoilersPanel/Wing/BuyButton false
+expect-active $SHOP/SpoilersPanel/Spoiler1/BuyButton false
 click $CATS/NeonsButton
 wait 0.2
 click $SHOP/NeonPanel/Green/BuyButton
@@ -128,7 +128,7 @@ S
   expect_pref MuscleBonnet 2
   expect_pref MuscleEngineLevel 5
   [ -n "$(pref MuscleBodyColor)" ] || fail "the paint was not stored"
-  # 15000 for the coupe, 1500 blue, 6000 gold wheels, 4000 wing, 5000 neon, 3000 decal, 5 x 2000 engine;
+  # 15000 for the coupe, 1500 blue, 6000 gold wheels, 4000 spoiler, 5000 neon, 3000 decal, 5 x 2000 engine;
   # the sixth engine click at level 5 charges nothing.
   expect_pref Currency 155500
   [ -s "$shots/race.png" ] || fail "no race screenshot"

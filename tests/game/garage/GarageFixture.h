@@ -83,8 +83,9 @@ class GarageFixture : public ::testing::Test {
 
   // The shop's tests use the game's own cars, with every upgrade manager and part on them.
   void useShippedCars(std::vector<std::string> names) {
-    for (const char* folder : {"templates", "materials", "meshes"})
-      std::filesystem::copy(std::filesystem::path(DRIFT_SOURCE_DIR) / "assets" / folder, root_ / folder,
+    for (const char* folder : {"templates", "materials", "meshes", "textures"})
+      if (std::filesystem::exists(std::filesystem::path(DRIFT_SOURCE_DIR) / "assets" / folder))
+        std::filesystem::copy(std::filesystem::path(DRIFT_SOURCE_DIR) / "assets" / folder, root_ / folder,
                             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(std::filesystem::path(DRIFT_SOURCE_DIR) / "assets/project.json", root_ / "project.json",
                                std::filesystem::copy_options::overwrite_existing);

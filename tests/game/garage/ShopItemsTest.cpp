@@ -14,6 +14,7 @@
 #include "garage/Vexa_UI_Spoiler.h"
 #include "profile/TypedPrefs.h"
 #include "engine/render/MeshRenderer.h"
+#include "upgrades/Vexa_VehicleUpgrade_Spoiler.h"
 #include "upgrades/Vexa_VehicleUpgrade_SpoilerManager.h"
 #include "upgrades/Vexa_VehicleUpgrade_UpgradeManager.h"
 
@@ -232,15 +233,19 @@ TEST_F(ShopFixture, PaintLeavesSpoilersAloneWhenTheyAreNotPainted) {
   EXPECT_FALSE(object("Items/Ad").activeSelf());  // the rewarded-ad button hides itself
   auto* spoilers = menu().currentCar->modApplier()->spoilerManager();
   ASSERT_NE(spoilers, nullptr);
-  auto* blade = menu().currentCar->gameObject().find("Spoilers/Wing/Blade")->getComponent<eng::MeshRenderer>();
-  glm::vec4 before = blade->material(0)->color;
+  spoilers->Upgrade(0);  // fitted, so that it is alive to be painted
+  auto* painted = spoilers->spoilers().front();
+  ASSERT_TRUE(painted->paintable());
+  eng::MeshRenderer* blade = painted->bodyRenderer.get();
+  ASSERT_NE(blade, nullptr);
+  glm::vec4 before = blade->material(std::size_t(painted->index))->color;
   spoilers->paintSpoilers = false;
   Vexa_ModHandler::Instance()->Paint({0, 1, 0, 1});
   EXPECT_TRUE(prefs.hasKey("HatchbackBodyColor"));
-  EXPECT_EQ(blade->material(0)->color, before);
+  EXPECT_EQ(blade->material(std::size_t(painted->index))->color, before);
   spoilers->paintSpoilers = true;
   Vexa_ModHandler::Instance()->Paint({0, 1, 0, 1});
-  EXPECT_NE(blade->material(0)->color, before);
+  EXPECT_NE(blade->material(std::size_t(painted->index))->color, before);
 }
 
 TEST_F(ShopFixture, UpgradeSpeedAtLevelFiveChangesNothing) {
