@@ -65,6 +65,7 @@ void PlayerNotices::afterLateUpdate() { noteNewSaveFailures(); }
 
 void PlayerNotices::noteNewSaveFailures() {
   const eng::PrefsStore& prefs = eng::activePrefs();
+  if (prefs.failedWrites() < failuresSeen_) failuresSeen_ = prefs.failedWrites();  // another store took over
   if (prefs.failedWrites() == failuresSeen_) return;
   failuresSeen_ = prefs.failedWrites();
   add(saveFailureMessage(prefs.lastFailure()));

@@ -45,6 +45,8 @@ nlohmann::json Assets::readJson(std::string_view relative) const {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     throw ContentError(std::string(relative), "", std::string("not valid JSON: ") + e.what());
+  } catch (const nlohmann::json::out_of_range& e) {  // a number too large for a double: 1e999
+    throw ContentError(std::string(relative), "", std::string("not valid JSON: ") + e.what());
   }
 }
 

@@ -84,6 +84,7 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndThePlace) {
       {R"({"objects":[{"name":"A","components":[{"type":"Recorder","lable":"x"}]}]})", "no field \"lable\""},
       {R"({"objects":[{"name":"A","layer":"Nowhere"}]})", "no layer named \"Nowhere\""},
       {R"({"objects":[{"name":"A"},)", "not valid JSON"},
+      {R"({"objects":[{"name":"A","position":[1e999,0,0]}]})", "not valid JSON"},  // too large for a double
   };
   for (auto& c : cases) {
     std::string error = loadError(c.scene);
