@@ -18,9 +18,11 @@ template <class T>
 std::shared_ptr<T> readDataAsset(eng::Assets& assets, const std::string& file, const std::string& typeName) {
   eng::json j = assets.readJson(file);
   if (!j.is_object()) throw eng::ContentError(file, "", "a data asset is a JSON object");
-  std::string type = j.value("type", std::string());
-  if (type != typeName)
-    throw eng::ContentError(file, "/type", "is \"" + type + "\", expected \"" + typeName + "\"");
+  auto type = j.find("type");
+  if (type == j.end() || !type->is_string())
+    throw eng::ContentError(file, "/type", "must be the text \"" + typeName + "\"");
+  if (type->get<std::string>() != typeName)
+    throw eng::ContentError(file, "/type", "is \"" + type->get<std::string>() + "\", expected \"" + typeName + "\"");
   auto asset = std::make_shared<T>();
   eng::FieldContext ctx;
   ctx.file = file;

@@ -107,13 +107,18 @@ TEST_F(CurrencyApiTest, DataAssetsLoadOnceByNameAndABadOneIsAbsentWithAReason) {
   int sink = eng::log::addSink([&](eng::log::Level level, std::string_view line) {
     if (level == eng::log::Level::Error) errors.emplace_back(line);
   });
-  engine_.reset();
-  write("data/Settings.json", R"({"type":"Vexa_PlayerCars"})");
-  engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
-  EXPECT_EQ(Vexa_Settings::Instance(), nullptr) << "an asset of another type under the name is absent";
+  // Another type's name, and a type that is not text at all (was an uncaught JSON exception).
+  for (const char* file : {R"({"type":"Vexa_PlayerCars"})", R"({"type":5})", R"({"type":["Vexa_Settings"]})"}) {
+    SCOPED_TRACE(file);
+    errors.clear();
+    engine_.reset();
+    write("data/Settings.json", file);
+    engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
+    EXPECT_EQ(Vexa_Settings::Instance(), nullptr) << "an asset of another type under the name is absent";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("data/Settings.json at /type"), std::string::npos) << errors[0];
+  }
   eng::log::removeSink(sink);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("data/Settings.json at /type"), std::string::npos) << errors[0];
 }
 
 }  // namespace
