@@ -120,7 +120,7 @@ void HeadlessRaceReport::printResult(float score, float coins, float t1, float t
   std::printf("%s\n", fmt::format("result: score {} | {} | stars {} of 3 (targets {}, {}, {}) | best scores {}, {}, {}",
                                    score, booked, starsFor(score, t1, t2, t3), t1, t2, t3, b1, b2, b3)
                            .c_str());
-  std::printf("%s\n", fmt::format("sliding: {:.1f} s in all | mean {:.0f} km/h", race_.seconds, race_.meanKmh()).c_str());
+  std::printf("%s\n", fmt::format("sliding: {:.1f} s in all | mean {:.1f} km/h", race_.seconds, race_.meanKmh()).c_str());
   if (Vexa_GameplayManager* race = Vexa_GameplayManager::Instance()) {
     veh::VehicleController* car = race->currentPlayerCar.get();
     if (car && car->isStabilityBroken()) std::printf("ended early: the car lost a wheel in a crash\n");

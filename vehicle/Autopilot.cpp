@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "vehicle/VehicleController.h"
+#include "vehicle/TrackReset.h"
 #include "vehicle/VehicleManager.h"
 #include "vehicle/WaypointPath.h"
 
@@ -21,6 +22,7 @@ bool gGlobalEnabled = false;
 
 constexpr float kPi = glm::pi<float>();
 constexpr float kFallbackRadius = 30.0f;  // metres: the circle driven in a scene without a line
+constexpr float kStuckBelowKmh = 4.0f;
 
 float wrapAngle(float a) { return std::remainder(a, 2.0f * kPi); }
 float headingOf(const glm::vec3& v) { return std::atan2(v.x, v.z); }
@@ -43,6 +45,7 @@ void Autopilot::describeFields(eng::FieldList<Autopilot>& f) {
   f.add("path", &Autopilot::path);
   f.add("topSpeed", &Autopilot::topSpeed);
   f.add("cornerGrip", &Autopilot::cornerGrip);
+  f.add("gripCornerGrip", &Autopilot::gripCornerGrip);
   f.add("minimumSpeed", &Autopilot::minimumSpeed);
   f.add("lookAheadDistance", &Autopilot::lookAheadDistance);
   f.add("lookAheadTime", &Autopilot::lookAheadTime);
@@ -64,6 +67,8 @@ void Autopilot::describeFields(eng::FieldList<Autopilot>& f) {
   f.add("overAngleGain", &Autopilot::overAngleGain);
   f.add("recoverAngle", &Autopilot::recoverAngle);
   f.add("slipDamping", &Autopilot::slipDamping);
+  f.add("exitHold", &Autopilot::exitHold);
+  f.add("stuckReset", &Autopilot::stuckReset);
 }
 
 // --- the global switch ------------------------------------------------------------------------
@@ -168,11 +173,11 @@ void Autopilot::locateOnPath(const glm::vec3& position) {
   lateralOffset_ = glm::dot(position - line_.pointAt(s_), right);
 }
 
-float Autopilot::targetSpeed(float speedMs) const {
+float Autopilot::targetSpeed(float speedMs, float grip) const {
   // Look as far ahead as it takes to brake down for the bend.
   float brakingDistance = 10.0f + speedMs * speedMs / (2.0f * 5.0f);
   float bend = line_.sharpestBendAhead(s_, brakingDistance, 8.0f);
-  float cornerSpeed = bend > 1e-4f ? std::sqrt(cornerGrip / bend) : ms(topSpeed);
+  float cornerSpeed = bend > 1e-4f ? std::sqrt(grip / bend) : ms(topSpeed);
   return std::clamp(cornerSpeed, ms(minimumSpeed), ms(topSpeed));
 }
 
@@ -199,10 +204,22 @@ void Autopilot::onPhysicsStep() {
   const float bend = line_.curvatureAt(s_ + ahead * 0.5f, 10.0f);
   // Flicked any earlier, the car rotates before the bend and cuts inside it.
   const float entryBend = line_.curvatureAt(s_ + entryLead * speed, 6.0f);
-  const float wanted = targetSpeed(speed);
+  const bool onStraight = std::fabs(line_.curvatureAt(s_ - 3.0f, 6.0f)) < driftBend;
+  // Planned for a drift, except in a bend taken on grip (no flick came): grip allows less.
+  const float wanted = targetSpeed(speed, phase_ == Phase::Grip && !onStraight ? gripCornerGrip : cornerGrip);
+
+  // Stuck against a barrier or spun to a stop: back on the track, as a player would press reset.
+  stuckTime_ = car.canControl && kmh(speed) < kStuckBelowKmh ? stuckTime_ + dt : 0.0f;
+  if (stuckTime_ > stuckReset && stuckReset > 0) {
+    stuckTime_ = 0;
+    phase_ = Phase::Grip;
+    phaseTime_ = 0;
+    TrackReset::putBackOnTrack(car);
+    s_ = line_.project(car.gameObject().position());  // somewhere else on the line now
+    return;
+  }
 
   phaseTime_ += dt;
-  const bool onStraight = std::fabs(line_.curvatureAt(s_ - 3.0f, 6.0f)) < driftBend;
   choosePhase(speed, phase_ == Phase::Grip ? (onStraight ? entryBend : 0.0f) : bend, slipAngle);
   VehicleInput in = phase_ == Phase::Grip ? gripDriving(car, speed, slipAngle, wrapAngle(aimHeading - heading), wanted)
                                           : driftDriving(car, speed, slipAngle, wrapAngle(aimHeading - travel), wanted, bend);
@@ -214,11 +231,12 @@ void Autopilot::choosePhase(float speedMs, float bend, float slipAngle) {
   auto enter = [&](Phase p) {
     phase_ = p;
     phaseTime_ = 0;
+    exitTime_ = 0;
   };
   switch (phase_) {
     case Phase::Grip:
       // A flick is for the way into a bend: never again on its way out.
-      if (drift && phaseTime_ > 1.0f && kmh(speedMs) >= driftEntrySpeed && std::fabs(bend) >= driftBend) {
+      if (drift && phaseTime_ > 0.3f && kmh(speedMs) >= driftEntrySpeed && std::fabs(bend) >= driftBend) {
         cornerSide_ = bend > 0 ? 1.0f : -1.0f;
         enter(Phase::Flick);
       }
@@ -227,10 +245,14 @@ void Autopilot::choosePhase(float speedMs, float bend, float slipAngle) {
       if (phaseTime_ >= handbrakeFlick) enter(Phase::Hold);
       break;
     case Phase::Hold: {
+      // The slide is carried on out of the bend for a moment, as a driver lets it run wide.
       bool cornerOver = bend * cornerSide_ < driftBend * 0.5f;
+      exitTime_ = cornerOver ? exitTime_ + eng::Time::kFixedDeltaTime : 0.0f;
       bool spinning = std::fabs(slipAngle) > glm::radians(75.0f);
       bool tooSlow = kmh(speedMs) < driftEntrySpeed * 0.5f;
-      if ((cornerOver && phaseTime_ > 0.5f) || spinning || tooSlow) enter(Phase::Grip);
+      // A bend the other way straight after needs its own flick, not this slide carried on.
+      bool reversing = bend * cornerSide_ < -driftBend;
+      if (((exitTime_ > exitHold || reversing) && phaseTime_ > 0.5f) || spinning || tooSlow) enter(Phase::Grip);
       break;
     }
   }
@@ -268,7 +290,9 @@ VehicleInput Autopilot::driftDriving(const VehicleController& car, float speedMs
   // Running wide asks for more angle: the drive then pulls the car round towards the inside.
   const float outward = -lateralOffset_ * cornerSide_;
   const float angle = std::clamp(driftAngle + offsetAngleGain * outward, 0.4f * driftAngle, 1.6f * driftAngle);
-  const float wantedSlip = cornerSide_ * glm::radians(angle);
+  // Out of the bend the wanted angle winds down, so the slide runs on and straightens.
+  const float unwinding = exitTime_ > 0 ? std::clamp(1.0f - exitTime_ / std::max(exitHold, 0.01f), 0.0f, 1.0f) : 1.0f;
+  const float wantedSlip = cornerSide_ * glm::radians(angle) * unwinding;
   // Front wheels along the travel (counter-steer by the slip angle) with a little lock into
   // the corner to carry the front round, corrected towards the wanted angle and damped
   // against the angle changing, which is what catches a spin before it starts.
@@ -281,9 +305,11 @@ VehicleInput Autopilot::driftDriving(const VehicleController& car, float speedMs
   float slideTerm = slideError > 0 ? throttleSlipGain * slideError : overAngleGain * slideError;
   // The planned corner speed is a grip limit; held to it, a slide loses the throttle that keeps
   // it going and dies halfway round a tight bend.
-  in.throttle = std::clamp(throttleBase + slideTerm + speedGain * (wanted * driftSpeedMargin - speedMs), 0.0f, 1.0f);
+  // On the way out the plan already looks at the straight: its speed is no target for a slide.
+  const float speedTerm = exitTime_ > 0 ? 0.0f : speedGain * (wanted * driftSpeedMargin - speedMs);
+  in.throttle = std::clamp(throttleBase + slideTerm + speedTerm, 0.0f, 1.0f);
   // A slide that dies in the middle of the bend gets another flick.
-  if (std::fabs(slipAngle) < 0.35f * std::fabs(wantedSlip) && bend * cornerSide_ > driftBend) in.handbrake = 1.0f;
+  if (std::fabs(slipAngle) < 0.5f * std::fabs(wantedSlip) && bend * cornerSide_ > driftBend) in.handbrake = 1.0f;
   return in;
 }
 

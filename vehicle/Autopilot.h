@@ -25,7 +25,8 @@ class Autopilot : public eng::Component {
  public:
   eng::Ref<WaypointPath> path;   // default: the first waypoint path in the scene
   float topSpeed = 110.0f;       // km/h on the straights
-  float cornerGrip = 6.5f;       // m/s² of sideways acceleration the corner speeds allow
+  float cornerGrip = 12.5f;      // m/s² of sideways acceleration the planned drift speeds allow
+  float gripCornerGrip = 6.5f;   // and the speeds of a bend taken without drifting
   float minimumSpeed = 35.0f;    // km/h it never plans below
   float lookAheadDistance = 7.0f;  // metres, plus lookAheadTime of travel
   float lookAheadTime = 0.45f;     // seconds
@@ -44,10 +45,12 @@ class Autopilot : public eng::Component {
   float throttleSlipGain = 0.5f; // throttle per radian of missing slide
   float offsetAngleGain = 2.0f;  // degrees more slide per metre of running wide of the line
   float speedGain = 0.15f;       // throttle per m/s below the planned speed
-  float driftSpeedMargin = 1.2f; // a drift may run this much faster than the planned corner speed
-  float overAngleGain = 3.0f;    // throttle taken off per radian of slide beyond the wanted angle
+  float driftSpeedMargin = 1.35f; // a drift may run this much faster than the planned corner speed
+  float overAngleGain = 1.5f;    // throttle taken off per radian of slide beyond the wanted angle
   float recoverAngle = 25.0f;    // degrees of unwanted slide at which it lifts and catches the car
   float slipDamping = 0.08f;     // steer (radians) per rad/s of the slide angle growing
+  float exitHold = 1.5f;         // seconds a drift is held on after the bend is over
+  float stuckReset = 2.0f;       // seconds nearly stopped after which it puts the car back on the track (0: never)
 
   static void describeFields(eng::FieldList<Autopilot>& f);
 
@@ -76,7 +79,7 @@ class Autopilot : public eng::Component {
   enum class Phase { Grip, Flick, Hold };
   bool prepare();
   void locateOnPath(const glm::vec3& position);
-  float targetSpeed(float speedMs) const;
+  float targetSpeed(float speedMs, float grip) const;
   VehicleInput gripDriving(const VehicleController& car, float speedMs, float slipAngle, float aimError, float wanted) const;
   VehicleInput driftDriving(const VehicleController& car, float speedMs, float slipAngle, float travelError, float wanted,
                             float bend);
@@ -92,6 +95,8 @@ class Autopilot : public eng::Component {
   int laps_ = 0;
   Phase phase_ = Phase::Grip;
   float phaseTime_ = 0;
+  float exitTime_ = 0;
+  float stuckTime_ = 0;  // seconds the car has been nearly still  // seconds since the bend of the drift under way ended
   float cornerSide_ = 0;  // +1 bending right, -1 left
   float lastSlip_ = 0;
   float lateralOffset_ = 0;  // metres right of the line

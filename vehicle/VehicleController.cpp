@@ -23,6 +23,8 @@ constexpr float kHelperMaxYawStep = 0.17f;    // rad; bigger heading jumps are t
 constexpr float kHelperMinSpeed = 1.0f;       // m/s
 constexpr float kMaxSpeedFade = 5.0f;         // km/h below the speed limit over which the drive fades out
 constexpr float kHoldStillHandbrakeBelow = 5.0f;  // km/h
+constexpr float kDriftHelpFrom = 0.1f;        // rear slip at which the drift's steering help starts to come in
+constexpr float kDriftHelpFull = 0.35f;       // and at which it is in fully
 constexpr float kSlideMinSpeed = 3.0f;        // m/s below which a slide angle means nothing
 constexpr float kSpinGuardRamp = 15.0f;       // degrees past the guard angle over which it comes in fully
 constexpr float kSpinGuardRate = 20.0f;       // per second: how fast a full-strength guard stops the turn
@@ -110,6 +112,9 @@ void VehicleController::describeFields(eng::FieldList<VehicleController>& f) {
   });
   f.addCustom("spinGuardAngle", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
     readNonNegative(c.spinGuardAngle, j, ctx);
+  });
+  f.addCustom("driftHelperStrength", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
+    readFraction(c.driftHelperStrength, j, ctx);
   });
   f.addCustom("spinGuardStrength", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
     readFraction(c.spinGuardStrength, j, ctx);
@@ -421,13 +426,21 @@ void VehicleController::applySteeringHelper(float /*dt*/) {
   bool valid = hasHeading_;
   lastHeading_ = heading;
   hasHeading_ = true;
-  if (!valid || std::fabs(turned) > kHelperMaxYawStep || steeringHelperStrength <= 0) return;
+  const float strength = helperStrength();
+  if (!valid || std::fabs(turned) > kHelperMaxYawStep || strength <= 0) return;
   for (WheelCollider* wheel : slots_)
     if (wheel && !wheel->isGrounded()) return;
   glm::vec3 v = body->velocity();
   if (glm::dot(v, v) < kHelperMinSpeed * kHelperMinSpeed) return;  // and a parked car may fall asleep
-  glm::quat turn = glm::angleAxis(turned * steeringHelperStrength, glm::vec3(0, 1, 0));
+  glm::quat turn = glm::angleAxis(turned * strength, glm::vec3(0, 1, 0));
   body->setVelocity(turn * v);
+}
+
+// Blended in with the rear's slide rather than switched at the drifting threshold, or the help
+// would straighten a starting slide, drop out, and let it grow again, step after step.
+float VehicleController::helperStrength() const {
+  const float slide = std::clamp((std::fabs(rearSidewaysSlip()) - kDriftHelpFrom) / (kDriftHelpFull - kDriftHelpFrom), 0.0f, 1.0f);
+  return steeringHelperStrength + std::max(0.0f, driftHelperStrength - steeringHelperStrength) * slide;
 }
 
 float VehicleController::slideAngle() const {

@@ -73,10 +73,13 @@ class VehicleController : public eng::Component {
   float antiRollForceRear = 5000.0f;
   // Drift assist, what makes a powered slide last: while the rear slides under throttle, the
   // drive gives back this share (0 to 1, times the throttle) of the speed the tyres scrub off,
-  // so a held drift slows gently instead of dying; and beyond spinGuardAngle degrees of slide
-  // the car resists turning further in by spinGuardStrength (0 to 1), so a slide held a little
-  // too hard widens instead of spinning round. Counter-steer and the throttle still rule it.
+  // so a held drift slows gently instead of dying; while it slides the steering helper works
+  // with driftHelperStrength instead (when that is the larger), so a drift can be carried
+  // round a bend at speed; and beyond spinGuardAngle degrees of slide the car resists turning
+  // further in by spinGuardStrength (0 to 1), so a slide held a little too hard widens instead
+  // of spinning round. Counter-steer and the throttle still rule it.
   float driftSpeedKeep = 0.0f;
+  float driftHelperStrength = 0.0f;
   float spinGuardAngle = 50.0f;
   float spinGuardStrength = 0.0f;
   float downforce = 0.6f;                // N per (m/s)² pressing the car down
@@ -132,7 +135,8 @@ class VehicleController : public eng::Component {
   void applyAerodynamics();
   void applySteeringHelper(float dt);
   void applyDriftAssist(const Controls& controls);
-  float slideAngle() const;  // radians between nose and travel on the ground, positive: nose right
+  float slideAngle() const;
+  float helperStrength() const;  // the steering helper's strength this step  // radians between nose and travel on the ground, positive: nose right
   float drivenWheelRPM() const;
   float roadWheelRPM() const;  // what the driven wheels would turn at without slip
   float drivenForwardSlip() const;
