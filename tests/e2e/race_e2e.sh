@@ -72,15 +72,16 @@ night_free_ride_has_no_clock() {
 free_ride_finish_keeps_the_coins_quit_does_not() {
   index="$("$DRIFT" scenes | awk -F'\t' '$2 == "NightFreeRide" { print $1 }')"
   [ -n "$index" ] || fail "no NightFreeRide in the build order"
-  # The coins the HUD shows after 20 s of the autopilot's ride (headless runs repeat exactly).
-  printf 'wait 20\nscreenshot %s\nquit\n' "$work/ride.png" >"$work/look.txt"
+  # The coins the HUD shows after 16 s of the autopilot's ride (headless runs repeat exactly; at
+  # 16 s no drift is about to be banked, so the coins stand still while the pause panel opens).
+  printf 'wait 16\nscreenshot %s\nquit\n' "$work/ride.png" >"$work/look.txt"
   out="$("$DRIFT" --headless --profile "$work/look" --scene "$index" --autopilot --script "$work/look.txt" 2>&1)" || fail "exited $?"
   coins="$(grep '^race:' <<<"$out" | tail -1 | sed -E 's/.*coins ([0-9]+).*/\1/')"
   [ "${coins:-0}" -gt 0 ] || fail "the ride earned no coins to keep: $out"
   cat >"$work/finish.txt" <<S
-wait 20
+wait 16
 expect-text HUD/GamePlayPanel/Time/Caption RIDE TIME
-expect-text HUD/GamePlayPanel/Time/RideTime 00:20
+expect-text HUD/GamePlayPanel/Time/RideTime 00:16
 expect-text HUD/GamePlayPanel/Wallet/Coins $coins
 key Escape
 wait 0.3
