@@ -38,5 +38,16 @@ function(drift_precompiled_headers target)
     target_precompile_headers(${target} PRIVATE
       <nlohmann/json.hpp> <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>
       <string> <vector> <memory> <functional> <unordered_map> <map> <optional> <algorithm>)
+    # The files that compile an stb library's implementation keep to their own includes: with
+    # the header compiled ahead, stb_image's SIMD code fails to build without optimisation.
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+      if(EXISTS "${source}")
+        file(STRINGS "${source}" stb_lines REGEX "#define STB_[A-Z_]*IMPLEMENTATION")
+        if(stb_lines)
+          set_source_files_properties("${source}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
+      endif()
+    endforeach()
   endif()
 endfunction()
