@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlEventPump.h"
 #include "engine/ui/UiSystem.h"
+#include "missions/MissionBriefing.h"
 #include "profile/Vexa_Ads.h"
 #include "profile/Vexa_PlayerCars.h"
 #include "profile/Vexa_SelectableWheels.h"
@@ -64,6 +65,8 @@ bool GameHost::setUp() {
   // A script goes on past a race's finish to look at the results; only a plain headless race ends there.
   HeadlessRaceReport::endRunAfterFinish = !script_;
   HeadlessRaceReport::endFreeRide = !script_ && !options_.seconds;
+  // Nobody presses a mission's START in a headless run without a script.
+  MissionBriefing::startByItself = options_.headless && !script_;
   engine_->loadSceneNow(options_.scene);
   return true;
 }

@@ -6,8 +6,8 @@
 #include "vehicle/Autopilot.h"
 
 void MissionBriefing::onStart() {
-  if (veh::Autopilot::globalEnabled()) {
-    eng::log::info("Briefing skipped: the autopilot drives");
+  if (veh::Autopilot::globalEnabled() || startByItself) {
+    eng::log::info("Briefing skipped: nobody to press START");
     Begin();
     return;
   }

@@ -68,3 +68,21 @@ add_test(NAME e2e.saves.killed_finish_books_all_or_nothing COMMAND bash "${CMAKE
 set_tests_properties(e2e.saves.killed_finish_books_all_or_nothing PROPERTIES
   ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
   TIMEOUT 300)
+
+# The mission levels (missions_e2e.sh): every mission won, three lost, pause, restart, the
+# level select and the player's car.
+set(DRIFT_MISSION_E2E_CASES
+  every_mission_is_won_by_the_autopilot
+  missions_are_lost_by_obstacle_pit_and_clock
+  pause_stops_the_countdown
+  restart_resets_laps_and_clock
+  next_leads_on_and_the_last_to_the_level_select
+  level_select_opens_won_levels
+  mission_drives_the_selected_car
+)
+foreach(case IN LISTS DRIFT_MISSION_E2E_CASES)
+  add_test(NAME e2e.missions.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/missions_e2e.sh" ${case})
+  set_tests_properties(e2e.missions.${case} PROPERTIES
+    ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
+    TIMEOUT 300)
+endforeach()

@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from panels import M, hud, lose_panel, pause_panel, start_panel, win_panel  # noqa: E402
 from ui import BUTTON_GREY, DARK_TEXT, MUTED, ORANGE, PANEL, WHITE, button, call, image, label, obj, rect, text  # noqa
-from world import (ROAD_MATERIALS, camera, catmull_rom, gate_arch, ground, lighting, mesh, prop, road_mesh,  # noqa
+from world import (ROAD_MATERIALS, ObjWriter, camera, catmull_rom, gate_arch, ground, lighting, mesh, prop, road_mesh,  # noqa
                    solid_box, sun, trigger, waypoints)
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
@@ -210,7 +210,7 @@ def mission4(m):
 
 def mission5(m):
     pts = [(0, -5), (0, 12), (-4.5, 30), (0, 45), (4.5, 60), (0, 75), (-4.5, 90), (0, 105), (4.5, 120), (0, 135),
-           (0, 185)]
+           (0, 230)]
     blocks = []
     for i, (x, z) in enumerate([(1.2, 30), (-1.2, 60), (1.2, 90), (-1.2, 120)]):
         block = solid_box("Block%d" % i, [x, 0.6, z], [3.0, 1.2, 1.5], [0.95, 0.75, 0.1, 1])
@@ -219,11 +219,12 @@ def mission5(m):
         blocks.append(block)
     walls = []
     for side, x in (("West", -8.2), ("East", 8.2)):
-        wall = solid_box("Wall" + side, [x, 0.5, 85], [0.6, 1.0, 190], [0.85, 0.85, 0.85, 1])
+        # The walls end before the finish: a car rolling on after its win touches nothing.
+        wall = solid_box("Wall" + side, [x, 0.5, 75], [0.6, 1.0, 170], [0.85, 0.85, 0.85, 1])
         wall["components"].append({"type": "ObjectCollision", "LoserPanel": "UI/CrashPanel", "RoadTrigger": "Finish",
                                    "HUD": "UI/HUD"})
         walls.append(wall)
-    objs = [ground(), road(5, [(0, -5), (0, 185)], False, 15), waypoints("DrivingLine", pts, False),
+    objs = [ground(), road(5, [(0, -5), (0, 235)], False, 15), waypoints("DrivingLine", pts, False),
             start((0, 2)),
             finish_line("Finish", (0, 165), 15, {"type": "FinishTrigger", "WinPanel": "UI/WinPanel",
                                                  "HUD_Panel": "UI/HUD"}),
@@ -254,7 +255,7 @@ def mission6(m):
                             "components": [{"type": "MeshRenderer", "mesh": "Sphere",
                                             "materials": [{"color": [0.9, 0.15, 0.12, 1], "smoothness": 0.5}]}]}]}
              for i, lane in enumerate(lanes)]
-    deck = [0.55, 0.55, 0.58, 1]
+    deck = [0.36, 0.37, 0.4, 1]
     floor = [solid_box("SouthDeck", [5, -1, -50], [140, 2, 100], deck, layer="Track", friction=1.0),
              solid_box("NorthDeck", [5, -1, 37], [140, 2, 46], deck, layer="Track", friction=1.0),
              {"name": "PitFloor", "layer": "Track", "position": [0, -6, 0],
@@ -272,7 +273,11 @@ def mission6(m):
     pit = trigger("Pit", [5, -4.5, 7], [140, 3, 14],
                   [{"type": "DeadZone", "WinPanel": "UI/WinPanel", "LosePanel": "UI/FallPanel", "HUD_Panel": "UI/HUD",
                     "CounterEnemyDeath": 3}])
-    objs = floor + [{"name": "PitEdges", "children": edges}, {"name": "Rails", "children": rails}, pit,
+    stripes = [{"name": "Lane%d%s" % (i, side), "position": [lane + dx, 0.02, -40], "scale": [0.25, 1, 40],
+                "components": [{"type": "MeshRenderer", "mesh": "Plane",
+                                "materials": [{"color": [0.95, 0.95, 0.95, 1], "unlit": True}], "castShadows": False}]}
+               for i, lane in enumerate(lanes) for side, dx in (("L", -2.5), ("R", 2.5))]
+    objs = floor + [{"name": "PitEdges", "children": edges + stripes}, {"name": "Rails", "children": rails}, pit,
                     waypoints("DrivingLine", pts, True), start((lanes[0], -55)),
                     {"name": "Enemies", "children": balls}, mission_controller(m),
                     canvas(m, lose=[("FallPanel", "Your car went into the pit.")])]
@@ -299,8 +304,10 @@ def mission7(m):
     pts += arc(50 - f, 60 + f, f, -90, 0, 3)[1:-1] + [(50, 60 + f), (50, 130 - f)]
     pts += arc(50 - f, 130 - f, f, 0, 90, 3)[1:-1] + [(50 - f, 130), (4, 130)]
     line_look = catmull_rom(pts, False, 1.5)
-    write("meshes/mission07_road.obj", road_mesh("Mission 7 road: centre markings on the deck",
-                                                 line_look, False, 3.0, height=top + 0.015, kerb=0.0))
+    marks = ObjWriter("Mission 7 deck: the yellow centre line")
+    marks.material("line")
+    marks.ribbon(line_look, False, -0.15, 0.15, top + 0.015)
+    write("meshes/mission07_road.obj", marks.text())
     nets = [trigger("NetSouth", [25, 1.5, 20], [120, 3, 110], [{"type": "RespawnZone", "RespawnPoint": "Checkpoints/First"}]),
             trigger("NetNorth", [25, 1.5, 125], [120, 3, 100], [{"type": "RespawnZone", "RespawnPoint": "Checkpoints/Second"}])]
     checkpoints = {"name": "Checkpoints", "children": [
@@ -308,8 +315,7 @@ def mission7(m):
     repair = button("RepairButton", "REPAIR", "UI/HUD/RepairButton", [call(M, "RepairCar", "RepairCars")],
                     (1, 1), (-30, -140), (260, 84), ORANGE, DARK_TEXT, 32, pivot=(1, 1))
     objs = [ground(), {"name": "Course", "children": deck + pillars},
-            mesh("Markings", "meshes/mission07_road.obj", [{"color": [0.95, 0.85, 0.2, 1]}, {"color": [1, 1, 1, 1]},
-                                                           {"color": [1, 1, 1, 1]}]),
+            mesh("Markings", "meshes/mission07_road.obj", [{"color": [0.95, 0.8, 0.15, 1]}]),
             waypoints("DrivingLine", pts, False), start((0, -6), 0, top + 0.05), {"name": "Nets", "children": nets},
             checkpoints,
             finish_line("Finish", (14, 130), 12, {"type": "FinishTrigger", "WinPanel": "UI/WinPanel",
@@ -401,9 +407,13 @@ def level_select():
                                        pivot=(0.5, 0)),
                                   text("Goal", m["goal"], (0.5, 0), (0, 12), (300, 46), 18, MUTED, wrap=True,
                                        pivot=(0.5, 0)),
-                                  obj("Locked", [rect(stretch=True), image([0.02, 0.03, 0.06, 0.72])], [
-                                      text("Caption", "LOCKED", (0.5, 0.5), (0, 0), (300, 60), 38, [0.8, 0.82, 0.9, 1],
-                                           bold=True)]),
+                                  obj("Locked", [rect(stretch=True), image([0.05, 0.06, 0.09, 0.93])], [
+                                      text("Number", str(m["number"]), (0.5, 1), (0, -16), (300, 110), 96,
+                                           [0.3, 0.32, 0.38, 1], bold=True, pivot=(0.5, 1)),
+                                      text("Caption", "LOCKED", (0.5, 0), (0, 64), (300, 50), 34, [0.75, 0.78, 0.86, 1],
+                                           bold=True, pivot=(0.5, 0)),
+                                      text("Hint", "Win mission %d first" % (m["number"] - 1), (0.5, 0), (0, 18),
+                                           (300, 40), 20, MUTED, pivot=(0.5, 0))]),
                               ]))
     back = button("Back", "BACK", "Canvas/Back", [call("Canvas/Levels", "LoadLevel", "MainMenu")],
                   (0, 0), (40, 40), (240, 84), BUTTON_GREY, WHITE, 34, pivot=(0, 0))

@@ -13,10 +13,11 @@ def resume_then(op, argument=None):
 def hud(mission, extra_children, extra_components):
     base = "UI/HUD"
     kids = [
-        obj("Objective", [rect((0, 1), (0, 1), (30, -30), (560, 120)), image(PANEL)], [
+        obj("Objective", [rect((0, 1), (0, 1), (30, -30), (700, 130)), image(PANEL)], [
             text("Level", "MISSION %d  ·  %s" % (mission["number"], mission["title"].upper()), (0, 1), (18, -10),
-                 (520, 40), 24, ORANGE, "MiddleLeft", True, pivot=(0, 1)),
-            text("Goal", mission["goal"], (0, 1), (18, -52), (530, 60), 26, WHITE, "MiddleLeft", pivot=(0, 1)),
+                 (660, 40), 24, ORANGE, "MiddleLeft", True, pivot=(0, 1)),
+            text("Goal", mission["goal"], (0, 1), (18, -50), (664, 72), 26, WHITE, "MiddleLeft", wrap=True,
+                 pivot=(0, 1)),
         ]),
         button("PauseButton", "II", base + "/PauseButton",
                [call(M, "LoadLevel", "PauseGame", 0), call("UI/PausePanel", "PanelSwitch", "Show")],
