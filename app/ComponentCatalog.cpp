@@ -9,7 +9,9 @@
 #include "engine/ui/RegisterUiComponents.h"
 #include "garage/RegisterGarageComponents.h"
 #include "missions/RegisterMissionComponents.h"
+#include "missions/RegisterStartupComponents.h"
 #include "options/RegisterOptionsAudio.h"
+#include "options/RegisterOptionsMenu.h"
 #include "race/RegisterHudComponents.h"
 #include "race/RegisterRaceComponents.h"
 #include "ui/RegisterUiBehaviours.h"
@@ -30,9 +32,11 @@ void registerAllComponents(eng::ComponentRegistry& registry) {
   veh::registerVehicleComponents(registry);
   veh::registerVehicleExtras(registry);
   registerOptionsAudioComponents(registry);
+  registerOptionsMenuComponents(registry);
   registerRaceComponents(registry);
   registerUpgradeComponents(registry);
   registerMissionComponents(registry);
+  registerStartupComponents(registry);
   registerHudComponents(registry);
   registerUiEffects(registry);
   registerUiBehaviours(registry);

@@ -29,6 +29,8 @@ void Vexa_SoundtrackManager::onCreated() {
   }
   instance().reset(this);
   scene().keepOnLoad(gameObject());
+  // Known from creation: a scene's option applier starts before this and sets its volume.
+  audioSource.reset(gameObject().getComponent<eng::AudioSource>());
 }
 
 void Vexa_SoundtrackManager::onStart() {

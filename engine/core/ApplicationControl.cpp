@@ -2,11 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
+#include "engine/core/UrlOpener.h"
 
 namespace eng {
 
@@ -15,28 +11,9 @@ void ApplicationControl::Quit() {
   Engine::get().requestQuit();
 }
 
-bool ApplicationControl::isOpenableUrl(const std::string& url) {
-  bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-  for (char c : url)
-    if (c <= ' ' || c == 0x7f) return false;
-  return scheme;
-}
+bool ApplicationControl::isOpenableUrl(const std::string& url) { return UrlOpener::isOpenable(url); }
 
-void ApplicationControl::OpenURL(std::string url) {
-  if (!isOpenableUrl(url)) {
-    log::warningf("not opening \"{}\": only http and https addresses are opened", url);
-    return;
-  }
-  if (Engine::get().headless()) {
-    log::infof("would open {}", url);
-    return;
-  }
-  // posix_spawnp with an argument list: the address never passes through a shell.
-  char* argv[] = {const_cast<char*>("xdg-open"), url.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
-    log::warningf("cannot open {}: no xdg-open", url);
-}
+void ApplicationControl::OpenURL(std::string url) { UrlOpener::open(url); }
 
 void registerCoreComponents(ComponentRegistry& registry) {
   registry.add<ApplicationControl>("ApplicationControl");

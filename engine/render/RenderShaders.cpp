@@ -63,6 +63,8 @@ uniform vec4 uLightDirectionCone[MAX_LIGHTS];  // xyz spot direction, w cosine o
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform vec3 uFarColor;  // what the world fades into towards the far clip
+uniform vec2 uFarFade;   // distances where that fade starts and where it is complete
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
@@ -90,6 +92,13 @@ float sunVisibility(vec3 n) {
   return sum * 0.25;
 }
 
+// Towards the far clip everything fades into the fog or the horizon, so the draw distance
+// never cuts the world off in a hard line.
+vec3 fadeTowardsFar(vec3 color) {
+  float distance = length(uCameraPosition - vWorldPosition);
+  return mix(color, uFarColor, smoothstep(uFarFade.x, uFarFade.y, distance));
+}
+
 float rangeFalloff(float distance, float range) {
   float ratio = distance / max(range, 1e-3);
   float window = clamp(1.0 - ratio * ratio * ratio * ratio, 0.0, 1.0);
@@ -103,7 +112,7 @@ void main() {
   float alpha = vColor.a * texel.a;
   if (alpha < 0.004) discard;
   if (vEmission.a > 0.5) {
-    fragColor = vec4(albedo + vEmission.rgb, alpha);
+    fragColor = vec4(fadeTowardsFar(albedo + vEmission.rgb), alpha);
     return;
   }
   vec3 n = normalize(vNormal);
@@ -132,7 +141,7 @@ void main() {
     float d = length(uCameraPosition - vWorldPosition) * uFogDensity;
     color = mix(uFogColor, color, exp2(-d * d));
   }
-  fragColor = vec4(color, alpha);
+  fragColor = vec4(fadeTowardsFar(color), alpha);
 }
 )GLSL";
 

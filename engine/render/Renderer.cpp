@@ -32,6 +32,12 @@ glm::vec3 linearRadiance(const Light& light) {
   return SceneBatcher::toLinear(glm::vec3(light.color)) * std::max(light.intensity, 0.0f);
 }
 
+// The fade is complete a little before the far plane: at the plane itself nothing is left to cut.
+glm::vec2 farFadeRange(const Camera& camera) {
+  float far = std::max(camera.farClip, camera.nearClip + 1e-3f);
+  return {far * Renderer::kFarFadeStart, far * Renderer::kFarFadeEnd};
+}
+
 const RenderSettings* sceneSettings() {
   return Engine::exists() ? Engine::get().scene().findFirstActive<RenderSettings>() : nullptr;
 }
@@ -322,6 +328,10 @@ void Renderer::setLitUniforms(const Camera& camera, const RenderSettings* settin
   lit_.set("uFog", scene.fog ? 1 : 0);
   lit_.set("uFogColor", SceneBatcher::toLinear(glm::vec3(scene.fogColor)));
   lit_.set("uFogDensity", scene.fogDensity);
+  glm::vec3 far = scene.fog ? glm::vec3(scene.fogColor)
+                            : glm::vec3(camera.clearMode == ClearMode::Sky ? camera.horizonColor : camera.clearColor);
+  lit_.set("uFarColor", SceneBatcher::toLinear(far));
+  lit_.set("uFarFade", farFadeRange(camera));
   lit_.set("uShadows", shadows ? 1 : 0);
   lit_.set("uShadowMap", 0);
   lit_.set("uAlbedoMap", 1);

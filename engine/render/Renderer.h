@@ -34,6 +34,11 @@ class Window;
 
 class Renderer : public EngineSystem {
  public:
+  // Shares of the camera's far clip where the world starts to fade into the fog (or the
+  // horizon) and where it has gone completely.
+  static constexpr float kFarFadeStart = 0.7f;
+  static constexpr float kFarFadeEnd = 0.97f;
+
   // Needs the window's GL context current; throws ShaderError or std::runtime_error with
   // the reason when the GPU cannot run the passes.
   explicit Renderer(Window& window);

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RegisterUiComponents.h"
+#include "options/RegisterOptionsMenu.h"
 #include "race/RegisterHudComponents.h"
 #include "race/Vexa_UICanvasManager.h"
 #include "ui/RegisterUiBehaviours.h"
@@ -90,6 +91,7 @@ class HudFixture : public ::testing::Test {
     registerHudComponents(registry);
     registerUiEffects(registry);
     registerUiBehaviours(registry);
+    registerOptionsMenuComponents(registry);  // the pause panel's volume slider
     registry.add<GaugeScorer>("ScriptedScorer");
     world_ = std::make_unique<eng::PhysicsWorld>(*engine_);
     engine_->loadProjectSettings();

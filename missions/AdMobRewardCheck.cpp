@@ -1,0 +1,3 @@
+#include "missions/AdMobRewardCheck.h"
+
+void AdMobRewardCheck::OnApplicationPause(bool /*paused*/) {}
