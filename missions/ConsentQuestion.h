@@ -12,7 +12,7 @@
 class ConsentQuestion : public eng::Component {
  public:
   eng::Ref<eng::GameObject> panel;  // the question with its two buttons
-  eng::UiAction<> onAnswered;
+  eng::UiAction<> onAnswered{*this};
 
   static void describeFields(eng::FieldList<ConsentQuestion>& f);
 
