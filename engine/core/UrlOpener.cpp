@@ -15,8 +15,8 @@ extern char** environ;
 namespace eng {
 
 bool UrlOpener::isOpenable(const std::string& url) {
-  bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-  if (!scheme || url.size() <= std::string_view("http://").size()) return false;
+  std::size_t schemeLength = url.rfind("https://", 0) == 0 ? 8 : url.rfind("http://", 0) == 0 ? 7 : 0;
+  if (schemeLength == 0 || url.size() == schemeLength) return false;  // a scheme and nothing to open
   for (char c : url)
     if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
   return true;

@@ -5,7 +5,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/PanelSwitch.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -23,10 +22,6 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.add<Toggle>("Toggle");
   registry.add<ToggleGroup>("ToggleGroup");
   registry.add<Slider>("Slider");
-  registry.add<PanelSwitch>("PanelSwitch");
-  registry.addAction<PanelSwitch>("PanelSwitch", "Show", &PanelSwitch::Show);
-  registry.addAction<PanelSwitch>("PanelSwitch", "Hide", &PanelSwitch::Hide);
-  registry.addAction<PanelSwitch>("PanelSwitch", "Toggle", &PanelSwitch::Toggle);
 }
 
 }  // namespace eng
