@@ -9,8 +9,11 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlEventPump.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "missions/MissionBriefing.h"
+#include "options/Vexa_OptionsManager.h"
 #include "profile/Vexa_Ads.h"
 #include "profile/Vexa_PlayerCars.h"
 #include "profile/Vexa_SelectableWheels.h"
@@ -52,6 +55,8 @@ bool GameHost::setUp() {
   registerAllComponents(engine_->registry());
   veh::Autopilot::setGlobalEnabled(options_.autopilot);
   veh::MobileControllerSettings::setMobileControlsEnabled(options_.mobileControls);
+  // The kind of on-screen controls the player chose in an earlier run.
+  Vexa_OptionsManager::applyStoredControllerType();
   engine_->loadProjectSettings();
   if (!requiredAssetsLoad()) return false;
 
@@ -125,8 +130,20 @@ ScriptActions GameHost::scriptActions() {
     if (!systems_->ui().labelText(path, text)) return "no label at \"" + path + "\"";
     return "";
   };
-  actions.click = [this](const std::string& path) -> std::string {
-    auto result = systems_->ui().click(path);
+  actions.readValue = [this](const std::string& path, std::string& value) -> std::string {
+    eng::GameObject* object = engine_->scene().find(path);
+    if (!object) return "no object \"" + path + "\"";
+    if (auto* toggle = object->getComponent<eng::Toggle>()) {
+      value = toggle->isOn() ? "true" : "false";
+    } else if (auto* slider = object->getComponent<eng::Slider>()) {
+      value = fmt::format("{}", slider->value());
+    } else {
+      return "no toggle or slider at \"" + path + "\"";
+    }
+    return "";
+  };
+  actions.click = [this](const std::string& path, glm::vec2 at) -> std::string {
+    auto result = systems_->ui().click(path, at);
     return result == eng::UiClickResult::Clicked ? "" : eng::describe(result);
   };
   actions.autopilot = [](bool on) -> std::string {

@@ -2,14 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <stdexcept>
 
 namespace drift {
 namespace {
 
-const char* const kVerbs[] = {"wait", "click", "key", "hold", "autopilot", "expect-text", "expect-active", "screenshot", "quit"};
+const char* const kVerbs[] = {"wait",          "click",         "key",        "hold", "autopilot", "expect-text",
+                              "expect-active", "expect-value", "screenshot", "quit"};
 
 std::string axisName(const std::string& word) {
   if (word == "throttle") return "Throttle";
@@ -27,6 +31,18 @@ float parseNumber(const std::string& text, const std::string& where) {
   } catch (...) {
   }
   throw std::runtime_error(where + ": \"" + text + "\" is not a number");
+}
+
+// A toggle reads true or false; a slider's number matches within a thousandth of the expected
+// value, as a click lands on a pixel and not on an exact fraction of the bar.
+bool valuesMatch(const std::string& value, const std::string& expected) {
+  if (expected == "true" || expected == "false") return value == expected;
+  try {
+    float actual = std::stof(value), wanted = std::stof(expected);
+    return std::abs(actual - wanted) <= 1e-3f * std::max(1.0f, std::abs(wanted));
+  } catch (...) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -52,11 +68,14 @@ ScriptRunner ScriptRunner::fromText(const std::string& name, const std::string& 
     ScriptCommand command;
     command.line = number;
     if (!(words >> command.verb)) continue;
+    // A path with spaces in it ("Mobile Controls/Joystick") is written in double quotes.
     std::string word;
-    while (words >> word) command.args.push_back(word);
+    while (words >> std::quoted(word)) command.args.push_back(word);
     if (!command.args.empty()) {
       auto first = line.find(command.args[0], line.find(command.verb) + command.verb.size());
-      auto restStart = line.find_first_not_of(" \t", first + command.args[0].size());
+      auto afterPath = first + command.args[0].size();
+      if (afterPath < line.size() && line[afterPath] == '"') ++afterPath;
+      auto restStart = line.find_first_not_of(" \t", afterPath);
       if (restStart != std::string::npos) {
         command.rest = line.substr(restStart);
         while (!command.rest.empty() && (command.rest.back() == ' ' || command.rest.back() == '\t' || command.rest.back() == '\r'))
@@ -74,7 +93,9 @@ ScriptRunner ScriptRunner::fromText(const std::string& name, const std::string& 
       need(1, "wait SECONDS");
       parseNumber(command.args[0], where);
     } else if (command.verb == "click") {
-      need(1, "click PATH");
+      need(1, "click PATH [X Y]");
+      if (command.args.size() == 2) throw std::runtime_error(where + ": usage: click PATH [X Y]");
+      for (std::size_t i = 1; i < command.args.size() && i < 3; ++i) parseNumber(command.args[i], where);
     } else if (command.verb == "key") {
       need(1, "key NAME");
     } else if (command.verb == "hold") {
@@ -91,6 +112,9 @@ ScriptRunner ScriptRunner::fromText(const std::string& name, const std::string& 
       need(2, "expect-active PATH true|false");
       if (command.args[1] != "true" && command.args[1] != "false")
         throw std::runtime_error(where + ": expect-active PATH true|false");
+    } else if (command.verb == "expect-value") {
+      need(2, "expect-value PATH true|false|NUMBER");
+      if (command.args[1] != "true" && command.args[1] != "false") parseNumber(command.args[1], where);
     } else if (command.verb == "screenshot") {
       need(1, "screenshot FILE.png");
     }
@@ -135,7 +159,8 @@ void ScriptRunner::run(const ScriptCommand& c, const ScriptActions& actions) {
     waitLeft_ = std::stof(a[0]);
   } else if (c.verb == "click") {
     if (!actions.click) return fail(c, "this game has no clickable controls");
-    if (auto error = actions.click(a[0]); !error.empty()) fail(c, error);
+    glm::vec2 at = a.size() >= 3 ? glm::vec2(std::stof(a[1]), std::stof(a[2])) : glm::vec2(0.5f);
+    if (auto error = actions.click(a[0], at); !error.empty()) fail(c, error);
   } else if (c.verb == "key") {
     actions.setKey(a[0], true);
     pendingRelease_.push_back(a[0]);
@@ -156,6 +181,11 @@ void ScriptRunner::run(const ScriptCommand& c, const ScriptActions& actions) {
     if (auto error = actions.readActive(a[0], active); !error.empty()) return fail(c, error);
     bool expected = a[1] == "true";
     if (active != expected) fail(c, fmt::format("\"{}\" is {}", a[0], active ? "active" : "inactive"));
+  } else if (c.verb == "expect-value") {
+    if (!actions.readValue) return fail(c, "this game has no controls with values");
+    std::string value;
+    if (auto error = actions.readValue(a[0], value); !error.empty()) return fail(c, error);
+    if (!valuesMatch(value, a[1])) fail(c, fmt::format("\"{}\" holds {}, expected {}", a[0], value, a[1]));
   } else if (c.verb == "screenshot") {
     if (auto error = actions.screenshot(a[0]); !error.empty()) fail(c, error);
   } else if (c.verb == "quit") {

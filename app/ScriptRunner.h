@@ -2,7 +2,9 @@
 // Plays a script of inputs, one command a line ('#' starts a comment):
 //
 //   wait SECONDS                     let that much frame time pass (real time; fixed when headless)
-//   click PATH                       press and release the control at PATH
+//   click PATH [X Y]                 press and release the control at PATH, at its centre or at
+//                                    fractions X, Y of its rectangle from the bottom left (a
+//                                    slider takes the value under that point)
 //   key NAME                         press and release a key (Escape, Return, ...)
 //   hold throttle|brake|steer|handbrake VALUE SECONDS
 //                                    hold an input for that long; the script goes on at once,
@@ -10,11 +12,16 @@
 //   autopilot on|off
 //   expect-text PATH TEXT            the label at PATH reads exactly TEXT
 //   expect-active PATH true|false
+//   expect-value PATH true|false|NUMBER
+//                                    the toggle at PATH is on or off, the slider's value is NUMBER
 //   screenshot FILE.png
 //   quit
 //
-// Object paths are names from the scene root joined by '/'. A failed expect stops the game
+// Object paths are names from the scene root joined by '/', in double quotes when they hold a
+// space ("Mobile Controls/Joystick"). A failed expect stops the game
 // with exit code 1 and a message naming the line.
+#include <glm/vec2.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,12 +37,13 @@ struct ScriptCommand {
 
 // What the script can do to the game; the host fills these in.
 struct ScriptActions {
-  std::function<std::string(const std::string& path)> click;        // error text, empty on success
+  std::function<std::string(const std::string& path, glm::vec2 at)> click;  // error text, empty on success
   std::function<void(const std::string& key, bool down)> setKey;
   std::function<void(const std::string& axis, float value)> setAxis;
   std::function<std::string(bool on)> autopilot;                    // error text, empty on success
   std::function<std::string(const std::string& path, std::string& text)> readLabel;  // error text
   std::function<std::string(const std::string& path, bool& active)> readActive;      // error text
+  std::function<std::string(const std::string& path, std::string& value)> readValue;  // error text
   std::function<std::string(const std::string& file)> screenshot;   // error text
   std::function<void()> quit;
 };

@@ -58,7 +58,7 @@ void Vexa_QualitySettingsApplier::logApplied() const {
   const Vexa_SoundtrackManager* soundtrack = Vexa_SoundtrackManager::Instance();
   float music = soundtrack && soundtrack->audioSource ? soundtrack->audioSource->volume() : -1.0f;
   int level = eng::QualitySettings::level();
-  eng::log::infof("options: quality {} ({}), draw distance {}, master volume {}, music volume {}",
+  eng::log::infof("options: quality {} ({}), draw distance {:.0f}, master volume {:.3g}, music volume {:.3g}",
                   level, eng::QualitySettings::levelName(level), camera ? camera->farClip : -1.0f,
                   eng::AudioListener::volume(), music);
 }

@@ -13,8 +13,12 @@ std::filesystem::path Assets::findDefaultRoot(const char* argv0) {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
   if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
+  // Next to the executable or above it (a build tree links the checkout's assets into its
+  // top folder), else an installed data folder: <prefix>/bin/drift reads <prefix>/share/drift.
   for (auto dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-    if (std::filesystem::exists(dir / "assets" / "build.json")) return dir / "assets";
+    if (std::filesystem::exists(dir / "assets" / "build.json", ec)) return dir / "assets";
+    if (auto installed = dir / "share" / "drift" / "assets"; std::filesystem::exists(installed / "build.json", ec))
+      return installed;
     if (dir == dir.root_path()) break;
   }
   return std::filesystem::path("assets");

@@ -22,8 +22,9 @@ class Assets {
  public:
   explicit Assets(std::filesystem::path root);
 
-  // The folder the game reads from: DRIFT_ASSETS, else "assets" next to the executable or
-  // one of its parents, else "./assets".
+  // The folder the game reads from: DRIFT_ASSETS, else "assets" next to the executable or one
+  // of its parents (a build tree links it in), else share/drift/assets beside one of them (an
+  // installed game), else "./assets".
   static std::filesystem::path findDefaultRoot(const char* argv0);
 
   const std::filesystem::path& root() const { return roots_.front(); }

@@ -105,7 +105,7 @@ void UiSystem::pressAndRelease() {
   events_.process(engine_.scene(), input.pointer(), size);
 }
 
-UiClickResult UiSystem::click(std::string_view path) {
+UiClickResult UiSystem::click(std::string_view path, glm::vec2 at) {
   GameObject* object = engine_.scene().find(path);
   if (!object) return UiClickResult::NotFound;
   if (!object->activeInHierarchy()) return UiClickResult::Inactive;
@@ -113,11 +113,11 @@ UiClickResult UiSystem::click(std::string_view path) {
 
   glm::vec2 screen(engine_.input().screenSize());
   UiFrame frame = RectTransform::frameOf(*object, screen);
-  glm::vec2 centre = frame.toScreenPoint(frame.rect.center());
-  if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) return UiClickResult::NotUnderPointer;
+  glm::vec2 point = frame.toScreenPoint(frame.rect.min + (frame.rect.max - frame.rect.min) * at);
+  if (point.x < 0 || point.y < 0 || point.x > screen.x || point.y > screen.y) return UiClickResult::NotUnderPointer;
 
-  UiClickResult result = judgeClick(*object, UiEventSystem::raycast(engine_.scene(), centre, screen));
-  engine_.input().setPointerPosition({centre.x, screen.y - centre.y});
+  UiClickResult result = judgeClick(*object, UiEventSystem::raycast(engine_.scene(), point, screen));
+  engine_.input().setPointerPosition({point.x, screen.y - point.y});
   clickPending_ = true;
   if (engine_.inFrame()) processPointer();
   return result;

@@ -66,7 +66,9 @@ class UiSystem : public EngineSystem {
   // releases it through the event system, leaving the pointer there. Outside a frame the press
   // waits for the next frame's pointer step, so that what the click does (a scene load) runs
   // inside a frame as a player's click would; the result is judged when called.
-  UiClickResult click(std::string_view path);
+  // at: where on the control, as fractions of its rectangle from the bottom left (a slider
+  // takes the value under that point).
+  UiClickResult click(std::string_view path, glm::vec2 at = {0.5f, 0.5f});
   bool clickPending() const { return clickPending_; }
   // The text of the label on the object at path (or below it); false when there is none.
   bool labelText(std::string_view path, std::string& text) const;

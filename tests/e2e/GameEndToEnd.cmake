@@ -86,3 +86,18 @@ foreach(case IN LISTS DRIFT_MISSION_E2E_CASES)
     ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
     TIMEOUT 300)
 endforeach()
+
+# Options, start-up services and finding the content (options_e2e.sh).
+set(DRIFT_OPTIONS_E2E_CASES
+  options_are_chosen_by_clicking_and_a_race_uses_them
+  pause_panel_volume_slider_keeps_its_own_key
+  consent_is_asked_once_and_remembered
+  credits_links_name_their_addresses
+  content_is_found_from_anywhere
+)
+foreach(case IN LISTS DRIFT_OPTIONS_E2E_CASES)
+  add_test(NAME e2e.options.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/options_e2e.sh" ${case})
+  set_tests_properties(e2e.options.${case} PROPERTIES
+    ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
+    TIMEOUT 300)
+endforeach()

@@ -60,6 +60,26 @@ TEST_F(RenderTest, FarClipIsTheDrawDistance) {
   EXPECT_FALSE(far.g > 100 && far.r < 60) << "the far box is still drawn beyond the draw distance";
 }
 
+// Near its far clip the world has faded into the background, so the clip never shows as a
+// hard edge; well inside the draw distance it keeps its colour.
+TEST_F(RenderTest, TheWorldFadesIntoTheBackgroundBeforeTheFarClip) {
+  auto& camera = addCamera({0, 1, -5}, {0, 1, 0});
+  camera.clearMode = eng::ClearMode::Color;
+  camera.clearColor = {0, 0, 1, 1};
+  addLight(LightType::Directional, {0, 5, 0}, {0.3f, -1.0f, 0.6f}, glm::vec4(1), 1.0f);
+  addShape("Far", "Box", {0, 1, 105}, glm::vec3(20), {0, 1, 0, 1});  // front face 90 ahead of the camera
+
+  camera.farClip = 300;
+  frame();
+  EXPECT_GT(centre().g, 100);
+  EXPECT_LT(centre().b, 60);
+
+  camera.farClip = 93;
+  frame();
+  EXPECT_LT(centre().g, 40) << "the box just inside the far clip still shows its own colour";
+  EXPECT_GT(centre().b, 150);
+}
+
 TEST_F(RenderTest, NoCameraDrawsBlackWithoutFailing) {
   addShape("Box", "Box", {0, 0, 0}, glm::vec3(1), {1, 0, 0, 1});
   frame();
