@@ -68,7 +68,7 @@ ScriptRunner ScriptRunner::fromText(const std::string& name, const std::string& 
     ScriptCommand command;
     command.line = number;
     if (!(words >> command.verb)) continue;
-    // A path with spaces in it ("Mobile Controls/Joystick") is written in double quotes.
+    // A path with spaces in it ("Main Camera") is written in double quotes.
     std::string word;
     while (words >> std::quoted(word)) command.args.push_back(word);
     if (!command.args.empty()) {

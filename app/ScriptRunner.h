@@ -18,7 +18,7 @@
 //   quit
 //
 // Object paths are names from the scene root joined by '/', in double quotes when they hold a
-// space ("Mobile Controls/Joystick"). A failed expect stops the game
+// space ("Main Camera"). A failed expect stops the game
 // with exit code 1 and a message naming the line.
 #include <glm/vec2.hpp>
 

@@ -79,7 +79,7 @@ click MenuCanvas/TopBar/Nav/RaceButton
 wait 0.1
 click MenuCanvas/SceneSelectMenu/Panel/Scenes/DayTrackButton
 wait 8
-expect-active "Mobile Controls/Joystick" true
+expect-active MobileControls/Joystick true
 screenshot $work/race_low.png
 quit
 S
@@ -100,7 +100,7 @@ S
   if [ -n "${DRIFT_E2E_KEEP:-}" ]; then cp "$work"/*.png "$DRIFT_E2E_KEEP"/; fi
 
   # The next run remembers the controller type, and so do its on-screen controls.
-  printf 'wait 6\nexpect-active "Mobile Controls/Joystick" true\nquit\n' >"$work/race.txt"
+  printf 'wait 6\nexpect-active MobileControls/Joystick true\nquit\n' >"$work/race.txt"
   out="$("$DRIFT" --headless --profile "$profile" --scene "$(scene_index DayTrack)" --mobile-controls \
     --script "$work/race.txt" 2>&1)" || fail "the second run failed: $out"
   # A race started on its own has no music manager of its own: only the menu brings one.
