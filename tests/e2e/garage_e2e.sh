@@ -28,6 +28,7 @@ CATS=$SHOP/ModCarPanel
 buy_cars_fit_them_out_and_race() {
   seed Currency 200000
   seed Diamond 50
+  seed AdsConsent 2  # the consent question answered: its corner card would cover the shop categories
   day="$(scene_index DayTrack)"
   shots="${DRIFT_SHOTS:-$work}"
   cat >"$work/buy.txt" <<S
