@@ -88,6 +88,7 @@ std::unique_ptr<DrawnGame>& race() {
     game->systems->renderer()->setDrawEveryFrame(false);
     for (int i = 0; i < 60 * 60 && !Vexa_GameplayManager::Instance()->raceStarted; ++i) game->engine->runFrame(1.0f / 60.0f);
     for (int i = 0; i < 300; ++i) game->engine->runFrame(1.0f / 60.0f);
+    game->systems->renderer()->setDrawEveryFrame(true);  // the warm-up ran without drawing
   }
   return game;
 }
@@ -105,6 +106,7 @@ BENCHMARK(BM_RaceFrameDrawn)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->U
 std::unique_ptr<DrawnGame>& menu() {
   static std::unique_ptr<DrawnGame> game;
   if (!game) {
+    race().reset();  // one engine at a time
     game = std::make_unique<DrawnGame>();
     game->prefs.setInt("AdsConsent", 2);  // answered: the question's card stays away
     game->load("MainMenu");
@@ -166,8 +168,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "options benchmark cannot run: %s\n", e.what());
     return 1;
   }
-  race().reset();
-  menu().reset();
+  menu().reset();  // creating the menu's game already ended the race's
   auto& t = reporter.fastest;
   auto& c = reporter.counters;
   std::printf("\n%s window, %dx%d\n", displayAvailable() ? "visible" : "offscreen", kFrameSize.x, kFrameSize.y);
