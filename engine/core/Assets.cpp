@@ -34,12 +34,20 @@ std::filesystem::path Assets::resolve(std::string_view relative) const {
 
 bool Assets::exists(std::string_view relative) const { return std::filesystem::exists(resolve(relative)); }
 
+// Only regular files: a folder or a device where a content file should be is named as such
+// (a folder's stream "opens" and reads as nothing, or as endless bytes for a device).
 std::string Assets::readText(std::string_view relative) const {
   auto path = resolve(relative);
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) throw ContentError(std::string(relative), "", "cannot open " + path.string());
+  if (!std::filesystem::is_regular_file(status))
+    throw ContentError(std::string(relative), "", path.string() + " is not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ContentError(std::string(relative), "", "cannot open " + path.string());
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) throw ContentError(std::string(relative), "", "cannot read " + path.string());
   return text.str();
 }
 
@@ -47,9 +55,8 @@ nlohmann::json Assets::readJson(std::string_view relative) const {
   std::string text = readText(relative);
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentError(std::string(relative), "", std::string("not valid JSON: ") + e.what());
-  } catch (const nlohmann::json::out_of_range& e) {  // a number too large for a double: 1e999
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors, and numbers no double holds (1e999).
     throw ContentError(std::string(relative), "", std::string("not valid JSON: ") + e.what());
   }
 }
@@ -61,7 +68,10 @@ std::shared_ptr<Template> Template::loadAsset(Assets& assets, const std::string&
   auto result = std::make_shared<Template>();
   result->file = name;
   result->object = std::move(file["object"]);
-  result->name = result->object.value("name", std::string());
+  auto objectName = result->object.find("name");
+  if (objectName != result->object.end() && !objectName->is_string())
+    throw ContentError(name, "/object/name", "expected a text");
+  if (objectName != result->object.end()) result->name = objectName->get<std::string>();
   if (result->name.empty()) throw ContentError(name, "/object/name", "the template's object needs a name");
   return result;
 }

@@ -18,8 +18,14 @@ BuildList BuildList::load(const Assets& assets) {
     BuildEntry entry;
     entry.index = int(i);
     entry.file = s["file"].get<std::string>();
-    entry.name = s.value("name", entry.file);
-    entry.kind = s.value("kind", std::string("scene"));
+    entry.name = entry.file;
+    entry.kind = "scene";
+    for (auto& [key, value] : s.items()) {
+      if (key == "file" || key == "comment") continue;
+      if (key != "name" && key != "kind") throw ContentError(file, where + "/" + key, "unknown key \"" + key + "\"");
+      if (!value.is_string()) throw ContentError(file, where + "/" + key, "expected a text");
+      (key == "name" ? entry.name : entry.kind) = value.get<std::string>();
+    }
     list.entries_.push_back(std::move(entry));
   }
   return list;

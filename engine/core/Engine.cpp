@@ -4,6 +4,9 @@
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
+#include <chrono>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -25,7 +28,11 @@ Engine::Engine(Options options)
 }
 
 Engine::~Engine() {
-  if (asyncLoad_ && asyncLoad_->parsed_.valid()) asyncLoad_->parsed_.wait();
+  if (asyncLoad_) {
+    if (asyncLoad_->parsed_.valid()) asyncLoad_->parsed_.wait();
+    asyncLoad_->builder_.reset();
+    asyncLoad_.reset();
+  }
   scene_.reset();
   g_engine = nullptr;
 }
@@ -41,6 +48,7 @@ void Engine::loadProjectSettings() {
   const std::string file = "project.json";
   if (assets_.exists(file)) {
     json j = assets_.readJson(file);
+    if (!j.is_object()) throw ContentError(file, "", "expected an object with layers, tags and ignoreCollisions");
     if (j.contains("layers")) {
       auto& layers = j["layers"];
       if (!layers.is_object()) throw ContentError(file, "/layers", "expected an object of index: name");
@@ -55,13 +63,16 @@ void Engine::loadProjectSettings() {
       }
     }
     if (j.contains("tags")) {
-      for (auto& tag : j["tags"]) {
-        if (!tag.is_string()) throw ContentError(file, "/tags", "expected a list of texts");
-        layers_.addTag(tag.get<std::string>());
+      auto& tags = j["tags"];
+      if (!tags.is_array()) throw ContentError(file, "/tags", "expected a list of texts");
+      for (std::size_t i = 0; i < tags.size(); ++i) {
+        if (!tags[i].is_string()) throw ContentError(file, "/tags/" + std::to_string(i), "expected a text");
+        layers_.addTag(tags[i].get<std::string>());
       }
     }
     if (j.contains("ignoreCollisions")) {
       auto& pairs = j["ignoreCollisions"];
+      if (!pairs.is_array()) throw ContentError(file, "/ignoreCollisions", "expected a list of layer-name pairs");
       for (std::size_t i = 0; i < pairs.size(); ++i) {
         auto& pair = pairs[i];
         std::string where = "/ignoreCollisions/" + std::to_string(i);
@@ -73,6 +84,9 @@ void Engine::loadProjectSettings() {
         layers_.setCollides(a, b, false);
       }
     }
+    for (auto& [key, value] : j.items())
+      if (key != "layers" && key != "tags" && key != "ignoreCollisions" && key != "comment")
+        throw ContentError(file, "/" + key, "unknown key \"" + key + "\"");
   }
   if (assets_.exists("build.json")) build_ = BuildList::load(assets_);
 }
@@ -145,6 +159,13 @@ void Engine::runPhysics() {
     physicsAccumulator_ = 0;
 }
 
+bool Engine::refuseWhileReplacing(const char* what) const {
+  if (!replacingScene_) return false;
+  log::errorf("{} was called while a scene is replacing the previous one (from a callback of the load): refused",
+              what);
+  return true;
+}
+
 bool Engine::loadScene(int buildIndex) {
   if (!build_.at(buildIndex)) {
     log::errorf("there is no scene of build index {} (the build has {})", buildIndex, build_.count());
@@ -159,66 +180,200 @@ void Engine::loadSceneNow(int buildIndex) {
   const BuildEntry* entry = build_.at(buildIndex);
   if (!entry)
     throw ContentError("build.json", "/scenes/" + std::to_string(buildIndex), "there is no scene of that build index");
+  if (inFrame_ || replacingScene_) {
+    // Freeing the objects now would pull them from under the walk that called us.
+    log::warningf("loadSceneNow({}) inside a frame or a scene change: done at the frame's end instead", buildIndex);
+    pendingLoad_ = buildIndex;
+    return;
+  }
   json file = assets_.readJson(entry->file);
   replaceScene(file, entry->file, entry->name, buildIndex);
 }
 
+void Engine::replaceScene(const json& sceneFile, const std::string& fileName, const std::string& name, int buildIndex) {
+  if (refuseWhileReplacing("replaceScene")) return;
+  if (inFrame_) {
+    log::errorf("replaceScene(\"{}\") inside a frame: refused (loadScene does it at the frame's end)", fileName);
+    return;
+  }
+  cancelBackgroundLoad("replaced by a later scene load");
+  SceneLoader loader(*this, fileName);
+  loader.buildScene(sceneFile);
+  switchToBuilt(loader, name, buildIndex);
+}
+
+// The built objects replace the loaded scene. References are resolved before anything of the
+// old scene goes, so a bad reference leaves the old scene running.
+void Engine::switchToBuilt(SceneLoader& loader, const std::string& name, int buildIndex) {
+  loader.resolveReferences();
+  struct Replacing {
+    bool& flag;
+    explicit Replacing(bool& f) : flag(f) { flag = true; }
+    ~Replacing() { flag = false; }
+  } replacing(replacingScene_);
+  forEachSystem(&EngineSystem::sceneUnloading);
+  scene_->destroyAllLoaded();
+  scene_->freeDestroyed();
+  physicsAccumulator_ = 0;
+  scene_->setIdentity(name, buildIndex);
+  loader.finish();
+  activePrefs().quietMoment();
+  forEachSystem(&EngineSystem::sceneLoaded);
+  if (onSceneLoaded) onSceneLoaded(buildIndex);
+}
+
+namespace {
+
+constexpr float kParseShare = 0.2f;  // of a background load's progress
+
+// The worker's part of a background load: reads every template a scene names (into the asset
+// cache, so the main thread finds them parsed) and counts the objects the scene will make, for
+// an honest progress. A template that cannot be read is left for the build, which reports it
+// with its place in the file.
+class TemplateScan {
+ public:
+  TemplateScan(Assets& assets, std::atomic<float>& progress) : assets_(assets), progress_(progress) {}
+
+  std::size_t countScene(const json& scene) {
+    std::size_t n = 0;
+    if (auto objects = scene.find("objects"); scene.is_object() && objects != scene.end() && objects->is_array())
+      for (auto& object : *objects) n += countTree(object);
+    return n;
+  }
+
+ private:
+  // Objects of a tree of JSON objects, walked with a stack (content may nest deeply).
+  std::size_t countTree(const json& root) {
+    std::size_t n = 0;
+    std::vector<std::pair<const json*, int>> stack{{&root, 1}};
+    while (!stack.empty()) {
+      auto [j, depth] = stack.back();
+      stack.pop_back();
+      if (!j->is_object() || depth > SceneLoader::kMaxDepth) continue;
+      auto t = j->find("template");
+      n += t != j->end() && t->is_string() ? countTemplate(t->get<std::string>()) : 1;
+      if (auto children = j->find("children"); children != j->end() && children->is_array())
+        for (auto& child : *children) stack.push_back({&child, depth + 1});
+    }
+    return n;
+  }
+
+  std::size_t countTemplate(const std::string& name) {
+    if (auto known = sizes_.find(name); known != sizes_.end()) return known->second;
+    if (!counting_.insert(name).second) return 1;  // it includes itself: the build names the cycle
+    ++filesSeen_;
+    std::size_t n = 1;
+    try {
+      n = countTree(assets_.load<Template>(name)->object);
+    } catch (const ContentError&) {
+    }
+    ++filesDone_;
+    progress_.store(std::max(progress_.load(), kParseShare * float(filesDone_) / float(filesSeen_ + 1)));
+    counting_.erase(name);
+    sizes_[name] = n;
+    return n;
+  }
+
+  Assets& assets_;
+  std::atomic<float>& progress_;
+  std::map<std::string, std::size_t> sizes_;
+  std::set<std::string> counting_;
+  int filesSeen_ = 1, filesDone_ = 1;
+};
+
+}  // namespace
+
+SceneLoad::~SceneLoad() {
+  if (parsed_.valid()) parsed_.wait();
+}
+
 std::shared_ptr<SceneLoad> Engine::loadSceneAsync(int buildIndex) {
-  const BuildEntry* entry = build_.at(buildIndex);
-  if (!entry)
-    throw ContentError("build.json", "/scenes/" + std::to_string(buildIndex), "there is no scene of that build index");
   auto load = std::make_shared<SceneLoad>();
   load->buildIndex_ = buildIndex;
-  std::string file = entry->file;
-  SceneLoad* raw = load.get();
+  const BuildEntry* entry = build_.at(buildIndex);
+  if (!entry) {
+    load->error_ = "there is no scene of build index " + std::to_string(buildIndex) + " (the build has " +
+                   std::to_string(build_.count()) + ")";
+    load->done_ = true;
+    log::errorf("background load: {}", load->error_);
+    return load;
+  }
+  cancelBackgroundLoad("replaced by a later scene load");
+  load->file_ = entry->file;
+  load->name_ = entry->name;
   Assets* assets = &assets_;
-  load->parsed_ = std::async(std::launch::async, [raw, assets, file] {
-    raw->progress_.store(0.1f);
+  auto progress = load->progress_;
+  auto objects = load->objectsInFiles_;
+  std::string file = entry->file;
+  load->parsed_ = std::async(std::launch::async, [assets, progress, objects, file] {
     json parsed = assets->readJson(file);
-    raw->progress_.store(0.9f);
+    progress->store(kParseShare / 2);
+    objects->store(TemplateScan(*assets, *progress).countScene(parsed));
+    progress->store(kParseShare);
     return parsed;
   });
   asyncLoad_ = load;
   return load;
 }
 
-void Engine::finishPendingLoads() {
-  if (asyncLoad_ && asyncLoad_->parsed_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-    auto load = std::move(asyncLoad_);
-    asyncLoad_.reset();
-    const BuildEntry* entry = build_.at(load->buildIndex_);
-    try {
-      json file = load->parsed_.get();
-      replaceScene(file, entry->file, entry->name, load->buildIndex_);
-      load->progress_.store(1.0f);
-    } catch (const ContentError& e) {
-      load->error_ = e.what();
-      load->done_.store(true);
-      throw;
+void Engine::failBackgroundLoad(SceneLoad& load, const std::string& why) {
+  if (load.parsed_.valid()) load.parsed_.wait();
+  load.builder_.reset();  // discards what it built
+  load.scene_.reset();
+  load.error_ = why;
+  load.done_ = true;
+  if (asyncLoad_.get() == &load) asyncLoad_.reset();
+  log::errorf("loading scene {} in the background failed: {}", load.buildIndex_, why);
+}
+
+void Engine::cancelBackgroundLoad(const std::string& why) {
+  if (asyncLoad_) failBackgroundLoad(*asyncLoad_, why);
+}
+
+// At the end of a frame: take the parsed files once the worker is done (headless: wait for it),
+// build objects for one slice, and switch scenes once every object is built.
+void Engine::advanceBackgroundLoad() {
+  if (!asyncLoad_) return;
+  std::shared_ptr<SceneLoad> load = asyncLoad_;
+  try {
+    if (!load->builder_) {
+      if (!options_.headless && load->parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+      load->scene_ = std::make_shared<const json>(load->parsed_.get());
+      load->builder_ = std::make_unique<SceneLoader>(*this, load->file_);
+      load->builder_->beginScene(load->scene_);
     }
-    load->done_.store(true);
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    int builtNow = 0;
+    bool allBuilt = load->builder_->buildSome([&] {
+      ++builtNow;
+      if (options_.headless) return builtNow < loadSliceObjects_;
+      return std::chrono::duration<float>(Clock::now() - start).count() < loadSliceSeconds_;
+    });
+    std::size_t total = std::max<std::size_t>(load->objectsInFiles_->load(), 1);
+    float share = std::min(1.0f, float(load->builder_->objectsBuilt()) / float(total));
+    load->progress_->store(std::max(load->progress_->load(), kParseShare + (0.95f - kParseShare) * share));
+    if (!allBuilt) return;
+    auto builder = std::move(load->builder_);
+    asyncLoad_.reset();
+    switchToBuilt(*builder, load->name_, load->buildIndex_);
+    load->scene_.reset();
+    load->progress_->store(1.0f);
+    load->done_ = true;
+  } catch (const ContentError& e) {
+    failBackgroundLoad(*load, e.what());
+  } catch (const std::exception& e) {
+    failBackgroundLoad(*load, std::string("cannot read the scene: ") + e.what());
   }
+}
+
+void Engine::finishPendingLoads() {
+  advanceBackgroundLoad();
   if (pendingLoad_) {
     int index = *pendingLoad_;
     pendingLoad_.reset();
     loadSceneNow(index);
   }
-}
-
-void Engine::replaceScene(const json& sceneFile, const std::string& fileName, const std::string& name, int buildIndex) {
-  forEachSystem(&EngineSystem::sceneUnloading);
-  scene_->destroyAllLoaded();
-  scene_->freeDestroyed();
-  physicsAccumulator_ = 0;
-  scene_->setIdentity(name, buildIndex);
-  {
-    SceneLoader loader(*this, fileName);
-    loader.buildScene(sceneFile);
-    loader.finish();
-  }
-  activePrefs().quietMoment();
-  forEachSystem(&EngineSystem::sceneLoaded);
-  if (onSceneLoaded) onSceneLoaded(buildIndex);
 }
 
 GameObject& Engine::instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,

@@ -26,22 +26,34 @@
 
 namespace eng {
 
-// A scene being loaded in the background: the file is parsed on a worker thread, then the
-// objects are created on the main thread at the end of a frame.
+class SceneLoader;
+
+// The handle of a scene loading in the background (Engine::loadSceneAsync). Read it on the main
+// thread, e.g. once a frame for a loading bar; drop it whenever you like, the load goes on.
 class SceneLoad {
  public:
-  float progress() const { return progress_.load(); }  // 0 to 1
-  bool isDone() const { return done_.load(); }
+  ~SceneLoad();
   int buildIndex() const { return buildIndex_; }
+  // The share of the work done, 0 to 1: reading and parsing the files is the first fifth,
+  // building the objects the rest (by the number built); 1 once the new scene runs.
+  float progress() const { return progress_->load(); }
+  // Finished: the new scene has replaced the old one, or the load failed.
+  bool isDone() const { return done_; }
+  bool failed() const { return done_ && !error_.empty(); }
+  // Why it failed (a content error names the file, the JSON pointer and what is wrong).
   const std::string& error() const { return error_; }
 
  private:
   friend class Engine;
   int buildIndex_ = -1;
-  std::atomic<float> progress_{0};
-  std::atomic<bool> done_{false};
-  std::future<json> parsed_;
+  std::string file_, name_;
+  std::shared_ptr<std::atomic<float>> progress_ = std::make_shared<std::atomic<float>>(0.0f);
+  std::shared_ptr<std::atomic<std::size_t>> objectsInFiles_ = std::make_shared<std::atomic<std::size_t>>(0);
+  bool done_ = false;
   std::string error_;
+  std::future<json> parsed_;
+  std::shared_ptr<const json> scene_;
+  std::unique_ptr<SceneLoader> builder_;
 };
 
 class Engine {
@@ -81,17 +93,36 @@ class Engine {
   // One frame of realSeconds of real time, in the engine's frame order.
   void runFrame(float realSeconds);
 
-  // Scene loading. loadScene replaces the scene at the end of the current (or next) frame;
-  // loadSceneNow does it immediately. Both throw ContentError
-  // for a bad scene file or index (loadScene on the following frame's end, through runFrame).
-  // False, with a logged error, for an index outside the build list (a button of a bad scene
-  // must not stop the game).
+  // Scene loading. None of them may run while a load is replacing the scene (from a
+  // component's created or enabled callback of the new scene): refused with a logged error.
+  //
+  // loadScene replaces the scene at the end of the current (or next) frame, whoever calls it
+  // (a button in the middle of the UI's walk, a trigger, a routine); false with a logged error
+  // for an index outside the build list. A bad scene file then throws ContentError from
+  // runFrame.
   bool loadScene(int buildIndex);
+  // Replaces the scene now; throws ContentError for a bad index or file (the old scene stays).
+  // Inside a frame it is deferred to the frame's end like loadScene (logged), so no walk over
+  // the objects ever sees them freed.
   void loadSceneNow(int buildIndex);
+  // Loads in the background while the current scene runs: the scene file and the templates it
+  // names are read and parsed on a worker thread, then at the end of each frame the objects
+  // are built for at most loadSliceSeconds() of the main thread (headless: loadSliceObjects()
+  // objects, so that a run stays deterministic; there the parse is awaited), and when all are
+  // built the new scene replaces the old one in one step. Never throws: a bad index or bad
+  // content ends the load with error() set and the old scene running. A later scene load
+  // of any kind cancels it (error "replaced by a later scene load").
   std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
+  void setLoadSlice(float seconds, int objects) {
+    loadSliceSeconds_ = seconds;
+    loadSliceObjects_ = objects;
+  }
+  float loadSliceSeconds() const { return loadSliceSeconds_; }
+  int loadSliceObjects() const { return loadSliceObjects_; }
   // Creates the objects of a scene JSON (already parsed) as the loaded scene.
   void replaceScene(const json& sceneFile, const std::string& fileName, const std::string& name, int buildIndex);
   bool sceneLoadPending() const { return pendingLoad_.has_value() || asyncLoad_ != nullptr; }
+  bool replacingScene() const { return replacingScene_; }
 
   // Instantiates a template (a car, a prop) into the scene, live at once.
   GameObject& instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
@@ -107,6 +138,11 @@ class Engine {
  private:
   void runPhysics();
   void finishPendingLoads();
+  void advanceBackgroundLoad();
+  void cancelBackgroundLoad(const std::string& why);
+  void failBackgroundLoad(SceneLoad& load, const std::string& why);
+  void switchToBuilt(SceneLoader& loader, const std::string& name, int buildIndex);
+  bool refuseWhileReplacing(const char* what) const;
   void forEachSystem(void (EngineSystem::*hook)());
 
   Options options_;
@@ -123,6 +159,9 @@ class Engine {
   double physicsAccumulator_ = 0;
   std::optional<int> pendingLoad_;
   std::shared_ptr<SceneLoad> asyncLoad_;
+  float loadSliceSeconds_ = 0.004f;
+  int loadSliceObjects_ = 200;
+  bool replacingScene_ = false;
   bool quitRequested_ = false;
   bool inFrame_ = false;
 };

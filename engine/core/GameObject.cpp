@@ -76,6 +76,14 @@ void GameObject::attach(std::unique_ptr<Component> component, std::string typeNa
   c.typeName_ = std::move(typeName);
   components_.push_back(std::move(component));
   scene_->registerComponent(c);
+  if (destroyPending_) {
+    // The object goes at the end of this frame: the component goes with it without ever
+    // running, instead of outliving it in the scene's lists.
+    log::errorf("a {} was added to \"{}\", which is being destroyed: it never runs", c.typeName_, path());
+    c.destroyPending_ = true;
+    scene_->hasDeadComponents_ = true;
+    return;
+  }
   refreshComponents();
 }
 
@@ -87,6 +95,16 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component, std::s
 
 void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
   if (newParent == parent_) return;
+  // A dying object's subtree is freed with it at the frame's end: nothing may move in or out.
+  if (newParent && newParent->destroyPending_ && !destroyPending_) {
+    log::errorf("\"{}\" cannot be parented under \"{}\", which is being destroyed: it stays where it is", path(),
+                newParent->path());
+    return;
+  }
+  if (destroyPending_) {
+    log::errorf("\"{}\" is being destroyed and cannot be moved", path());
+    return;
+  }
   if (newParent && (newParent == this || newParent->isDescendantOf(*this)))
     throw std::logic_error("cannot parent \"" + name + "\" under its own descendant");
   glm::vec3 worldPos = position();

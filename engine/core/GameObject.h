@@ -37,6 +37,8 @@ class GameObject {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);
   bool isDestroyed() const { return destroyPending_; }
+  // False while a loader is still building it (not part of the scene yet).
+  bool isLive() const { return live_; }
   bool keepOnLoad() const { return keepOnLoad_; }
 
   // Hierarchy.
@@ -44,6 +46,7 @@ class GameObject {
   GameObject* root();
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
   // Moves this object under newParent (null: the scene root), keeping its world pose or not.
+  // Refused with a logged error when this object or newParent is being destroyed.
   void setParent(GameObject* newParent, bool keepWorldPose = true);
   // A descendant by names joined with '/', e.g. "Body/Wheels/FL"; null if there is none.
   GameObject* find(std::string_view path) const;
@@ -70,7 +73,8 @@ class GameObject {
   glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
   glm::vec3 inverseTransformDirection(const glm::vec3& world) const { return glm::inverse(rotation()) * world; }
 
-  // Components.
+  // Components. One added to an object being destroyed is refused with a logged error: it is
+  // kept (the reference stays valid until the frame's end) but never runs and goes with it.
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);

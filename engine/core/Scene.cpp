@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <stdexcept>
 
 namespace eng {
@@ -59,10 +60,10 @@ void Scene::bringToLife(GameObject& root) {
 void Scene::discardUnborn(GameObject& root) {
   std::vector<GameObject*> order;
   markLive(root, order);
-  std::vector<Component*> dropped;
+  std::unordered_set<Component*> dropped;
   for (GameObject* o : order)
-    for (auto& c : o->components_) dropped.push_back(c.get());
-  auto isDropped = [&](Component* c) { return std::find(dropped.begin(), dropped.end(), c) != dropped.end(); };
+    for (auto& c : o->components_) dropped.insert(c.get());
+  auto isDropped = [&](Component* c) { return dropped.count(c) > 0; };
   std::erase_if(components_, isDropped);
   std::erase_if(updaters_, isDropped);
   std::erase_if(lateUpdaters_, isDropped);
@@ -130,13 +131,15 @@ void Scene::keepOnLoad(GameObject& object) {
   root->keepOnLoad_ = true;
 }
 
+// Objects a loader is still building belong to that load, not to the scene being replaced.
 void Scene::destroyAllLoaded() {
   for (auto& root : roots_)
-    if (!root->keepOnLoad_) destroy(*root);
+    if (!root->keepOnLoad_ && root->live_) destroy(*root);
 }
 
 void Scene::destroyEverything() {
-  for (auto& root : roots_) destroy(*root);
+  for (auto& root : roots_)
+    if (root->live_) destroy(*root);
   freeDestroyed();
 }
 
@@ -144,7 +147,7 @@ GameObject* Scene::find(std::string_view path) const {
   auto slash = path.find('/');
   std::string_view first = path.substr(0, slash);
   for (auto& root : roots_) {
-    if (root->destroyPending_ || root->name != first) continue;
+    if (root->destroyPending_ || !root->live_ || root->name != first) continue;
     if (slash == std::string_view::npos) return root.get();
     if (GameObject* found = root->find(path.substr(slash + 1))) return found;
   }
@@ -152,7 +155,7 @@ GameObject* Scene::find(std::string_view path) const {
 }
 
 static GameObject* findTagIn(GameObject& object, std::string_view tag) {
-  if (!object.activeInHierarchy()) return nullptr;
+  if (!object.activeInHierarchy() || !object.isLive()) return nullptr;
   if (object.tag == tag) return &object;
   for (auto& child : object.children())
     if (GameObject* found = findTagIn(*child, tag)) return found;
@@ -249,7 +252,18 @@ void Scene::freeDestroyed() {
     auto objects = std::move(destroyQueue_);
     destroyQueue_.clear();
     std::vector<std::unique_ptr<GameObject>> freed;
-    for (GameObject* o : objects) freed.push_back(detach(*o));
+    // Roots leave the root list in one pass: a scene of many roots is freed in linear time.
+    std::unordered_set<GameObject*> rootsFreed;
+    for (GameObject* o : objects) {
+      if (o->parent_) freed.push_back(detach(*o));
+      else rootsFreed.insert(o);
+    }
+    if (!rootsFreed.empty()) {
+      std::vector<std::unique_ptr<GameObject>> kept;
+      kept.reserve(roots_.size());
+      for (auto& root : roots_) (rootsFreed.count(root.get()) ? freed : kept).push_back(std::move(root));
+      roots_ = std::move(kept);
+    }
     // Lone destroyed components on surviving objects.
     if (hasDeadComponents_) {
       std::erase_if(components_, [](Component* c) { return c->destroyPending_; });

@@ -48,6 +48,7 @@ class Scene {
   void destroyEverything();
 
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  // Live objects only: those a load is still building are not part of the scene yet.
   GameObject* find(std::string_view path) const;  // "Root/Child/..."
   GameObject* findWithTag(std::string_view tag) const;
 

@@ -2,7 +2,15 @@
 
 #include "engine/core/Engine.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace eng {
+
+struct SceneLoader::TemplateChain {
+  std::string file;
+  std::shared_ptr<const TemplateChain> outer;
+};
 
 SceneLoader::SceneLoader(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
 
@@ -12,6 +20,7 @@ void SceneLoader::discardBuilt() {
   for (auto it = builtRoots_.rbegin(); it != builtRoots_.rend(); ++it) engine_.scene().discardUnborn(**it);
   builtRoots_.clear();
   deferred_.clear();
+  work_.clear();
 }
 
 FieldContext SceneLoader::contextFor(const std::string& file, GameObject* fileRoot) {
@@ -27,45 +36,72 @@ FieldContext SceneLoader::contextFor(const std::string& file, GameObject* fileRo
       return fileRoot->find(path);
     };
   } else {
-    // A scene file: paths start at the roots this file created.
+    // A scene file: paths start at the roots this file created. References are resolved once
+    // every object exists; the roots are then indexed by name once, so resolving stays linear
+    // in the number of references however many roots the scene has.
+    auto index = std::make_shared<std::unordered_multimap<std::string, std::pair<std::size_t, GameObject*>>>();
     auto* roots = &builtRoots_;
-    ctx.findObject = [roots](std::string_view path) -> GameObject* {
+    ctx.findObject = [roots, index](std::string_view path) -> GameObject* {
+      if (index->empty())
+        for (std::size_t i = 0; i < roots->size(); ++i) index->emplace((*roots)[i]->name, std::pair(i, (*roots)[i]));
       auto slash = path.find('/');
-      std::string_view first = path.substr(0, slash);
-      for (GameObject* root : *roots) {
-        if (root->name != first) continue;
-        if (slash == std::string_view::npos) return root;
-        if (GameObject* found = root->find(path.substr(slash + 1))) return found;
+      auto [first, last] = index->equal_range(std::string(path.substr(0, slash)));
+      // The first root of that name in file order that holds the rest of the path.
+      GameObject* best = nullptr;
+      std::size_t bestOrder = 0;
+      for (auto it = first; it != last; ++it) {
+        auto [order, root] = it->second;
+        GameObject* found = slash == std::string_view::npos ? root : root->find(path.substr(slash + 1));
+        if (found && (!best || order < bestOrder)) best = found, bestOrder = order;
       }
-      return nullptr;
+      return best;
     };
   }
   return ctx;
 }
 
-void SceneLoader::buildScene(const json& sceneFile) {
-  if (!sceneFile.is_object()) throw ContentError(file_, "", "a scene file is a JSON object");
-  if (!sceneFile.contains("objects") || !sceneFile["objects"].is_array())
+void SceneLoader::beginScene(std::shared_ptr<const json> sceneFile) {
+  sceneJson_ = std::move(sceneFile);
+  const json& file = *sceneJson_;
+  if (!file.is_object()) throw ContentError(file_, "", "a scene file is a JSON object");
+  auto objects = file.find("objects");
+  if (objects == file.end() || !objects->is_array())
     throw ContentError(file_, "/objects", "a scene file lists its objects under \"objects\"");
-  for (auto& [key, value] : sceneFile.items())
+  for (auto& [key, value] : file.items())
     if (key != "objects" && key != "name" && key != "kind" && key != "comment")
       throw ContentError(file_, "/" + key, "unknown key \"" + key + "\"");
-  const json& objects = sceneFile["objects"];
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    GameObject& root = buildObject(objects[i], nullptr, "/objects/" + std::to_string(i), file_, nullptr);
-    (void)root;
+  for (std::size_t i = objects->size(); i-- > 0;)
+    work_.push_back({&(*objects)[i], nullptr, "/objects/" + std::to_string(i), file_, nullptr, false, 1, nullptr});
+}
+
+void SceneLoader::buildScene(const json& sceneFile) {
+  // The caller keeps the JSON alive: an owner-less pointer to it.
+  beginScene(std::shared_ptr<const json>(std::shared_ptr<const json>(), &sceneFile));
+  buildSome([] { return true; });
+}
+
+bool SceneLoader::buildSome(const std::function<bool()>& keepGoing) {
+  while (!work_.empty()) {
+    Pending next = std::move(work_.back());
+    work_.pop_back();
+    buildOne(next);
+    if (!keepGoing()) break;
   }
+  return work_.empty();
 }
 
 GameObject& SceneLoader::buildTemplate(const Template& source, GameObject* parent) {
-  return buildObject(source.object, parent, "/object", source.file, nullptr, true);
+  auto chain = std::make_shared<TemplateChain>(TemplateChain{source.file, nullptr});
+  GameObject& root = buildOne({&source.object, parent, "/object", source.file, nullptr, true, 1, chain});
+  buildSome([] { return true; });
+  return root;
 }
 
 static int readLayer(const json& j, const Layers& layers, const FieldContext& ctx) {
   if (j.is_number_integer()) {
-    int layer = j.get<int>();
-    if (layer < 0 || layer > 31) ctx.fail("a layer is 0 to 31");
-    return layer;
+    auto layer = j.get<std::int64_t>();
+    if (j.is_number_unsigned() || layer < 0 || layer > 31) ctx.fail("a layer is 0 to 31");
+    return int(layer);
   }
   if (!j.is_string()) ctx.fail("expected a layer name");
   int layer = layers.indexOf(j.get<std::string>());
@@ -77,8 +113,10 @@ static int readLayer(const json& j, const Layers& layers, const FieldContext& ct
 bool SceneLoader::readObjectProperty(GameObject& object, const std::string& key, const json& value,
                                      const FieldContext& at) {
   if (key == "name") readField(value, object.name, at);
-  else if (key == "tag") readField(value, object.tag, at);
-  else if (key == "layer") object.layer = readLayer(value, engine_.layers(), at);
+  else if (key == "tag") {
+    readField(value, object.tag, at);
+    if (!engine_.layers().hasTag(object.tag)) at.fail("no tag \"" + object.tag + "\" in project.json");
+  } else if (key == "layer") object.layer = readLayer(value, engine_.layers(), at);
   else if (key == "active") readField(value, object.activeSelf_, at);
   else if (key == "position") readField(value, object.localPosition, at);
   else if (key == "rotation") readField(value, object.localRotation, at);
@@ -87,78 +125,102 @@ bool SceneLoader::readObjectProperty(GameObject& object, const std::string& key,
   return true;
 }
 
-// fileRoot is the template root when building inside a template file; a template reached from
-// a scene object's "template" key starts its own file context.
-GameObject& SceneLoader::buildObject(const json& j, GameObject* parent, const std::string& pointer,
-                                     const std::string& file, GameObject* fileRoot, bool startsTemplate) {
-  FieldContext ctx = contextFor(file, fileRoot);
-  ctx.pointer = pointer;
+void SceneLoader::queueChildren(const json& owner, GameObject& object, const Pending& p, const std::string& pointer,
+                                const std::string& file, GameObject* fileRoot,
+                                std::shared_ptr<const TemplateChain> templates, const FieldContext& ctx,
+                                std::vector<Pending>& out) {
+  auto children = owner.find("children");
+  if (children == owner.end()) return;
+  if (!children->is_array()) ctx.at("children").fail("expected a list of objects");
+  if (children->empty()) return;
+  if (p.depth >= kMaxDepth)
+    ctx.at("children").fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
+  for (std::size_t i = 0; i < children->size(); ++i)
+    out.push_back({&(*children)[i], &object, pointer + "/children/" + std::to_string(i), file, fileRoot, false,
+                   p.depth + 1, templates});
+}
+
+GameObject& SceneLoader::buildOne(const Pending& p) {
+  FieldContext ctx = contextFor(p.file, p.fileRoot);
+  ctx.pointer = p.pointer;
+  const json& j = *p.object;
   if (!j.is_object()) ctx.fail("expected an object");
-
+  std::vector<Pending> children;  // in file order
   GameObject* object = nullptr;
-  if (j.contains("template")) {
-    std::string name;
-    readField(j["template"], name, ctx.at("template"));
-    std::shared_ptr<Template> source;
-    try {
-      source = engine_.assets().load<Template>(name);
-    } catch (const ContentError& e) {
-      ctx.at("template").fail(std::string("cannot load template: ") + e.what());
+  try {
+    if (j.contains("template")) {
+      object = &buildFromTemplate(p, ctx, children);
+    } else {
+      object = &engine_.scene().createUnborn("", p.parent);
+      if (!p.parent) builtRoots_.push_back(object);
+      // A template's root object is where its own references start.
+      GameObject* fileRoot = p.startsTemplate ? object : p.fileRoot;
+      for (auto& [key, value] : j.items()) {
+        if (key == "components" || key == "children" || key == "comment") continue;
+        if (!readObjectProperty(*object, key, value, ctx.at(key))) ctx.at(key).fail("unknown key \"" + key + "\"");
+      }
+      if (object->name.empty()) ctx.at("name").fail("every object needs a name");
+      // Components before children, so that the frame walks an object before what is below it.
+      if (auto c = j.find("components"); c != j.end()) {
+        FieldContext compCtx = contextFor(p.file, fileRoot);
+        compCtx.pointer = p.pointer + "/components";
+        addComponents(*object, *c, compCtx);
+      }
+      queueChildren(j, *object, p, p.pointer, p.file, fileRoot, p.templates, ctx, children);
     }
-    object = &engine_.scene().createUnborn(source->name, parent);
-    if (!parent) builtRoots_.push_back(object);
-    FieldContext inner = contextFor(source->file, object);
-    inner.pointer = "/object";
-    // The template's own content first, then the overrides of this object.
-    const json& t = source->object;
-    if (t.contains("components")) addComponents(*object, t["components"], inner.at("components"));
-    if (t.contains("children"))
-      for (std::size_t i = 0; i < t["children"].size(); ++i)
-        buildObject(t["children"][i], object, "/object/children/" + std::to_string(i), source->file, object);
-    // Basic properties of the template come from its object.
-    json base = t;
-    base.erase("children");
-    base.erase("components");
-    json merged = base;
-    for (auto& [key, value] : j.items())
-      if (key != "template") merged[key] = value;
-    // Fall through to property reading with the merged view.
-    const json& props = merged;
-    for (auto& [key, value] : props.items()) {
-      FieldContext at = (j.contains(key) ? ctx : inner).at(key);
-      if (readObjectProperty(*object, key, value, at)) continue;
-      if (key == "components") addComponents(*object, value, ctx.at("components"));
-      else if (key == "children") {
-        for (std::size_t i = 0; i < value.size(); ++i)
-          buildObject(value[i], object, pointer + "/children/" + std::to_string(i), file, fileRoot);
-      } else if (key != "comment")
-        at.fail("unknown key \"" + key + "\"");
-    }
-    return *object;
+  } catch (const nlohmann::json::exception& e) {
+    // Every access above is checked; this only turns a value the checks missed into the same
+    // kind of error instead of ending the game.
+    ctx.fail(std::string("unexpected value: ") + e.what());
   }
+  ++built_;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) work_.push_back(std::move(*it));
+  return *object;
+}
 
-  object = &engine_.scene().createUnborn("", parent);
-  if (!parent) builtRoots_.push_back(object);
-  // A template's root object is where its own references start.
-  if (startsTemplate) fileRoot = object;
+// The template's own content first, then the keys written beside "template", which override
+// the template's properties and add components and children.
+GameObject& SceneLoader::buildFromTemplate(const Pending& p, const FieldContext& ctx, std::vector<Pending>& children) {
+  const json& j = *p.object;
+  std::string name;
+  readField(j["template"], name, ctx.at("template"));
+  for (const TemplateChain* t = p.templates.get(); t; t = t->outer.get())
+    if (t->file == name) {
+      std::string chain = name;
+      for (const TemplateChain* u = p.templates.get(); u; u = u->outer.get()) {
+        chain = u->file + " > " + chain;
+        if (u->file == name) break;
+      }
+      ctx.at("template").fail("template \"" + name + "\" includes itself: " + chain);
+    }
+  std::shared_ptr<Template> source;
+  try {
+    source = engine_.assets().load<Template>(name);
+  } catch (const ContentError& e) {
+    ctx.at("template").fail(std::string("cannot load template: ") + e.what());
+  }
+  heldTemplates_.push_back(source);
+  GameObject* object = &engine_.scene().createUnborn(source->name, p.parent);
+  if (!p.parent) builtRoots_.push_back(object);
+  auto inside = std::make_shared<TemplateChain>(TemplateChain{name, p.templates});
+  FieldContext inner = contextFor(source->file, object);
+  inner.pointer = "/object";
+  const json& t = source->object;
+  for (auto& [key, value] : t.items()) {
+    if (key == "components" || key == "children" || key == "comment" || j.contains(key)) continue;
+    if (key == "template") inner.at(key).fail("a template's own object cannot start from another template");
+    if (!readObjectProperty(*object, key, value, inner.at(key))) inner.at(key).fail("unknown key \"" + key + "\"");
+  }
+  if (auto c = t.find("components"); c != t.end()) addComponents(*object, *c, inner.at("components"));
+  queueChildren(t, *object, p, "/object", source->file, object, inside, inner, children);
+
   for (auto& [key, value] : j.items()) {
-    FieldContext at = ctx.at(key);
-    if (readObjectProperty(*object, key, value, at)) continue;
-    if (key != "components" && key != "children" && key != "comment") at.fail("unknown key \"" + key + "\"");
+    if (key == "template" || key == "components" || key == "children" || key == "comment") continue;
+    if (!readObjectProperty(*object, key, value, ctx.at(key))) ctx.at(key).fail("unknown key \"" + key + "\"");
   }
   if (object->name.empty()) ctx.at("name").fail("every object needs a name");
-  // Components before children, so that the frame walks an object before what is below it.
-  if (j.contains("components")) {
-    FieldContext compCtx = contextFor(file, fileRoot);
-    compCtx.pointer = pointer + "/components";
-    addComponents(*object, j["components"], compCtx);
-  }
-  if (j.contains("children")) {
-    const json& children = j["children"];
-    if (!children.is_array()) ctx.at("children").fail("expected a list of objects");
-    for (std::size_t i = 0; i < children.size(); ++i)
-      buildObject(children[i], object, pointer + "/children/" + std::to_string(i), file, fileRoot);
-  }
+  if (auto c = j.find("components"); c != j.end()) addComponents(*object, *c, ctx.at("components"));
+  queueChildren(j, *object, p, p.pointer, p.file, p.fileRoot, p.templates, ctx, children);
   return *object;
 }
 
@@ -172,18 +234,26 @@ void SceneLoader::addComponents(GameObject& object, const json& list, const Fiel
     auto component = engine_.registry().create(type);
     if (!component) at.at("type").fail("unknown component type \"" + type + "\"");
     engine_.registry().applyFields(type, *component, c, at);
-    if (c.contains("enabled")) {
-      bool enabled = true;
-      readField(c["enabled"], enabled, at.at("enabled"));
-      component->setEnabled(enabled);
+    if (auto enabled = c.find("enabled"); enabled != c.end()) {
+      bool on = true;
+      readField(*enabled, on, at.at("enabled"));
+      component->setEnabled(on);
     }
     object.addComponent(std::move(component), type);
   }
 }
 
-std::vector<GameObject*> SceneLoader::finish() {
-  for (auto& resolve : deferred_) resolve();
+void SceneLoader::resolveReferences() {
+  // Deferred work may add more (a reference's check queues its own): an index loop.
+  for (std::size_t i = 0; i < deferred_.size(); ++i) {
+    auto resolve = deferred_[i];
+    resolve();
+  }
   deferred_.clear();
+}
+
+std::vector<GameObject*> SceneLoader::finish() {
+  resolveReferences();
   auto roots = std::move(builtRoots_);
   builtRoots_.clear();
   for (GameObject* root : roots) engine_.scene().bringToLife(*root);

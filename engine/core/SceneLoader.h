@@ -9,9 +9,17 @@
 //
 // References inside a file are object paths: from the scene's roots for a scene ("Track/Spawn"),
 // from the template's root object for a template ("Body/Wheels", "" for the root itself).
-// Every fault throws ContentError with the file and the JSON pointer of the bad value.
+// Every fault throws ContentError with the file and the JSON pointer of the bad value: a
+// template that includes itself (directly or through others) and objects nested deeper than
+// kMaxDepth are named, never recursed into.
+//
+// Objects are built from a work list, one at a time, in the order of the file (an object,
+// then its children), so a background load can build a few each frame (buildSome) and the
+// depth of a file never reaches the C++ stack.
 #include "engine/core/Fields.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,20 +30,49 @@ struct Template;
 
 class SceneLoader {
  public:
+  static constexpr int kMaxDepth = 100;  // objects below objects, templates' included
+
   SceneLoader(Engine& engine, std::string file);
+  SceneLoader(const SceneLoader&) = delete;
+  SceneLoader& operator=(const SceneLoader&) = delete;
   ~SceneLoader();
 
   // Builds the objects of a scene file (its "objects" list) at the scene root, not yet alive.
   void buildScene(const json& sceneFile);
+  // The same in steps: beginScene checks the file and lists its roots; each buildSome builds
+  // objects until keepGoing() says stop after one (or all are built: then it returns true).
+  // The loader keeps the JSON alive meanwhile.
+  void beginScene(std::shared_ptr<const json> sceneFile);
+  bool buildSome(const std::function<bool()>& keepGoing);
+  std::size_t objectsBuilt() const { return built_; }
+
   // Builds a template's object tree under parent (null: the root), not yet alive.
   GameObject& buildTemplate(const Template& source, GameObject* parent);
-  // Resolves references, then runs created/enabled on every built root. After this the
-  // loader forgets the objects; until then a failure discards them.
+  // Resolves the references between the built objects (throws ContentError naming a missing
+  // one); finish does it too when it was not done.
+  void resolveReferences();
+  // Runs created/enabled on every built root. After this the loader forgets the objects;
+  // until then a failure (or the loader's end) discards them.
   std::vector<GameObject*> finish();
 
  private:
-  GameObject& buildObject(const json& j, GameObject* parent, const std::string& pointer, const std::string& file,
-                          GameObject* fileRoot, bool startsTemplate = false);
+  struct TemplateChain;  // the templates the object being built is inside, innermost first
+  struct Pending {       // an object still to build
+    const json* object;
+    GameObject* parent;
+    std::string pointer;
+    std::string file;
+    GameObject* fileRoot;  // the template root references start from; null in a scene file
+    bool startsTemplate;   // the root object of a template file
+    int depth;
+    std::shared_ptr<const TemplateChain> templates;
+  };
+
+  GameObject& buildOne(const Pending& p);
+  GameObject& buildFromTemplate(const Pending& p, const FieldContext& ctx, std::vector<Pending>& children);
+  void queueChildren(const json& owner, GameObject& object, const Pending& p, const std::string& pointer,
+                     const std::string& file, GameObject* fileRoot, std::shared_ptr<const TemplateChain> templates,
+                     const FieldContext& ctx, std::vector<Pending>& out);
   bool readObjectProperty(GameObject& object, const std::string& key, const json& value, const FieldContext& at);
   void addComponents(GameObject& object, const json& list, const FieldContext& ctx);
   FieldContext contextFor(const std::string& file, GameObject* fileRoot);
@@ -43,6 +80,10 @@ class SceneLoader {
 
   Engine& engine_;
   std::string file_;
+  std::shared_ptr<const json> sceneJson_;
+  std::vector<std::shared_ptr<const Template>> heldTemplates_;  // the JSON the work list points into
+  std::vector<Pending> work_;                                   // a stack: the next object is at the back
+  std::size_t built_ = 0;
   std::vector<GameObject*> builtRoots_;
   std::vector<std::function<void()>> deferred_;
 };

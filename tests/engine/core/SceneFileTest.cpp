@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneLoader.h"
 
+#include <algorithm>
 #include <thread>
 
 using namespace coretest;
@@ -84,12 +85,103 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndThePlace) {
       {R"({"objects":[{"name":"A","components":[{"type":"Recorder","lable":"x"}]}]})", "no field \"lable\""},
       {R"({"objects":[{"name":"A","layer":"Nowhere"}]})", "no layer named \"Nowhere\""},
       {R"({"objects":[{"name":"A"},)", "not valid JSON"},
-      {R"({"objects":[{"name":"A","position":[1e999,0,0]}]})", "not valid JSON"},  // too large for a double
+      // Values of the wrong kind anywhere are the same clear error, never an uncaught exception.
+      {R"({"objects":[{"name":"A","position":[1e999,0,0]}]})", "s.json: not valid JSON"},
+      {R"({"objects":[{"name":"A","children":{"name":"B"}}]})", "s.json at /objects/0/children: expected a list"},
+      {R"({"objects":[{"name":7}]})", "s.json at /objects/0/name: expected a text"},
+      {R"({"objects":[{"name":"A","components":[{"type":7}]}]})", "/objects/0/components/0: each component needs"},
+      {R"({"objects":[{"name":"A","components":{"type":"Recorder"}}]})", "/objects/0/components: expected a list"},
+      {R"({"objects":[{"name":"A","tag":"Nope"}]})", "s.json at /objects/0/tag: no tag \"Nope\" in project.json"},
+      {R"({"objects":[{"name":"A","layer":4294967296}]})", "/objects/0/layer: a layer is 0 to 31"},
+      {R"({"objects":[{"name":"A","template":"templates/Missing.json"}]})", "/objects/0/template: cannot load"},
+      {R"({"objects":{"name":"A"}})", "s.json at /objects: a scene file lists its objects"},
+      {R"([1,2])", "s.json: a scene file is a JSON object"},
   };
   for (auto& c : cases) {
     std::string error = loadError(c.scene);
     EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
     EXPECT_EQ(engine().scene().roots().size(), 0u) << "a failed load leaves nothing behind";
+  }
+}
+
+std::string nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += R"({"name":"N","children":[)";
+  text += R"({"name":"Leaf"})";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text;
+}
+
+TEST_F(SceneFileTest, TemplateCyclesAndDeepNestingAreNamedNotRecursedInto) {
+  writeFile("templates/Self.json", R"({"object":{"name":"Self","children":[{"name":"Again","template":"templates/Self.json"}]}})");
+  writeFile("templates/A.json", R"({"object":{"name":"A","children":[{"template":"templates/B.json"}]}})");
+  writeFile("templates/B.json", R"({"object":{"name":"B","children":[{"template":"templates/A.json"}]}})");
+  writeFile("templates/Deep.json", "{\"object\":" + nested(20000) + "}");
+  writeFile("templates/BadName.json", R"({"object":{"name":["x"]}})");
+  writeFile("templates/BadChildren.json", R"({"object":{"name":"T","children":{"name":"C"}}})");
+  struct Case {
+    std::string scene;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects":[{"template":"templates/Self.json"}]})",
+       "templates/Self.json at /object/children/0/template: template \"templates/Self.json\" includes itself: "
+       "templates/Self.json > templates/Self.json"},
+      {R"({"objects":[{"template":"templates/A.json"}]})",
+       "includes itself: templates/A.json > templates/B.json > templates/A.json"},
+      {R"({"objects":[)" + nested(20000) + "]}", "s.json at /objects/0/children/0/children/0"},
+      {R"({"objects":[)" + nested(20000) + "]}", "objects are nested more than 100 deep"},
+      {R"({"objects":[{"name":"Holder","children":[{"template":"templates/Deep.json"}]}]})",
+       "templates/Deep.json at /object/children/0/"},
+      {R"({"objects":[{"template":"templates/BadName.json"}]})", "templates/BadName.json at /object/name: expected a text"},
+      {R"({"objects":[{"template":"templates/BadChildren.json"}]})",
+       "templates/BadChildren.json at /object/children: expected a list of objects"},
+  };
+  for (auto& c : cases) {
+    std::string error = loadError(c.scene);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error.substr(0, 300);
+    EXPECT_EQ(engine().scene().roots().size(), 0u) << "a failed load leaves nothing behind";
+  }
+  // A hundred levels is allowed.
+  EXPECT_EQ(loadError(R"({"objects":[)" + nested(99) + "]}"), "");
+}
+
+TEST_F(SceneFileTest, BadProjectAndBuildFilesAreContentErrors) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"project.json", R"({"ignoreCollisions":{"a":"b"}})", "project.json at /ignoreCollisions: expected a list"},
+      {"project.json", R"({"tags":"Player"})", "project.json at /tags: expected a list of texts"},
+      {"project.json", R"({"tag":["Player"]})", "project.json at /tag: unknown key"},
+      {"project.json", R"({"layers":{"8":"A"},"x":1e999})", "project.json: not valid JSON"},
+      {"build.json", R"({"scenes":[{"name":3,"file":"s.json"}]})", "build.json at /scenes/0/name: expected a text"},
+      {"build.json", R"({"scenes":[{"file":"s.json","kind":[]}]})", "build.json at /scenes/0/kind: expected a text"},
+  };
+  for (auto& c : cases) {
+    std::filesystem::remove(root_ / "project.json");
+    writeFile("build.json", R"({"scenes":[]})");
+    writeFile(c.file, c.text);
+    std::string error;
+    try {
+      engine().loadProjectSettings();
+    } catch (const eng::ContentError& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << " gave: " << error;
+  }
+  // A folder where a content file should be is named, not read.
+  std::filesystem::create_directories(root_ / "scenes/Folder.json");
+  writeFile("build.json", R"({"scenes":[{"file":"scenes/Folder.json"}]})");
+  std::filesystem::remove(root_ / "project.json");
+  engine().loadProjectSettings();
+  try {
+    engine().loadSceneNow(0);
+    ADD_FAILURE() << "a folder loaded as a scene";
+  } catch (const eng::ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("is not a file"), std::string::npos) << e.what();
   }
 }
 
@@ -107,23 +199,83 @@ TEST_F(SceneFileTest, TemplatesInstantiateWithReferencesRelativeToTheirRoot) {
   EXPECT_EQ(journal(), (std::vector<std::string>{"body.created", "body.enabled", "body.created", "body.enabled"}));
 }
 
-TEST_F(SceneFileTest, BackgroundLoadReportsProgressAndReplacesTheSceneOnTheMainThread) {
+std::string manyObjects(int count, const char* label) {
+  std::string text = R"({"objects":[)";
+  for (int i = 0; i < count; ++i)
+    text += std::string(i ? "," : "") + R"({"name":"New)" + std::to_string(i) +
+            R"(","components":[{"type":"Recorder","label":")" + label + R"("}]})";
+  return text + "]}";
+}
+
+TEST_F(SceneFileTest, ABackgroundLoadBuildsOverSeveralFramesWhileTheOldSceneRuns) {
   writeFile("build.json", R"({"scenes":[{"name":"S","file":"s.json"},{"name":"T","file":"t.json"}]})");
-  writeFile("s.json", R"({"objects":[{"name":"Old"}]})");
-  writeFile("t.json", R"({"objects":[{"name":"New","components":[{"type":"Recorder","label":"new"}]}]})");
+  writeFile("s.json", R"({"objects":[{"name":"Old","components":[{"type":"Recorder","label":"old"}]}]})");
+  writeFile("t.json", manyObjects(30, "new"));
   engine().loadProjectSettings();
   engine().loadSceneNow(0);
+  frames(1);
+  engine().setLoadSlice(0.004f, 10);  // headless: ten objects a frame
   auto load = engine().loadSceneAsync(1);
-  for (int i = 0; i < 500 && !load->isDone(); ++i) {
-    EXPECT_GE(load->progress(), 0.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  std::vector<float> progress;
+  for (int i = 0; i < 20 && !load->isDone(); ++i) {
+    journal().clear();
     frames(1);
+    progress.push_back(load->progress());
+    if (load->isDone()) break;
+    EXPECT_NE(journal().end(), std::find(journal().begin(), journal().end(), "old.update")) << "the old scene runs";
+    EXPECT_EQ(engine().scene().find("New0"), nullptr) << "half-built objects are not part of the scene";
+    EXPECT_LT(load->progress(), 1.0f);
   }
   ASSERT_TRUE(load->isDone());
+  EXPECT_FALSE(load->failed()) << load->error();
+  EXPECT_EQ(progress.size(), 3u) << "thirty objects, ten a frame";
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_GT(progress.front(), 0.2f) << "parsing is the first fifth, then objects count";
+  EXPECT_LT(progress.front(), 0.5f);
   EXPECT_EQ(load->progress(), 1.0f);
   EXPECT_EQ(engine().scene().find("Old"), nullptr);
-  EXPECT_NE(engine().scene().find("New"), nullptr);
+  EXPECT_NE(engine().scene().find("New29"), nullptr);
   EXPECT_EQ(engine().scene().buildIndex(), 1);
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "new.created"), 30);
+}
+
+TEST_F(SceneFileTest, ABackgroundLoadReportsErrorsOnItsHandleAndKeepsTheOldScene) {
+  writeFile("build.json", R"({"scenes":[{"name":"S","file":"s.json"},{"name":"Bad","file":"bad.json"},
+    {"name":"BadRef","file":"badref.json"},{"name":"Gone","file":"gone.json"},{"name":"T","file":"t.json"}]})");
+  writeFile("s.json", R"({"objects":[{"name":"Old"}]})");
+  writeFile("bad.json", R"({"objects":[{"name":"A"},{"name":"B","components":[{"type":"Nope"}]}]})");
+  writeFile("badref.json", R"({"objects":[{"name":"A","components":[{"type":"Linker","target":"Nowhere"}]}]})");
+  writeFile("t.json", manyObjects(30, "new"));
+  engine().loadProjectSettings();
+  engine().loadSceneNow(0);
+  engine().setLoadSlice(0.004f, 1);
+  struct Case {
+    int index;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {9, "there is no scene of build index 9"},
+      {1, "bad.json at /objects/1/components/0/type: unknown component type"},
+      {2, "no object \"Nowhere\" in this file"},
+      {3, "gone.json: cannot open"},
+  };
+  for (const Case& c : cases) {
+    auto load = engine().loadSceneAsync(c.index);
+    frames(5);
+    ASSERT_TRUE(load->isDone());
+    EXPECT_TRUE(load->failed());
+    EXPECT_NE(load->error().find(c.expected), std::string::npos) << load->error();
+    EXPECT_NE(engine().scene().find("Old"), nullptr);
+    EXPECT_EQ(engine().scene().roots().size(), 1u) << "what the load built is gone";
+  }
+  // A later load replaces one in progress.
+  auto load = engine().loadSceneAsync(4);
+  frames(1);
+  engine().loadScene(0);
+  frames(1);
+  EXPECT_TRUE(load->failed());
+  EXPECT_EQ(load->error(), "replaced by a later scene load");
+  EXPECT_EQ(engine().scene().roots().size(), 1u);
 }
 
 }  // namespace
