@@ -4,6 +4,7 @@
 #include "app/Profile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "app/GameSystems.h"
 #include "app/PlayerNotices.h"
 #include "engine/prefs/SqlitePrefsStore.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "missions/MissionBriefing.h"
 #include "options/Vexa_OptionsManager.h"
+#include "profile/DataAsset.h"
 #include "profile/Vexa_Ads.h"
 #include "profile/Vexa_PlayerCars.h"
 #include "profile/Vexa_SelectableWheels.h"
@@ -34,7 +36,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
 GameHost::~GameHost() {
   systems_.reset();
   engine_.reset();
-  eng::setActivePrefs(nullptr);
+  eng::resetRunState();  // the next run in this process starts as the first did
   store_.reset();
   eng::log::closeFile();
 }
@@ -42,6 +44,7 @@ GameHost::~GameHost() {
 bool GameHost::wantsRendering() const { return !options_.headless || !options_.screenshot.empty(); }
 
 bool GameHost::setUp() {
+  eng::resetRunState();
   std::string profileNotice;
   store_ = openProfile(options_.profileDir, profileNotice);
   if (!store_) return false;
@@ -81,9 +84,35 @@ bool GameHost::setUp() {
 bool GameHost::requiredAssetsLoad() {
   bool ok = Vexa_Settings::Instance() && Vexa_PlayerCars::Instance() && Vexa_SelectableWheels::Instance() &&
             Vexa_Ads::Instance();
-  if (!ok) std::fprintf(stderr, "drift: the game's data assets in %s/data are missing or damaged (see above)\n",
-                        options_.assetsRoot.c_str());
-  return ok;
+  if (!ok) {
+    std::fprintf(stderr, "drift: the game's data assets in %s/data are missing or damaged (see above)\n",
+                 options_.assetsRoot.c_str());
+    return false;
+  }
+  return templatesOfListsBuild();
+}
+
+// Every car and wheel the garage can show is built once at start, so a broken template stops
+// the game with its reason instead of giving a race without a car.
+bool GameHost::templatesOfListsBuild() {
+  auto check = [this](const std::shared_ptr<eng::Template>& source, const std::string& what) {
+    try {
+      if (!source) throw eng::ContentError(what, "", "names no template");
+      engine_->checkTemplate(*source);
+      return true;
+    } catch (const eng::ContentError& e) {
+      eng::log::errorf("{}: {}", what, e.what());
+      std::fprintf(stderr, "drift: %s cannot be built: %s\n", what.c_str(), e.what());
+      return false;
+    }
+  };
+  const auto& cars = Vexa_PlayerCars::Instance()->playerCars;
+  for (std::size_t i = 0; i < cars.size(); ++i)
+    if (!check(cars[i].car, fmt::format("{} at /playerCars/{}", dataAssetFile("PlayerCars"), i))) return false;
+  const auto& wheels = Vexa_SelectableWheels::Instance()->wheels;
+  for (std::size_t i = 0; i < wheels.size(); ++i)
+    if (!check(wheels[i].wheel, fmt::format("{} at /wheels/{}", dataAssetFile("SelectableWheels"), i))) return false;
+  return true;
 }
 
 // A window (hidden when headless: only screenshot frames are drawn) and the renderer in it.

@@ -41,6 +41,7 @@ class GameHost {
   bool setUp();
   bool openWindow();
   bool requiredAssetsLoad();
+  bool templatesOfListsBuild();
   void runLoop();
   bool shouldStop() const;
   float nextFrameTime();

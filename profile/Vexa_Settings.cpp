@@ -12,7 +12,7 @@ void Vexa_Settings::describeFields(eng::FieldList<Vexa_Settings>& f) {
   f.add("startCurrency", &Vexa_Settings::startCurrency)
       .add("startDiamonds", &Vexa_Settings::startDiamonds)
       .add("driftPointsMP", &Vexa_Settings::driftPointsMP)
-      .add("driftTime", &Vexa_Settings::driftTime)
+      .add("driftTime", &Vexa_Settings::driftTime, eng::Range::above(0))  // the combo bar divides by it
       .add("resetDriftPointsAfterCollision", &Vexa_Settings::resetDriftPointsAfterCollision)
       .add("minimumCollision", &Vexa_Settings::minimumCollision)
       .add("countingPointsAudioClip", &Vexa_Settings::countingPointsAudioClip)

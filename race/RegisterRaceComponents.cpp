@@ -1,5 +1,7 @@
 #include "race/RegisterRaceComponents.h"
 
+#include "engine/core/RunState.h"
+#include "profile/Vexa_API.h"
 #include "race/HeadlessRaceReport.h"
 #include "race/Vexa_CheckOutOfBounds.h"
 #include "race/Vexa_GameplayManager.h"
@@ -7,6 +9,18 @@
 #include "race/Vexa_PlayerManager.h"
 
 void registerRaceComponents(eng::ComponentRegistry& registry) {
+  eng::addRunStateReset("race events", [] {
+    Vexa_GameplayManager::OnPlayerSpawned.clear();
+    Vexa_GameplayManager::OnRaceStarted.clear();
+    Vexa_GameplayManager::OnRaceFinished.clear();
+    Vexa_GameplayManager::OnRacePaused.clear();
+    Vexa_PlayerManager::OnDriftScoreAchieved.clear();
+    Vexa_API::OnPlayerCoinsChanged.clear();
+  });
+  eng::addRunStateReset("headless race report", [] {
+    HeadlessRaceReport::endRunAfterFinish = true;
+    HeadlessRaceReport::endFreeRide = true;
+  });
   registry.add<Vexa_GameplayManager>("Vexa_GameplayManager");
   // The pause, results and replay screens' buttons.
   registry.addAction<Vexa_GameplayManager>("Vexa_GameplayManager", "Pause", &Vexa_GameplayManager::Pause);

@@ -39,9 +39,9 @@ std::span<const char* const> enumNames(Vexa_GameplayManager::GameType) { return 
 void Vexa_GameplayManager::describeFields(eng::FieldList<Vexa_GameplayManager>& f) {
   f.add("spawnPoint", &Vexa_GameplayManager::spawnPoint)
       .add("gameType", &Vexa_GameplayManager::gameType)
-      .add("countDown", &Vexa_GameplayManager::countDown)
+      .add("countDown", &Vexa_GameplayManager::countDown, eng::Range::atLeast(0))
       .add("introCamera", &Vexa_GameplayManager::introCamera)
-      .add("targetTime", &Vexa_GameplayManager::targetTime)
+      .add("targetTime", &Vexa_GameplayManager::targetTime, eng::Range::above(0))
       .add("targetScore3", &Vexa_GameplayManager::targetScore3)
       .add("targetScore2", &Vexa_GameplayManager::targetScore2)
       .add("targetScore1", &Vexa_GameplayManager::targetScore1)

@@ -184,7 +184,9 @@ void Vexa_UICanvasManager::showLiveFigures(const Vexa_PlayerManager& scorer) {
   shownDiamonds_.show(totalDiamonds.get(), Vexa_API::GetDiamond(), [](int diamonds) { return fmt::format("{}", diamonds); });
   const Vexa_Settings* settings = Vexa_Settings::Instance();
   float driftTime = settings ? settings->driftTime : 0.0f;
-  if (comboSlider) comboSlider->setValue(std::clamp(scorer.driftingTime / driftTime, 0.0f, 1.0f));
+  // Without settings there is no drift time to fill the bar against (never a division by 0).
+  float combo = driftTime > 0 ? std::clamp(scorer.driftingTime / driftTime, 0.0f, 1.0f) : 0.0f;
+  if (comboSlider) comboSlider->setValue(combo);
   setShownIfChanged(currentPointsPanel.get(), scorer.driftingTime > driftTime);
   if (const Vexa_GameplayManager* race = Vexa_GameplayManager::Instance())
     shownClock_.show(countDown.get(), clockParts(race->currentTimer), clockText);

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/RunState.h"
 
 #include <algorithm>
 
@@ -45,5 +46,8 @@ void AudioListener::resetToDefaults() {
   state() = ListenerState{};
   AudioSource::refreshAll();
 }
+
+// Known to the run-state reset wherever the listener is linked in, components or not.
+[[maybe_unused]] static const bool g_resetRegistered = (addRunStateReset("audio listener", &AudioListener::resetToDefaults), true);
 
 }  // namespace eng

@@ -336,8 +336,9 @@ void Engine::advanceBackgroundLoad() {
   if (!asyncLoad_) return;
   std::shared_ptr<SceneLoad> load = asyncLoad_;
   try {
+    const bool byCount = options_.headless && loadSliceObjects_ > 0;
     if (!load->builder_) {
-      if (!options_.headless && load->parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+      if (!byCount && load->parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
       load->scene_ = std::make_shared<const json>(load->parsed_.get());
       load->builder_ = std::make_unique<SceneLoader>(*this, load->file_);
       load->builder_->beginScene(load->scene_);
@@ -347,7 +348,7 @@ void Engine::advanceBackgroundLoad() {
     int builtNow = 0;
     bool allBuilt = load->builder_->buildSome([&] {
       ++builtNow;
-      if (options_.headless) return builtNow < loadSliceObjects_;
+      if (byCount) return builtNow < loadSliceObjects_;
       return std::chrono::duration<float>(Clock::now() - start).count() < loadSliceSeconds_;
     });
     std::size_t total = std::max<std::size_t>(load->objectsInFiles_->load(), 1);
@@ -375,6 +376,12 @@ void Engine::finishPendingLoads() {
     loadSceneNow(index);
   }
 }
+
+void Engine::checkTemplate(const Template& source) {
+  SceneLoader loader(*this, source.file);
+  loader.buildTemplate(source, nullptr);
+  loader.resolveReferences();
+}  // the loader discards what it built, without a callback
 
 GameObject& Engine::instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
                                 GameObject* parent) {

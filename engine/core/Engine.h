@@ -113,6 +113,7 @@ class Engine {
   // content ends the load with error() set and the old scene running. A later scene load
   // of any kind cancels it (error "replaced by a later scene load").
   std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
+  // objects 0: headless runs slice by time too (benchmarks).
   void setLoadSlice(float seconds, int objects) {
     loadSliceSeconds_ = seconds;
     loadSliceObjects_ = objects;
@@ -123,6 +124,10 @@ class Engine {
   void replaceScene(const json& sceneFile, const std::string& fileName, const std::string& name, int buildIndex);
   bool sceneLoadPending() const { return pendingLoad_.has_value() || asyncLoad_ != nullptr; }
   bool replacingScene() const { return replacingScene_; }
+
+  // Builds a template as instantiate would, resolves its references and throws it away:
+  // ContentError when it could not be instantiated. Start-up checks the car list with it.
+  void checkTemplate(const Template& source);
 
   // Instantiates a template (a car, a prop) into the scene, live at once.
   GameObject& instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,

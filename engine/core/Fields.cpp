@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <fmt/format.h>
 #include <limits>
 
 namespace eng {
@@ -23,6 +24,9 @@ void readField(const json& j, int& out, const FieldContext& ctx) {
 
 void readField(const json& j, unsigned& out, const FieldContext& ctx) {
   if (j.is_number_integer()) {
+    auto v = j.get<std::int64_t>();
+    if (!j.is_number_unsigned() && v < 0) ctx.fail("a layer mask cannot be negative");
+    if (j.get<std::uint64_t>() > std::numeric_limits<unsigned>::max()) ctx.fail("number out of range");
     out = j.get<unsigned>();
     return;
   }
@@ -36,14 +40,30 @@ void readField(const json& j, unsigned& out, const FieldContext& ctx) {
   }
 }
 
-void readField(const json& j, float& out, const FieldContext& ctx) {
-  if (!j.is_number()) ctx.fail("expected a number");
-  out = j.get<float>();
+std::string Range::describe() const {
+  auto text = [](double v) { return fmt::format("{}", v); };
+  bool bounded = max != std::numeric_limits<double>::infinity();
+  if (min == -std::numeric_limits<double>::infinity()) return "cannot be above " + text(max);
+  if (!bounded) return minExcluded ? "must be above " + text(min) : "cannot be below " + text(min);
+  return (minExcluded ? "must be above " + text(min) + " and at most " : "must be between " + text(min) + " and ") +
+         text(max);
 }
+
+// Every number read as a float fits one: a double beyond the float range would be undefined
+// behaviour in the conversion.
+static float readFloat(const json& j, const FieldContext& ctx) {
+  if (!j.is_number()) ctx.fail("expected a number");
+  double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) ctx.fail("number out of range");
+  return float(v);
+}
+
+void readField(const json& j, float& out, const FieldContext& ctx) { out = readFloat(j, ctx); }
 
 void readField(const json& j, double& out, const FieldContext& ctx) {
   if (!j.is_number()) ctx.fail("expected a number");
   out = j.get<double>();
+  if (!std::isfinite(out)) ctx.fail("number out of range");
 }
 
 void readField(const json& j, std::string& out, const FieldContext& ctx) {
@@ -56,10 +76,7 @@ static void readVector(const json& j, float* out, const FieldContext& ctx, int m
   if (!j.is_array() || int(j.size()) < minimum || int(j.size()) > N)
     ctx.fail(minimum == N ? "expected a list of " + std::to_string(N) + " numbers"
                           : "expected a list of " + std::to_string(minimum) + " to " + std::to_string(N) + " numbers");
-  for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) ctx.at(i).fail("expected a number");
-    out[i] = j[i].get<float>();
-  }
+  for (std::size_t i = 0; i < j.size(); ++i) out[i] = readFloat(j[i], ctx.at(i));
 }
 
 void readField(const json& j, glm::vec2& out, const FieldContext& ctx) { readVector<2>(j, &out.x, ctx); }

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,36 @@ void readField(const json& j, Ref<GameObject>& out, const FieldContext& ctx);
 void resolveObjectLater(const json& j, const FieldContext& ctx,
                         std::function<void(GameObject& object, const std::string& path)> found);
 
+// The values a numeric field accepts, declared where the field is listed and checked by the
+// loader for every number of the value (each coordinate of a vector, each element of a list):
+//   f.add("fieldOfView", &Camera::fieldOfView, eng::Range::between(1, 179));
+//   f.add("size", &BoxCollider::size, eng::Range::above(0));
+struct Range {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  bool minExcluded = false;
+  static Range above(double v) { return {v, std::numeric_limits<double>::infinity(), true}; }
+  static Range atLeast(double v) { return {v, std::numeric_limits<double>::infinity(), false}; }
+  static Range between(double low, double high) { return {low, high, false}; }
+  bool contains(double v) const { return (minExcluded ? v > min : v >= min) && v <= max; }
+  std::string describe() const;  // "must be above 0", "must be between 1 and 179", ...
+};
+
+template <class T>
+  requires std::is_arithmetic_v<T>
+void checkRange(const T& value, const Range& range, const FieldContext& ctx) {
+  if (!range.contains(double(value))) ctx.fail(range.describe());
+}
+template <glm::length_t N>
+void checkRange(const glm::vec<N, float>& value, const Range& range, const FieldContext& ctx) {
+  for (glm::length_t i = 0; i < N; ++i)
+    if (!range.contains(double(value[i]))) ctx.at(std::size_t(i)).fail(range.describe());
+}
+template <class T>
+void checkRange(const std::vector<T>& values, const Range& range, const FieldContext& ctx) {
+  for (std::size_t i = 0; i < values.size(); ++i) checkRange(values[i], range, ctx.at(i));
+}
+
 // Euler angles in degrees, applied as roll (z), then pitch (x), then yaw (y).
 glm::quat eulerDegrees(const glm::vec3& degrees);
 
@@ -78,12 +109,15 @@ glm::quat eulerDegrees(const glm::vec3& degrees);
 template <class E>
   requires std::is_enum_v<E>
 void readField(const json& j, E& out, const FieldContext& ctx) {
+  auto names = enumNames(E{});
   if (j.is_number_integer()) {
-    out = E(j.get<int>());
+    auto v = j.get<std::int64_t>();
+    if (j.is_number_unsigned() || v < 0 || v >= std::int64_t(names.size()))
+      ctx.fail("expected a number from 0 to " + std::to_string(names.size() - 1) + " or a name");
+    out = E(int(v));
     return;
   }
   if (j.is_string()) {
-    auto names = enumNames(E{});
     for (std::size_t i = 0; i < names.size(); ++i)
       if (j.get<std::string>() == names[i]) {
         out = E(int(i));
@@ -149,6 +183,17 @@ class FieldList {
   FieldList& add(std::string name, T B::*member) {
     fields_.push_back({std::move(name), [member](C& target, const json& j, const FieldContext& ctx) {
                          readField(j, static_cast<B&>(target).*member, ctx);
+                       }});
+    return *this;
+  }
+  // A numeric field (or a vector or list of numbers) with the values it accepts.
+  template <class T, class B>
+    requires std::is_base_of_v<B, C>
+  FieldList& add(std::string name, T B::*member, Range range) {
+    fields_.push_back({std::move(name), [member, range](C& target, const json& j, const FieldContext& ctx) {
+                         T& field = static_cast<B&>(target).*member;
+                         readField(j, field, ctx);
+                         checkRange(field, range, ctx);
                        }});
     return *this;
   }

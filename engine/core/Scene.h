@@ -3,6 +3,7 @@
 // loads. Holds the flat list of components the frame loop walks and the queue of objects
 // destroyed during the frame, which are freed only at its end.
 #include "engine/core/GameObject.h"
+#include "engine/core/RunState.h"
 
 #include <memory>
 #include <string>
@@ -119,6 +120,8 @@ class SceneSingleton {
  private:
   static Ref<T>& cache() {
     static Ref<T> instance;
+    static const bool registered = (detail::addSceneSingletonReset(&SceneSingleton::resetInstance), true);
+    (void)registered;
     return instance;
   }
 };

@@ -11,10 +11,7 @@ namespace eng {
 
 void BoxCollider::describeFields(FieldList<BoxCollider>& f) {
   describeBase(f);
-  f.addCustom("size", [](BoxCollider& c, const json& j, const FieldContext& ctx) {
-    readField(j, c.size, ctx);
-    if (!(c.size.x > 0 && c.size.y > 0 && c.size.z > 0)) ctx.fail("every edge of the box must be above 0");
-  });
+  f.add("size", &BoxCollider::size, Range{0, kMaxColliderSize, true});
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::createShape(const glm::vec3& scale) const {

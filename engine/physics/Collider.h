@@ -16,6 +16,9 @@ class btCollisionObject;
 
 namespace eng {
 
+// Metres: far beyond any track, and small enough that the world's arithmetic stays finite.
+inline constexpr double kMaxColliderSize = 1e5;
+
 class PhysicsWorld;
 class RigidBody;
 

@@ -32,22 +32,13 @@ void RigidBody::describeFields(FieldList<RigidBody>& f) {
     readField(j, b.mass, ctx);
     if (!(b.mass > 0)) ctx.fail("must be above 0 (use isKinematic for a body that only follows its object)");
   });
-  f.addCustom("drag", [](RigidBody& b, const json& j, const FieldContext& ctx) {
-    readField(j, b.drag, ctx);
-    if (!(b.drag >= 0)) ctx.fail("cannot be negative");
-  });
-  f.addCustom("angularDrag", [](RigidBody& b, const json& j, const FieldContext& ctx) {
-    readField(j, b.angularDrag, ctx);
-    if (!(b.angularDrag >= 0)) ctx.fail("cannot be negative");
-  });
+  f.add("drag", &RigidBody::drag, Range::atLeast(0));
+  f.add("angularDrag", &RigidBody::angularDrag, Range::atLeast(0));
   f.add("centerOfMass", &RigidBody::centerOfMass);
-  f.addCustom("inertiaTensor", [](RigidBody& b, const json& j, const FieldContext& ctx) {
-    readField(j, b.inertiaTensor, ctx);
-    if (b.inertiaTensor.x < 0 || b.inertiaTensor.y < 0 || b.inertiaTensor.z < 0) ctx.fail("moments of inertia cannot be negative");
-  });
+  f.add("inertiaTensor", &RigidBody::inertiaTensor, Range::atLeast(0));  // 0 on every axis: worked out from the shape
   f.add("isKinematic", &RigidBody::isKinematic);
   f.add("useGravity", &RigidBody::useGravity);
-  f.add("sleepThreshold", &RigidBody::sleepThreshold);
+  f.add("sleepThreshold", &RigidBody::sleepThreshold, Range::atLeast(0));
 }
 
 void RigidBody::onEnabled() {

@@ -11,10 +11,7 @@ namespace eng {
 
 void SphereCollider::describeFields(FieldList<SphereCollider>& f) {
   describeBase(f);
-  f.addCustom("radius", [](SphereCollider& c, const json& j, const FieldContext& ctx) {
-    readField(j, c.radius, ctx);
-    if (!(c.radius > 0)) ctx.fail("must be above 0");
-  });
+  f.add("radius", &SphereCollider::radius, Range{0, kMaxColliderSize, true});
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::createShape(const glm::vec3& scale) const {

@@ -20,9 +20,9 @@ std::span<const char* const> enumNames(ClearMode) {
 }
 
 void Camera::describeFields(FieldList<Camera>& f) {
-  f.add("fieldOfView", &Camera::fieldOfView);
-  f.add("nearClip", &Camera::nearClip);
-  f.add("farClip", &Camera::farClip);
+  f.add("fieldOfView", &Camera::fieldOfView, Range::between(1, 179));  // degrees
+  f.add("nearClip", &Camera::nearClip, Range::above(0));
+  f.add("farClip", &Camera::farClip, Range::above(0));
   f.add("clearMode", &Camera::clearMode);
   f.add("clearColor", &Camera::clearColor);
   f.add("horizonColor", &Camera::horizonColor);

@@ -1,6 +1,8 @@
 #include "engine/render/RegisterRenderComponents.h"
 
+#include "engine/core/RunState.h"
 #include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -8,6 +10,8 @@
 namespace eng {
 
 void registerRenderComponents(ComponentRegistry& registry) {
+  // A fresh process starts at the highest level.
+  addRunStateReset("quality level", [] { QualitySettings::setLevel(QualitySettings::kLevelCount - 1); });
   registry.add<Camera>("Camera");
   registry.add<MeshRenderer>("MeshRenderer");
   registry.add<Light>("Light");

@@ -9,6 +9,7 @@ set(DRIFT_E2E_CASES
   script_expectations_pass_and_fail
   bad_scene_names_file_and_place
   missing_data_asset_stops_with_reason
+  broken_car_template_stops_with_reason
 )
 foreach(case IN LISTS DRIFT_E2E_CASES)
   add_test(NAME e2e.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/e2e.sh" ${case})

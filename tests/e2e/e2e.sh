@@ -97,4 +97,17 @@ missing_data_asset_stops_with_reason() {
   expect_contains "$out" "data/Settings.json at /driftTime: expected a number"
 }
 
+broken_car_template_stops_with_reason() {
+  cp -r "$DRIFT_ASSETS" "$work/assets"
+  car=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["playerCars"][-1]["car"])' "$work/assets/data/PlayerCars.json")
+  python3 - "$work/assets/$car" <<'PY'
+import json, sys
+t = json.load(open(sys.argv[1]))
+t["object"]["components"][0]["mass"] = "heavy"
+json.dump(t, open(sys.argv[1], "w"))
+PY
+  out="$(DRIFT_ASSETS="$work/assets" "$DRIFT" --headless --profile "$profile" --seconds 1 2>&1)" && fail "ran with a broken car: $out"
+  expect_contains "$out" "cannot be built: $car at /object/components/0/mass: expected a number"
+}
+
 "$1"

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     journal().clear();
+    eng::resetRunState();
     root_ = testfiles::freshTestFolder("core");
     eng::log::setEchoToStderr(false);
     engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
@@ -47,6 +49,7 @@ class CoreTest : public ::testing::Test {
   }
   void TearDown() override {
     engine_.reset();
+    eng::resetRunState();
     std::filesystem::remove_all(root_);
     eng::log::setEchoToStderr(true);
   }

@@ -22,9 +22,12 @@ class Linker : public eng::Component {
   std::vector<glm::vec3> points;
   Mode mode = Mode::Slow;
   unsigned mask = 0;
+  float speed = 1;
+  glm::vec3 size{1};
   static void describeFields(eng::FieldList<Linker>& f) {
     f.add("target", &Linker::target).add("recorder", &Linker::recorder).add("points", &Linker::points);
     f.add("mode", &Linker::mode).add("mask", &Linker::mask);
+    f.add("speed", &Linker::speed, eng::Range::between(0, 10)).add("size", &Linker::size, eng::Range::above(0));
   }
 };
 
@@ -95,6 +98,16 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndThePlace) {
       {R"({"objects":[{"name":"A","layer":4294967296}]})", "/objects/0/layer: a layer is 0 to 31"},
       {R"({"objects":[{"name":"A","template":"templates/Missing.json"}]})", "/objects/0/template: cannot load"},
       {R"({"objects":{"name":"A"}})", "s.json at /objects: a scene file lists its objects"},
+      // Ranges declared with the field, enums given as numbers, numbers no float holds.
+      {R"({"objects":[{"name":"A","components":[{"type":"Linker","speed":-1}]}]})",
+       "/components/0/speed: must be between 0 and 10"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Linker","size":[1,0,1]}]}]})",
+       "/components/0/size/1: must be above 0"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Linker","mode":2}]}]})",
+       "/components/0/mode: expected a number from 0 to 1 or a name"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Linker","mode":-1}]}]})", "expected a number from 0 to 1"},
+      {R"({"objects":[{"name":"A","position":[1e300,0,0]}]})", "/objects/0/position/0: number out of range"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Linker","mask":-3}]}]})", "a layer mask cannot be negative"},
       {R"([1,2])", "s.json: a scene file is a JSON object"},
   };
   for (auto& c : cases) {

@@ -87,8 +87,8 @@ class RaceFixture : public ::testing::Test {
     raceManager = {{"type", "Vexa_GameplayManager"}, {"spawnPoint", "Spawn"}, {"record", false}};
     extraObjects = nlohmann::json::array();
     eng::log::setEchoToStderr(false);
+    eng::resetRunState();
     eng::setActivePrefs(&prefs);
-    eng::AudioListener::resetToDefaults();
     sink_ = eng::log::addSink([this](eng::log::Level level, std::string_view line) {
       logLines.push_back(std::string(eng::log::levelName(level)) + ": " + std::string(line));
     });
@@ -98,8 +98,7 @@ class RaceFixture : public ::testing::Test {
     world_.reset();
     engine_.reset();
     eng::log::removeSink(sink_);
-    eng::setActivePrefs(nullptr);
-    eng::AudioListener::resetToDefaults();
+    eng::resetRunState();
     std::filesystem::remove_all(root_);
     eng::log::setEchoToStderr(true);
   }
