@@ -78,9 +78,8 @@ class ComponentRegistry {
   static constexpr bool isSender = std::is_lvalue_reference_v<P> && std::is_base_of_v<Component, std::remove_cvref_t<P>>;
 
   template <class Value>
-  static std::string readActionValue(const json& value, Value& out, const std::string& where) {
-    FieldContext ctx;
-    ctx.file = where;
+  static std::string readActionValue(const json& value, Value& out) {
+    FieldContext ctx;  // only the problem is reported: the caller names the operation
     try {
       readField(value, out, ctx);
     } catch (const ContentError& e) {
@@ -97,7 +96,6 @@ class ComponentRegistry {
 
   template <class T, class... P>
   static Action makeAction(const std::string& typeName, const std::string& action, void (T::*operation)(P...)) {
-    const std::string where = typeName + "." + action;
     Action a;
     if constexpr (sizeof...(P) == 0) {
       a.run = [operation](Component& c, const json&, Component*) { (static_cast<T&>(c).*operation)(); };
@@ -110,14 +108,14 @@ class ComponentRegistry {
       a.check = [](const json&) { return std::string(); };
     } else if constexpr (sizeof...(P) == 1) {
       using Value = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<P...>>>;
-      a.run = [operation, typeName, action, where](Component& c, const json& value, Component*) {
+      a.run = [operation, typeName, action](Component& c, const json& value, Component*) {
         Value v{};
-        if (std::string why = readActionValue(value, v, where); !why.empty()) return logBadCall(typeName, action, why);
+        if (std::string why = readActionValue(value, v); !why.empty()) return logBadCall(typeName, action, why);
         (static_cast<T&>(c).*operation)(v);
       };
-      a.check = [where](const json& value) {
+      a.check = [](const json& value) {
         Value v{};
-        return readActionValue(value, v, where);
+        return readActionValue(value, v);
       };
     } else {
       static_assert(sizeof...(P) == 2, "an operation takes at most a value and its sender");
@@ -126,14 +124,14 @@ class ComponentRegistry {
       using SenderParam = std::tuple_element_t<1, Types>;
       static_assert(isSender<SenderParam>, "an operation's second parameter is the control that called it");
       using Sender = std::remove_cvref_t<SenderParam>;
-      a.run = [operation, typeName, action, where](Component& c, const json& value, Component* sender) {
+      a.run = [operation, typeName, action](Component& c, const json& value, Component* sender) {
         Value v{};
-        if (std::string why = readActionValue(value, v, where); !why.empty()) return logBadCall(typeName, action, why);
+        if (std::string why = readActionValue(value, v); !why.empty()) return logBadCall(typeName, action, why);
         if (auto* s = senderAs<Sender>(sender, typeName, action)) (static_cast<T&>(c).*operation)(v, *s);
       };
-      a.check = [where](const json& value) {
+      a.check = [](const json& value) {
         Value v{};
-        return readActionValue(value, v, where);
+        return readActionValue(value, v);
       };
     }
     return a;
