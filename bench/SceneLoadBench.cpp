@@ -93,7 +93,6 @@ void BM_BackgroundLoadFrame(benchmark::State& state) {
     }
     if (load->failed()) state.SkipWithError(load->error().c_str());
     frames += n;
-    state.PauseTiming();
   }
   state.counters["longestMs"] = longest * 1e3;
   state.counters["frames"] = frames / double(state.iterations());
@@ -139,13 +138,13 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& c = reporter.counters;
   auto& t = reporter.perIteration;
-  double menu = c["BM_MenuFrame_median/longestMs"];
-  double loading = c["BM_BackgroundLoadFrame_median/longestMs"];
+  double menu = c["BM_MenuFrame/iterations:120/repeats:3_median/longestMs"];
+  double loading = c["BM_BackgroundLoadFrame/iterations:3/repeats:3_median/longestMs"];
   std::printf("\nmenu frame (longest of 120) %.3f ms; longest frame while loading the day track %.3f ms over %.0f frames\n",
-              menu, loading, c["BM_BackgroundLoadFrame_median/frames"]);
+              menu, loading, c["BM_BackgroundLoadFrame/iterations:3/repeats:3_median/frames"]);
   benchratio::report({
       {"sceneLoad.background: longest frame loading the day track / menu frame", loading / menu, true, 3.0},
-      {"sceneLoad.linear: 100,000 template objects / 10,000", t["BM_Load100k"] / t["BM_Load10k"], true, 12.0},
+      {"sceneLoad.linear: 100,000 template objects / 10,000", t["BM_Load100k/iterations:1"] / t["BM_Load10k/iterations:3"], true, 12.0},
   });
   return 0;
 }
