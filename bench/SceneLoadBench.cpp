@@ -69,7 +69,7 @@ void BM_MenuFrame(benchmark::State& state) {
   }
   state.counters["longestMs"] = longest * 1e3;
 }
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(3);
 
 // From the menu to the day track in the background, as the scene list does it; the longest
 // frame from the request to the first frame of the track.
@@ -97,7 +97,7 @@ void BM_BackgroundLoadFrame(benchmark::State& state) {
   state.counters["longestMs"] = longest * 1e3;
   state.counters["frames"] = frames / double(state.iterations());
 }
-BENCHMARK(BM_BackgroundLoadFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_BackgroundLoadFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 // N roots, each from a template of two objects with a component each.
 std::filesystem::path writeManyObjects(int count) {
@@ -138,10 +138,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& c = reporter.counters;
   auto& t = reporter.perIteration;
-  double menu = c["BM_MenuFrame/iterations:120/repeats:3_median/longestMs"];
-  double loading = c["BM_BackgroundLoadFrame/iterations:3/repeats:3_median/longestMs"];
+  double menu = c["BM_MenuFrame/iterations:120/repeats:3/longestMs"];
+  double loading = c["BM_BackgroundLoadFrame/iterations:3/repeats:3/longestMs"];
   std::printf("\nmenu frame (longest of 120) %.3f ms; longest frame while loading the day track %.3f ms over %.0f frames\n",
-              menu, loading, c["BM_BackgroundLoadFrame/iterations:3/repeats:3_median/frames"]);
+              menu, loading, c["BM_BackgroundLoadFrame/iterations:3/repeats:3/frames"]);
   benchratio::report({
       {"sceneLoad.background: longest frame loading the day track / menu frame", loading / menu, true, 3.0},
       {"sceneLoad.linear: 100,000 template objects / 10,000", t["BM_Load100k/iterations:1"] / t["BM_Load10k/iterations:3"], true, 12.0},
