@@ -1,10 +1,16 @@
 #include "garage/Vexa_UIModificationUpgrade.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/PrefsBatch.h"
+#include "garage/GaragePurchase.h"
 #include "garage/ShopItemLook.h"
 #include "garage/Vexa_ModApplier.h"
 #include "garage/Vexa_ModHandler.h"
 #include "profile/Vexa_API.h"
+#include "upgrades/Vexa_VehicleUpgrade_Brake.h"
+#include "upgrades/Vexa_VehicleUpgrade_Engine.h"
+#include "upgrades/Vexa_VehicleUpgrade_Handling.h"
 #include "upgrades/Vexa_VehicleUpgrade_UpgradeManager.h"
 
 namespace {
@@ -17,6 +23,16 @@ int levelOf(const Vexa_VehicleUpgrade_UpgradeManager& manager, Vexa_UIModificati
     case Vexa_UIModificationUpgrade::UpgradeClass::Brake: return manager.brakeLevel;
   }
   return 0;
+}
+
+upgrades::UpgradeStat* statOf(Vexa_VehicleUpgrade_UpgradeManager& manager,
+                              Vexa_UIModificationUpgrade::UpgradeClass kind) {
+  switch (kind) {
+    case Vexa_UIModificationUpgrade::UpgradeClass::Speed: return manager.engine();
+    case Vexa_UIModificationUpgrade::UpgradeClass::Handling: return manager.handling();
+    case Vexa_UIModificationUpgrade::UpgradeClass::Brake: return manager.brake();
+  }
+  return nullptr;
 }
 }  // namespace
 
@@ -39,6 +55,8 @@ void Vexa_UIModificationUpgrade::onUpdate() {
   garage::setLabel(priceLabel.get(), fullyUpgraded ? "UPGRADED" : std::to_string(upgradePrice));
 }
 
+// The new level and the charge are committed together before the car takes the level (which
+// stores the same value again), so a game killed in between keeps both or neither.
 void Vexa_UIModificationUpgrade::OnClick() {
   if (Vexa_API::GetCurrency() < upgradePrice || fullyUpgraded) return;
   auto* shown = scene().findFirstActive<Vexa_ModApplier>();
@@ -46,10 +64,19 @@ void Vexa_UIModificationUpgrade::OnClick() {
   Vexa_VehicleUpgrade_UpgradeManager* manager = shown ? shown->upgradeManager() : nullptr;
   if (!manager || !shop) return;
   if (levelOf(*manager, upgradeClass) > kMaxLevel - 1) return;
+  upgrades::UpgradeStat* stat = statOf(*manager, upgradeClass);
+  if (!stat) {
+    eng::log::errorf("the car \"{}\" has no {} upgrade; nothing is sold", shown->gameObject().name,
+                     kUpgradeClassNames[int(upgradeClass)]);
+    return;
+  }
+  eng::PrefsBatch purchase;
+  purchase.setInt(stat->key(), stat->level() + 1);
+  Vexa_API::ConsumeCurrency(purchase, upgradePrice);
+  if (!garage::commitPurchase(purchase, stat->key())) return;
   switch (upgradeClass) {
     case UpgradeClass::Speed: shop->UpgradeSpeed(); break;
     case UpgradeClass::Handling: shop->UpgradeHandling(); break;
     case UpgradeClass::Brake: shop->UpgradeBrake(); break;
   }
-  Vexa_API::ConsumeCurrency(upgradePrice);
 }

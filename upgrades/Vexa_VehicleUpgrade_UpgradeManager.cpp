@@ -37,16 +37,16 @@ void Vexa_VehicleUpgrade_UpgradeManager::raise(Upgrade* upgrade, const char* kin
 }
 
 void Vexa_VehicleUpgrade_UpgradeManager::UpgradeEngine() {
-  if (!found_) findComponents();
+  findComponentsOnce();
   raise(engine_.get(), "engine");
 }
 
 void Vexa_VehicleUpgrade_UpgradeManager::UpgradeHandling() {
-  if (!found_) findComponents();
+  findComponentsOnce();
   raise(handling_.get(), "handling");
 }
 
 void Vexa_VehicleUpgrade_UpgradeManager::UpgradeBrake() {
-  if (!found_) findComponents();
+  findComponentsOnce();
   raise(brake_.get(), "brake");
 }

@@ -25,15 +25,29 @@ class Vexa_VehicleUpgrade_UpgradeManager : public eng::Component {
   void UpgradeHandling();
   void UpgradeBrake();
 
-  Vexa_VehicleUpgrade_Engine* engine() const { return engine_.get(); }
-  Vexa_VehicleUpgrade_Handling* handling() const { return handling_.get(); }
-  Vexa_VehicleUpgrade_Brake* brake() const { return brake_.get(); }
+  // The car's upgrade of each kind, null when it has none (looked up at the first call if the
+  // manager has not started yet).
+  Vexa_VehicleUpgrade_Engine* engine() {
+    findComponentsOnce();
+    return engine_.get();
+  }
+  Vexa_VehicleUpgrade_Handling* handling() {
+    findComponentsOnce();
+    return handling_.get();
+  }
+  Vexa_VehicleUpgrade_Brake* brake() {
+    findComponentsOnce();
+    return brake_.get();
+  }
 
   void onStart() override;
   void onUpdate() override;
 
  private:
   void findComponents();
+  void findComponentsOnce() {
+    if (!found_) findComponents();
+  }
   void copyLevels();
   template <class Upgrade>
   void raise(Upgrade* upgrade, const char* kind);

@@ -208,8 +208,9 @@ S
 }
 
 # A game killed with SIGKILL at a random moment of a run of purchases keeps every purchase whole:
-# each owned car or colour is paid for, and nothing is paid for that is not owned. TRIALS sets
-# how many kills (a few in the suite; run it with TRIALS=100 or more once in a while).
+# each owned car or colour and each upgrade level is paid for, and nothing is paid for that is
+# not owned. TRIALS sets how many kills (a few in the suite; run it with TRIALS=100 or more once
+# in a while).
 killed_purchases_are_all_or_nothing() {
   trials="${TRIALS:-4}"
   cat >"$work/spree.txt" <<S
@@ -226,16 +227,24 @@ S
   for colour in Red Green Blue Black White Cyan Magenta Pink; do
     printf 'click %s/PaintPanel/%s\nwait 0.05\n' "$SHOP" "$colour" >>"$work/spree.txt"
   done
+  printf 'click %s/UpgradeButton\nwait 0.05\n' "$CATS" >>"$work/spree.txt"
+  for upgrade in Engine Handling Brake Engine Handling Brake; do
+    printf 'click %s/UpgradesPanel/%s/BuyButton\nwait 0.05\n' "$SHOP" "$upgrade" >>"$work/spree.txt"
+  done
   echo quit >>"$work/spree.txt"
   # What each key costs, as the scene and the car list price them.
   declare -A cost=([CoupeOwned]=15000 [OwnedColor1]=1500 [OwnedColor2]=1500 [OwnedColor3]=1500 [OwnedColor4]=2500
                    [OwnedColor5]=2500 [OwnedColor6]=3500 [OwnedColor7]=3500 [OwnedColor8]=4000)
+  declare -A level_cost=([CoupeEngineLevel]=2000 [CoupeHandlingLevel]=1500 [CoupeBrakeLevel]=1000)
   # How long a whole run takes here, so that the kills spread over all of it.
   rm -rf "$profile"
   seed Currency 100000
   start=$(date +%s%N)
   "$DRIFT" --headless --profile "$profile" --script "$work/spree.txt" >/dev/null 2>&1 || fail "the purchase run failed"
   span_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+  for key in CoupeEngineLevel CoupeHandlingLevel CoupeBrakeLevel; do
+    [ "$(pref "$key")" = 2 ] || fail "the run left alone did not buy two levels of $key"
+  done
   for ((trial = 0; trial < trials; trial++)); do
     rm -rf "$profile"
     seed Currency 100000
@@ -247,6 +256,9 @@ S
     spent=0
     for key in "${!cost[@]}"; do
       [ -n "$(pref "$key")" ] && spent=$((spent + cost[$key]))
+    done
+    for key in "${!level_cost[@]}"; do
+      spent=$((spent + $(pref "$key" || echo 0) * level_cost[$key]))
     done
     balance="$(pref Currency)"
     [ "$balance" = "$((100000 - spent))" ] || fail "trial $trial: balance $balance, but the owned items cost $spent"

@@ -17,6 +17,7 @@
 #include "upgrades/Vexa_VehicleUpgrade_Spoiler.h"
 #include "upgrades/Vexa_VehicleUpgrade_SpoilerManager.h"
 #include "upgrades/Vexa_VehicleUpgrade_UpgradeManager.h"
+#include "vehicle/VehicleController.h"
 
 using garagetest::GarageFixture;
 using nlohmann::json;
@@ -148,6 +149,54 @@ TEST_F(ShopFixture, UpgradeItemBuysLevelsUpToFive) {
   EXPECT_FALSE(prefs.hasKey("MuscleEngineLevel"));
   EXPECT_FALSE(shown("UI/Popup"));
   EXPECT_EQ(engine.applier.get(), menu().currentCar->modApplier());  // handed over by the applier
+}
+
+// A profile as a game killed after its first `transactions` writes leaves it: later writes
+// are refused.
+class StopsAfter : public eng::MemoryPrefsStore {
+ public:
+  StopsAfter(const eng::PrefsStore& from, int transactions) {
+    for (const eng::PrefEntry& entry : from.entries()) MemoryPrefsStore::write(entry.key, entry.value);
+    left_ = transactions;
+  }
+  bool write(std::string_view key, const eng::PrefValue& value) override {
+    return take() && MemoryPrefsStore::write(key, value);
+  }
+  bool writeAll(std::span<const eng::PrefEntry> writes) override {
+    if (!take()) return false;
+    for (const eng::PrefEntry& entry : writes) MemoryPrefsStore::write(entry.key, entry.value);
+    return true;
+  }
+
+ private:
+  bool take() { return left_-- > 0; }
+  int left_ = 0;
+};
+
+// An upgrade is paid and stored in one transaction: a game stopped before it keeps level and
+// coins (the car too), one stopped after it has both.
+TEST_F(ShopFixture, UpgradePurchaseIsStoredWholeOrNotAtAll) {
+  prefs.setInt("HatchbackHandlingLevel", 2);
+  prefs.setInt("Currency", 4000);
+  addItem("Handling", {{"type", "Vexa_UIModificationUpgrade"}, {"upgradeClass", "Handling"}, {"upgradePrice", 1500},
+                       {"priceLabel", "Items/Handling/Badge/Label"}});
+  loadShop();
+  auto* levels = menu().currentCar->modApplier()->upgradeManager();
+  float assistAtTwo = menu().currentCar->carController()->tractionHelperStrength;
+  for (int transactions : {0, 1}) {
+    SCOPED_TRACE(transactions);
+    StopsAfter store(prefs, transactions);
+    eng::setActivePrefs(&store);
+    item<Vexa_UIModificationUpgrade>("Handling").OnClick();
+    frames(1);
+    eng::setActivePrefs(&prefs);
+    int level = store.getInt("HatchbackHandlingLevel", 0);
+    EXPECT_EQ(4000 - store.getInt("Currency", -1), (level - 2) * 1500);
+    EXPECT_EQ(level, 2 + transactions);
+    EXPECT_EQ(levels->handlingLevel, level);  // the car shows what is stored
+    EXPECT_EQ(menu().currentCar->carController()->tractionHelperStrength > assistAtTwo, transactions == 1);
+    if (transactions == 0) EXPECT_TRUE(shown("UI/InfoPopup"));  // told why nothing was bought
+  }
 }
 
 TEST_F(ShopFixture, NeonIsBoughtPerCarAndNoneIsAlwaysPurchased) {
