@@ -41,6 +41,7 @@ set(DRIFT_GARAGE_E2E_CASES
   scene_list_buttons_follow_the_build_order
   second_start_opens_the_car_browser
   killed_purchases_are_all_or_nothing
+  failed_load_shows_the_popup_and_the_menu_stays_usable
 )
 foreach(case IN LISTS DRIFT_GARAGE_E2E_CASES)
   add_test(NAME e2e.garage.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/garage_e2e.sh" ${case})

@@ -187,6 +187,52 @@ P
   done
 }
 
+# A track that fails to load (broken content in a copy of the assets) leaves the player in the
+# menu with the pop-up: the scene list is back, the menu still answers, and another track loads.
+failed_load_shows_the_popup_and_the_menu_stays_usable() {
+  cp -r "$DRIFT_ASSETS" "$work/assets"
+  python3 - "$work/assets/scenes/DayTrack.json" <<'P' || fail "cannot break the day track"
+import json, sys
+scene = json.load(open(sys.argv[1]))
+scene["objects"].append({"name": "Broken", "components": [{"type": "NoSuchComponent"}]})
+json.dump(scene, open(sys.argv[1], "w"))
+P
+  seed AdsConsent 2
+  day="$(scene_index DayTrack)"
+  night="$(scene_index NightFreeRide)"
+  shots="${DRIFT_SHOTS:-$work}"
+  LIST=MenuCanvas/SceneSelectMenu
+  cat >"$work/broken.txt" <<S
+wait 0.3
+click MenuCanvas/TopBar/Nav/RaceButton
+wait 0.2
+click $LIST/Panel/Scenes/DayTrackButton
+wait 1
+expect-active PopupCanvas/Info true
+expect-text PopupCanvas/Info/Box/Description This track could not be loaded. Please pick another one.
+expect-active $LIST true
+expect-active MenuCanvas/LoadingMenu false
+screenshot $shots/load-failed.png
+wait 3.5
+expect-active PopupCanvas/Info false
+click MenuCanvas/TopBar/Nav/GarageButton
+wait 0.2
+click $BROWSER/NextButton
+wait 0.2
+expect-text $CAR/CarName Coupe
+click MenuCanvas/TopBar/Nav/RaceButton
+wait 0.2
+click $LIST/Panel/Scenes/NightFreeRideButton
+wait 6
+quit
+S
+  out="$(DRIFT_ASSETS="$work/assets" "$DRIFT" --headless --profile "$profile" --scene "$(menu_index)" --script "$work/broken.txt" 2>&1)" ||
+    fail "the script failed: $out"
+  grep -qF "loading scene $day failed: scenes/DayTrack.json at /objects/" <<<"$out" || fail "the failure was not named: $out"
+  grep -qF "Loading scene $night (NightFreeRide) in the background" <<<"$out" || fail "the next track was not loaded: $out"
+  grep -q "Spawning player" <<<"$out" || fail "no race started after the failure: $out"
+}
+
 # Coming back to the menu from a race opens the car browser; the first start does not.
 second_start_opens_the_car_browser() {
   day="$(scene_index DayTrack)"
