@@ -28,6 +28,9 @@ void PathGeometry::build(const std::vector<glm::vec3>& points, bool closed, floa
   samples_.clear();
   arc_.clear();
   cellFirst_.clear();
+  heading_.clear();
+  along_.clear();
+  lapTurn_ = 0;
   length_ = 0;
   closed_ = closed;
   const std::size_t n = points.size();
@@ -47,6 +50,7 @@ void PathGeometry::build(const std::vector<glm::vec3>& points, bool closed, floa
   for (std::size_t i = 1; i < samples_.size(); ++i) arc_[i] = arc_[i - 1] + flatDistance(samples_[i - 1], samples_[i]);
   length_ = arc_.back() + (closed ? flatDistance(samples_.back(), samples_.front()) : 0.0f);
   buildCellIndex();
+  buildHeadings();
 }
 
 float PathGeometry::wrap(float s) const {
@@ -72,6 +76,37 @@ void PathGeometry::buildCellIndex() {
     cellFirst_.push_back(std::size_t(std::upper_bound(arc_.begin(), arc_.end(), float(k) * kCell) - arc_.begin()));
 }
 
+void PathGeometry::buildHeadings() {
+  // The heading at a sample is that of the chord across the metre around it, which smooths
+  // out the kinks between samples; each is counted on from the one before.
+  const std::size_t n = samples_.size();
+  heading_.resize(n);
+  along_.resize(n);
+  float previous = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    glm::vec3 d = pointAt(arc_[i] + 0.5f) - pointAt(arc_[i] - 0.5f);
+    float heading = glm::length(glm::vec2(d.x, d.z)) > 1e-5f ? std::atan2(d.x, d.z) : previous;
+    heading_[i] = i == 0 ? heading : heading_[i - 1] + std::remainder(heading - previous, 2.0f * glm::pi<float>());
+    previous = heading;
+
+    const glm::vec3& next = samples_[nextSample(i)];
+    glm::vec2 step(next.x - samples_[i].x, next.z - samples_[i].z);
+    float length = glm::length(step);
+    along_[i] = length > 1e-6f ? step / length : glm::vec2(0.0f);
+  }
+  if (closed_) {
+    float first = heading_[0];
+    lapTurn_ = heading_[n - 1] + std::remainder(first - previous, 2.0f * glm::pi<float>()) - first;
+  }
+}
+
+std::size_t PathGeometry::nextSample(std::size_t i) const {
+  if (i + 1 < samples_.size()) return i + 1;
+  return closed_ ? 0 : i;
+}
+
+float PathGeometry::segmentEnd(std::size_t i) const { return i + 1 < arc_.size() ? arc_[i + 1] : length_; }
+
 std::size_t PathGeometry::segmentAt(float s) const {
   std::size_t it;
   if (s >= 0 && !cellFirst_.empty()) {
@@ -90,13 +125,63 @@ glm::vec3 PathGeometry::pointAt(float s) const {
   if (empty()) return glm::vec3(0.0f);
   s = wrap(s);
   std::size_t i = segmentAt(s);
-  std::size_t j = i + 1 < samples_.size() ? i + 1 : (closed_ ? 0 : i);
+  std::size_t j = nextSample(i);
   float start = arc_[i];
   float end = j == 0 ? length_ : arc_[j];
   float u = end > start ? (s - start) / (end - start) : 0.0f;
   return glm::mix(samples_[i], samples_[j], u);
 }
 
+// Walks along the line towards growing arc length, a segment or two per question: the
+// questions of one step all look ahead from where the car is.
+class PathGeometry::Walk {
+ public:
+  Walk(const PathGeometry& line, float s) : line_(line) {
+    if (line_.wraps()) {
+      float laps = std::floor(s / line_.length_);
+      lapStart_ = laps * line_.length_;
+      turns_ = laps * line_.lapTurn_;
+    }
+    i_ = line_.segmentAt(local(s));
+  }
+
+  // For an s no smaller than the one asked before.
+  float headingAt(float s) {
+    const float at = local(s);
+    const std::size_t last = line_.arc_.size() - 1;
+    while (i_ < last && line_.arc_[i_ + 1] <= at) ++i_;
+    const std::size_t j = line_.nextSample(i_);
+    if (j == i_) return turns_ + line_.heading_[i_];  // beyond the end of an open line
+    const float start = line_.arc_[i_], end = line_.segmentEnd(i_);
+    const float u = end > start ? std::clamp((at - start) / (end - start), 0.0f, 1.0f) : 0.0f;
+    const float next = j == 0 ? line_.heading_[0] + line_.lapTurn_ : line_.heading_[j];
+    return turns_ + line_.heading_[i_] + (next - line_.heading_[i_]) * u;
+  }
+
+ private:
+  // Arc length from the start of the lap the walk has reached.
+  float local(float s) {
+    if (!line_.wraps()) return std::clamp(s, 0.0f, line_.length_);
+    while (s - lapStart_ >= line_.length_) {
+      lapStart_ += line_.length_;
+      turns_ += line_.lapTurn_;
+      i_ = 0;
+    }
+    return std::max(0.0f, s - lapStart_);
+  }
+
+  const PathGeometry& line_;
+  std::size_t i_ = 0;
+  float lapStart_ = 0;
+  float turns_ = 0;
+};
+
+float PathGeometry::unwrappedHeadingAt(float s) const {
+  if (empty()) return 0;
+  return Walk(*this, s).headingAt(s);
+}
+
+// The chord across the metre around s, as at the samples: asked once a step, it needs no table.
 glm::vec3 PathGeometry::tangentAt(float s) const {
   glm::vec3 d = pointAt(s + 0.5f) - pointAt(s - 0.5f);
   d.y = 0;
@@ -104,20 +189,19 @@ glm::vec3 PathGeometry::tangentAt(float s) const {
   return len > 1e-5f ? d / len : glm::vec3(0, 0, 1);
 }
 
-float PathGeometry::headingAt(float s) const {
-  glm::vec3 t = tangentAt(s);
-  return std::atan2(t.x, t.z);
-}
-
 float PathGeometry::curvatureAt(float s, float span) const {
+  if (empty()) return 0;
   span = std::max(span, 1.0f);
-  float turned = std::remainder(headingAt(s + span) - headingAt(s), 2.0f * glm::pi<float>());
-  return turned / span;
+  return (unwrappedHeadingAt(s + span) - unwrappedHeadingAt(s)) / span;
 }
 
 float PathGeometry::sharpestBendAhead(float s, float distance, float span) const {
+  if (empty()) return 0;
+  span = std::max(span, 1.0f);
+  Walk near(*this, s), far(*this, s + span);
   float sharpest = 0;
-  for (float d = 0; d <= distance; d += 2.0f) sharpest = std::max(sharpest, std::fabs(curvatureAt(s + d, span)));
+  for (float d = 0; d <= distance; d += 2.0f)
+    sharpest = std::max(sharpest, std::fabs(far.headingAt(s + d + span) - near.headingAt(s + d)) / span);
   return sharpest;
 }
 
@@ -137,19 +221,41 @@ float PathGeometry::project(const glm::vec3& point) const {
 
 float PathGeometry::project(const glm::vec3& point, float hint, float window) const {
   if (empty()) return 0;
-  // Fine search along the line near the hint; samples are about a metre apart.
-  float bestS = hint;
-  float bestDistance = 1e30f;
-  const float step = 0.25f;
-  for (float d = -window; d <= window; d += step) {
-    float s = wrap(hint + d);
-    float dist = flatDistance(pointAt(s), point);
-    if (dist < bestDistance) {
-      bestDistance = dist;
-      bestS = s;
-    }
+  float from = hint - window, to = hint + window;
+  if (!wraps()) {
+    from = std::clamp(from, 0.0f, length_);
+    to = std::clamp(to, from, length_);
+  } else if (to - from > length_) {
+    to = from + length_;
   }
-  return bestS;
+  // Each segment the window covers, in order of arc length, gives its nearest point.
+  float lapStart = wraps() ? std::floor(from / length_) * length_ : 0.0f;
+  std::size_t i = segmentAt(std::max(0.0f, from - lapStart));
+  const glm::vec2 target(point.x, point.z);
+  float bestS = hint, bestDistance2 = 1e30f;
+  for (std::size_t visited = 0; visited <= samples_.size(); ++visited) {
+    const float start = lapStart + arc_[i], end = lapStart + segmentEnd(i);
+    const float a = std::max(start, from), b = std::min(end, to);
+    if (a <= b) nearestOnSegment(i, a - start, b - start, target, lapStart, bestS, bestDistance2);
+    if (end >= to) break;
+    const std::size_t next = nextSample(i);
+    if (next == i) break;  // the end of an open line
+    if (next == 0) lapStart += length_;
+    i = next;
+  }
+  return wrap(bestS);
+}
+
+void PathGeometry::nearestOnSegment(std::size_t i, float from, float to, const glm::vec2& point, float lapStart,
+                                    float& bestS, float& bestDistance2) const {
+  const glm::vec2 start(samples_[i].x, samples_[i].z);
+  const float t = std::clamp(glm::dot(point - start, along_[i]), from, to);
+  const glm::vec2 offset = point - (start + along_[i] * t);
+  const float distance2 = glm::dot(offset, offset);
+  if (distance2 < bestDistance2) {
+    bestDistance2 = distance2;
+    bestS = lapStart + arc_[i] + t;
+  }
 }
 
 float PathGeometry::distanceFrom(const glm::vec3& point, float s) const { return flatDistance(pointAt(s), point); }

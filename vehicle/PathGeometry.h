@@ -2,6 +2,11 @@
 // A smooth closed (or open) line through waypoints, sampled evenly so that the autopilot can
 // ask where along it a point lies, where the line goes next and how sharply it bends.
 // Only the ground plane matters for steering; heights are kept for distances on slopes.
+//
+// The autopilot asks a hundred questions of the line every physics step, so what they need is
+// worked out once per sample when the line is built: the arc length, the heading (unwrapped,
+// so that a bend is a plain difference of two headings) and each segment's direction on the
+// ground. A query between two samples interpolates them.
 #include <glm/glm.hpp>
 
 #include <vector>
@@ -24,7 +29,7 @@ class PathGeometry {
   glm::vec3 tangentAt(float s) const;  // unit, flat on the ground
   // Bend in radians per metre over the `span` metres starting at s; positive bends right.
   float curvatureAt(float s, float span) const;
-  // The largest bend (magnitude) between s and s + distance.
+  // The largest bend (magnitude) between s and s + distance, sampled every 2 metres.
   float sharpestBendAhead(float s, float distance, float span) const;
   // Distance on the ground from a point to the line near arc length s.
   float distanceFrom(const glm::vec3& point, float s) const;
@@ -32,15 +37,29 @@ class PathGeometry {
   float wrap(float s) const;
 
  private:
-  float headingAt(float s) const;
+  // Heading (radians from +z towards +x) counted on across the laps of a closed line, so that
+  // the difference of two is the turn between them however often the line is gone round.
+  float unwrappedHeadingAt(float s) const;
   std::size_t segmentAt(float s) const;
+  std::size_t nextSample(std::size_t i) const;
+  float segmentEnd(std::size_t i) const;
   void buildCellIndex();
+  void buildHeadings();
+  // The nearest point to `point` of segment i between `from` and `to` metres into it; a nearer
+  // one than the best so far becomes the best, as an arc length on the lap from `lapStart`.
+  void nearestOnSegment(std::size_t i, float from, float to, const glm::vec2& point, float lapStart, float& bestS,
+                        float& bestDistance2) const;
+  bool wraps() const { return closed_ && length_ > 0; }
+  class Walk;
 
   static constexpr float kCell = 1.0f;  // metres of arc per entry of cellFirst_
 
   std::vector<glm::vec3> samples_;
   std::vector<float> arc_;  // arc length at each sample
   std::vector<std::size_t> cellFirst_;  // per cell: the first sample beyond the cell's start
+  std::vector<float> heading_;  // unwrapped heading of the line at each sample
+  std::vector<glm::vec2> along_;  // per segment (from sample i to the next): unit direction on the ground
+  float lapTurn_ = 0;  // heading gained over one lap of a closed line (±2π, or 0 for a figure of eight)
   float length_ = 0;
   bool closed_ = true;
 };
