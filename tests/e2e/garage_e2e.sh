@@ -28,7 +28,6 @@ CATS=$SHOP/ModCarPanel
 buy_cars_fit_them_out_and_race() {
   seed Currency 200000
   seed Diamond 50
-  seed AdsConsent 2  # the consent question answered: its corner card would cover the shop categories
   day="$(scene_index DayTrack)"
   shots="${DRIFT_SHOTS:-$work}"
   cat >"$work/buy.txt" <<S
@@ -197,7 +196,6 @@ scene = json.load(open(sys.argv[1]))
 scene["objects"].append({"name": "Broken", "components": [{"type": "NoSuchComponent"}]})
 json.dump(scene, open(sys.argv[1], "w"))
 P
-  seed AdsConsent 2
   day="$(scene_index DayTrack)"
   night="$(scene_index NightFreeRide)"
   shots="${DRIFT_SHOTS:-$work}"

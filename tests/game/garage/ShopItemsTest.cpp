@@ -195,7 +195,9 @@ TEST_F(ShopFixture, UpgradePurchaseIsStoredWholeOrNotAtAll) {
     EXPECT_EQ(level, 2 + transactions);
     EXPECT_EQ(levels->handlingLevel, level);  // the car shows what is stored
     EXPECT_EQ(menu().currentCar->carController()->tractionHelperStrength > assistAtTwo, transactions == 1);
-    if (transactions == 0) EXPECT_TRUE(shown("UI/InfoPopup"));  // told why nothing was bought
+    if (transactions == 0) {
+      EXPECT_TRUE(shown("UI/InfoPopup"));  // told why nothing was bought
+    }
   }
 }
 

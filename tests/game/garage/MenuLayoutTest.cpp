@@ -1,0 +1,139 @@
+// The shipped main menu as a player sees it at 16:9 and 4:3. The consent question, shown until
+// the player answers it, lies over no control and no text of any page. The frames are kept
+// under the build folder (garage-look/) so that the layout can be looked at.
+#include "game/GameFixture.h"
+
+#include "app/GameSystems.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
+#include "garage/Vexa_MainMenuManager.h"
+#include "garage/Vexa_ModHandler.h"
+
+#include <filesystem>
+
+namespace {
+
+struct ScreenRect {
+  glm::vec2 min, max;
+  bool overlaps(const ScreenRect& o) const {
+    return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+  }
+};
+
+// A menu page: the panel the main menu opens, and the shop category shown over the car browser.
+struct Page {
+  const char* name;
+  const char* menu;
+  const char* category;
+};
+
+const std::string kBrowser = "MenuCanvas/CarSelectMenu";
+const Page kPages[] = {
+    {"first-start", "", ""},
+    {"car-browser", "MenuCanvas/CarSelectMenu", ""},
+    {"paint", "MenuCanvas/CarSelectMenu", "MenuCanvas/CarSelectMenu/PaintPanel"},
+    {"wheels", "MenuCanvas/CarSelectMenu", "MenuCanvas/CarSelectMenu/WheelsPanel"},
+    {"tuning", "MenuCanvas/CarSelectMenu", "MenuCanvas/CarSelectMenu/TuningPanel"},
+    {"upgrades", "MenuCanvas/CarSelectMenu", "MenuCanvas/CarSelectMenu/UpgradesPanel"},
+    {"decals", "MenuCanvas/CarSelectMenu", "MenuCanvas/CarSelectMenu/DecalsPanel"},
+    {"neon", "MenuCanvas/CarSelectMenu", "MenuCanvas/CarSelectMenu/NeonPanel"},
+    {"spoilers", "MenuCanvas/CarSelectMenu", "MenuCanvas/CarSelectMenu/SpoilersPanel"},
+    {"scene-list", "MenuCanvas/SceneSelectMenu", ""},
+    {"credits", "MenuCanvas/CreditsMenu", ""},
+    {"options", "MenuCanvas/OptionsMenu", ""},
+};
+
+class MenuLayout : public gametest::GameTest {
+ protected:
+  void TearDown() override {
+    closeRenderer();
+    GameTest::TearDown();
+  }
+
+  eng::Renderer& openRenderer(glm::ivec2 size) {
+    closeRenderer();
+    eng::Window::Options options;
+    options.size = size;
+    options.offscreen = true;
+    window_ = std::make_unique<eng::Window>(options);
+    renderer_ = std::make_unique<eng::Renderer>(*window_);
+    renderer_->setDrawEveryFrame(false);  // only the frames kept
+    systems().ui().connect(*renderer_);
+    engine().addSystem(*renderer_);
+    engine().input().setScreenSize(size);
+    screen_ = glm::vec2(size);
+    return *renderer_;
+  }
+  void closeRenderer() {
+    if (renderer_) engine().removeSystem(*renderer_);
+    renderer_.reset();
+    window_.reset();
+  }
+  void keep(const std::string& name) {
+    auto folder = std::filesystem::path(DRIFT_BINARY_DIR) / "garage-look";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(renderer_->renderScreenshot((folder / (name + ".png")).string()));
+  }
+
+  ScreenRect rectOf(const eng::GameObject& object) const {
+    auto corners = eng::RectTransform::frameOf(object, screen_).screenCorners();
+    ScreenRect r{corners[0], corners[0]};
+    for (glm::vec2 c : corners) r = {glm::min(r.min, c), glm::max(r.max, c)};
+    return r;
+  }
+  static bool inside(const eng::GameObject& object, const eng::GameObject& ancestor) {
+    for (const eng::GameObject* o = &object; o; o = o->parent())
+      if (o == &ancestor) return true;
+    return false;
+  }
+  // Every control and every text on screen that the given object lies over, by path.
+  std::vector<std::string> coveredBy(const eng::GameObject& cover) {
+    ScreenRect area = rectOf(cover);
+    std::vector<std::string> covered;
+    auto check = [&](const eng::GameObject& object) {
+      if (!inside(object, cover) && rectOf(object).overlaps(area)) covered.push_back(object.path());
+    };
+    for (eng::Selectable* control : engine().scene().findAllActive<eng::Selectable>()) check(control->gameObject());
+    for (eng::Label* label : engine().scene().findAllActive<eng::Label>())
+      if (!label->text.empty()) check(label->gameObject());
+    return covered;
+  }
+
+  std::unique_ptr<eng::Window> window_;
+  std::unique_ptr<eng::Renderer> renderer_;
+  glm::vec2 screen_{1280, 720};
+};
+
+TEST_F(MenuLayout, ConsentQuestionCoversNothingOnAnyPage) {
+  loadScene("MainMenu");  // a fresh profile: the question is asked, the first car is free
+  frames(2);
+  eng::GameObject* question = engine().scene().find("MenuCanvas/Consent/Question");
+  ASSERT_NE(question, nullptr);
+  ASSERT_TRUE(question->activeInHierarchy());
+  auto* menu = Vexa_MainMenuManager::Instance();
+  auto* shop = Vexa_ModHandler::Instance();
+  ASSERT_TRUE(menu && shop);
+  for (glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{1024, 768}}) {
+    std::string aspect = size.x * 3 == size.y * 4 ? "4x3" : "16x9";
+    openRenderer(size);
+    for (const Page& page : kPages) {
+      SCOPED_TRACE(std::string(page.name) + " at " + aspect);
+      menu->OpenMenu(page.menu);
+      shop->ChooseClass(page.category);
+      frames(2);
+      ScreenRect area = rectOf(*question);
+      EXPECT_GE(area.min.x, 0);
+      EXPECT_GE(area.min.y, 0);
+      EXPECT_LE(area.max.x, screen_.x);
+      EXPECT_LE(area.max.y, screen_.y);
+      EXPECT_EQ(coveredBy(*question), std::vector<std::string>{});
+      if (page.category[0] == 0) keep(std::string(page.name) + "-" + aspect);
+    }
+  }
+}
+
+}  // namespace
