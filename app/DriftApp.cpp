@@ -52,7 +52,13 @@ int runDriftApp(int argc, char** argv) {
   app.add_option("--screenshot", options.screenshot, "write the last frame as PNG");
   app.add_flag("--mobile-controls", options.mobileControls, "show the on-screen touch controls");
   app.add_option("--assets", options.assetsRoot, "content folder (default: the game's assets)");
-  app.add_option("--seed", options.seed, "seed of the random numbers");
+  auto* seed = app.add_option("--seed", options.seed, "seed of the random numbers");
+  app.add_option("--record-inputs", options.recordInputs, "record what the player does each frame into this file");
+  auto* play = app.add_option("--play-inputs", options.playInputs,
+                              "play a recording back headless, checking the car's pose each second");
+  for (const char* other : {"--script", "--autopilot", "--scene", "--record-inputs", "--mobile-controls"})
+    play->excludes(app.get_option(other));
+  play->excludes(seed);
 
   auto* scenes = app.add_subcommand("scenes", "list the build order: index, name, kind");
   auto* prefs = app.add_subcommand("prefs", "read or change the stored profile");
@@ -83,6 +89,7 @@ int runDriftApp(int argc, char** argv) {
     }
     return runPrefsCommand(options.profileDir, verbArgs);
   }
+  if (!options.playInputs.empty()) options.headless = true;
   if (!options.headless && noDisplay()) {
     // The demo: the autopilot drives the first race, unless a scene or script was chosen.
     std::fprintf(stderr, "drift: no display found; playing the headless demo instead\n");

@@ -7,6 +7,7 @@
 #include "engine/core/RunState.h"
 #include "app/GameSystems.h"
 #include "app/PlayerNotices.h"
+#include "app/RunRecording.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlEventPump.h"
@@ -22,6 +23,8 @@
 #include "profile/Vexa_Settings.h"
 #include "race/HeadlessRaceReport.h"
 #include "vehicle/Autopilot.h"
+#include "vehicle/InputPlayback.h"
+#include "vehicle/InputRecorder.h"
 #include "vehicle/MobileControllerSettings.h"
 
 #include <SDL2/SDL.h>
@@ -34,6 +37,8 @@ namespace drift {
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
 
 GameHost::~GameHost() {
+  playback_.reset();
+  recorder_.reset();
   systems_.reset();
   engine_.reset();
   eng::resetRunState();  // the next run in this process starts as the first did
@@ -43,12 +48,32 @@ GameHost::~GameHost() {
 
 bool GameHost::wantsRendering() const { return !options_.headless || !options_.screenshot.empty(); }
 
-bool GameHost::setUp() {
-  eng::resetRunState();
-  std::string profileNotice;
-  store_ = openProfile(options_.profileDir, profileNotice);
+// A playback starts from the stored values its recording began with, in memory: replaying
+// a race must not pay its coins into the player's wallet again.
+bool GameHost::openStore(std::string& notice) {
+  if (playing_) {
+    replayPrefs_ = std::make_unique<eng::MemoryPrefsStore>();
+    replayPrefs_->writeAll(playing_->profile);
+    eng::setActivePrefs(replayPrefs_.get());
+    return true;
+  }
+  store_ = openProfile(options_.profileDir, notice);
   if (!store_) return false;
   eng::setActivePrefs(store_.get());
+  return true;
+}
+
+bool GameHost::setUp() {
+  eng::resetRunState();
+  if (!options_.playInputs.empty()) {
+    playing_ = std::make_unique<veh::InputRecording>(loadPlayableRecording(options_.playInputs, options_.assetsRoot));
+    options_.scene = playing_->sceneIndex;
+    options_.headless = true;
+    options_.autopilot = playing_->setting("autopilot") == "on";
+    options_.mobileControls = playing_->setting("mobile controls") == "on";
+  }
+  std::string profileNotice;
+  if (!openStore(profileNotice)) return false;
 
   eng::Engine::Options engineOptions;
   engineOptions.assetsRoot = options_.assetsRoot;
@@ -75,8 +100,133 @@ bool GameHost::setUp() {
   HeadlessRaceReport::endFreeRide = !script_ && !options_.seconds;
   // Nobody presses a mission's START in a headless run without a script.
   MissionBriefing::startByItself = options_.headless && !script_;
+  if (playing_) startPlayback();
+  if (!options_.recordInputs.empty()) startRecording();
   engine_->loadSceneNow(options_.scene);
   return true;
+}
+
+namespace {
+const char* onOff(bool on) { return on ? "on" : "off"; }
+
+// Where the car was (for a person reading it) and the checksum a playback compares.
+std::string poseLine(int second, const std::optional<veh::RecordedPose>& pose, std::uint64_t sum) {
+  std::string at = pose ? fmt::format("at {:.2f} {:.2f} {:.2f}", pose->position.x, pose->position.y, pose->position.z)
+                        : std::string("no car");
+  return fmt::format("pose: second {} {} checksum {:016x}", second, at, sum);
+}
+}  // namespace
+
+// The run's own switches go into the recording, so that its playback is set up the same way.
+void GameHost::startRecording() {
+  recorder_ = std::make_unique<veh::InputRecorder>(*engine_, options_.scene);
+  const std::pair<const char*, bool> switches[] = {
+      {"autopilot", options_.autopilot},
+      {"mobile controls", options_.mobileControls},
+      {"race ends the run", HeadlessRaceReport::endRunAfterFinish},
+      {"free ride ends the run", HeadlessRaceReport::endFreeRide},
+      {"mission starts by itself", MissionBriefing::startByItself},
+  };
+  for (auto& [name, on] : switches) recorder_->addSetting(name, onOff(on));
+  recorder_->onSecond = [](int second, const std::optional<veh::RecordedPose>& pose, std::uint64_t sum) {
+    std::printf("%s\n", poseLine(second, pose, sum).c_str());
+  };
+}
+
+bool GameHost::saveRecording() {
+  try {
+    veh::InputRecording done = recorder_->finish(runResult(*engine_));
+    done.save(options_.recordInputs);
+    std::printf("inputs recorded: %s (%zu frames, %.1f s) | %s\n", options_.recordInputs.c_str(), done.frames.size(),
+                done.duration(), done.result.c_str());
+    std::fflush(stdout);
+    return true;
+  } catch (const veh::InputRecordingError& e) {
+    std::fprintf(stderr, "drift: %s\n", e.what());
+    return false;
+  }
+}
+
+void GameHost::startPlayback() {
+  HeadlessRaceReport::endRunAfterFinish = playing_->setting("race ends the run") == "on";
+  HeadlessRaceReport::endFreeRide = playing_->setting("free ride ends the run") == "on";
+  MissionBriefing::startByItself = playing_->setting("mission starts by itself") == "on";
+  int width = 0, height = 0;
+  if (std::sscanf(playing_->setting("screen").c_str(), "%d %d", &width, &height) == 2 && width > 0 && height > 0)
+    engine_->input().setScreenSize({width, height});
+  playback_ = std::make_unique<veh::InputPlayback>(*engine_, *playing_);
+  playback_->prepareEngine();
+  playback_->onSecond = [this](int second, const std::optional<veh::RecordedPose>& pose, std::uint64_t sum,
+                               bool matches) {
+    auto recorded = playback_->recordedChecksum(second);
+    std::string note = matches ? ""
+                       : recorded ? fmt::format(" (recorded {:016x})", *recorded)
+                                  : std::string(" (not in the recording)");
+    std::printf("%s%s\n", poseLine(second, pose, sum).c_str(), note.c_str());
+  };
+}
+
+// A recorded script command: its words separated by tabs, as startRecording's actions wrote them.
+void GameHost::doRecordedAction(const std::string& action, const ScriptActions& actions) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t tab = action.find('\t', start);
+    words.push_back(action.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  std::string error;
+  if (words[0] == "click" && words.size() == 4) {
+    float x = std::strtof(words[2].c_str(), nullptr), y = std::strtof(words[3].c_str(), nullptr);
+    error = actions.click(words[1], glm::vec2(x, y));
+  } else if (words[0] == "autopilot" && words.size() == 2) {
+    error = actions.autopilot(words[1] == "on");
+  } else {
+    error = "unknown command";
+  }
+  if (!error.empty())
+    std::fprintf(stderr, "drift: %s: the recorded \"%s\" did not do as it did when recorded: %s\n",
+                 options_.playInputs.c_str(), words[0].c_str(), error.c_str());
+}
+
+void GameHost::runPlayback() {
+  ScriptActions actions = scriptActions();
+  while (!playback_->done() && !engine_->quitRequested()) {
+    const veh::RecordedInputFrame& frame = playback_->beginFrame();
+    for (auto& action : frame.actions) doRecordedAction(action, actions);
+    engine_->runFrame(frame.dt);
+    playback_->endFrame();
+  }
+  std::fflush(stdout);
+}
+
+// Exit code of a playback: 0 only when every second's pose and the result are as recorded.
+int GameHost::playbackVerdict() {
+  const std::string& file = options_.playInputs;
+  std::string result = runResult(*engine_);
+  int recordedSeconds = int(playing_->secondChecksums.size());
+  if (auto second = playback_->firstDifferingSecond()) {
+    auto recorded = playback_->recordedChecksum(*second);
+    std::fprintf(stderr,
+                 "drift: %s: the car's pose differs from the recording from second %d on (recorded %s, played %016llx)\n",
+                 file.c_str(), *second, recorded ? fmt::format("{:016x}", *recorded).c_str() : "nothing",
+                 static_cast<unsigned long long>(playback_->playedChecksum(*second)));
+    return 1;
+  }
+  if (playback_->checkedSeconds() != recordedSeconds) {
+    std::fprintf(stderr, "drift: %s: the playback ended after %d seconds, the recording after %d\n", file.c_str(),
+                 playback_->checkedSeconds(), recordedSeconds);
+    return 1;
+  }
+  if (result != playing_->result) {
+    std::fprintf(stderr, "drift: %s: the run ended with \"%s\", the recording with \"%s\"\n", file.c_str(),
+                 result.c_str(), playing_->result.c_str());
+    return 1;
+  }
+  std::printf("replay: %s played as recorded: %zu frames, %d seconds of matching poses | %s\n", file.c_str(),
+              playing_->frames.size(), recordedSeconds, result.c_str());
+  return 0;
 }
 
 // The game reads the four data assets without checking them, so a run without one stops here
@@ -179,12 +329,23 @@ ScriptActions GameHost::scriptActions() {
     veh::Autopilot::setGlobalEnabled(on);
     return "";
   };
+  if (recorder_) {
+    actions.click = [this, click = actions.click](const std::string& path, glm::vec2 at) {
+      recorder_->noteAction(fmt::format("click\t{}\t{}\t{}", path, at.x, at.y));
+      return click(path, at);
+    };
+    actions.autopilot = [this, autopilot = actions.autopilot](bool on) {
+      recorder_->noteAction(fmt::format("autopilot\t{}", onOff(on)));
+      return autopilot(on);
+    };
+  }
   actions.screenshot = [this](const std::string& file) { return takeScreenshot(file); };
   actions.quit = [this] { engine_->requestQuit(); };
   return actions;
 }
 
 void GameHost::runLoop() {
+  if (playback_) return runPlayback();
   ScriptActions actions = scriptActions();
   while (!shouldStop()) {
     float dt = nextFrameTime();
@@ -201,6 +362,8 @@ int GameHost::run() {
   try {
     if (!setUp()) return 1;
     runLoop();
+    if (recorder_ && !saveRecording()) exitCode_ = 1;
+    if (playback_) exitCode_ = playbackVerdict();
     if (script_ && script_->failed()) {
       std::fprintf(stderr, "drift: %s\n", script_->failure().c_str());
       exitCode_ = 1;

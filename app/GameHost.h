@@ -9,8 +9,15 @@
 
 namespace eng {
 class Engine;
+class MemoryPrefsStore;
 class SqlitePrefsStore;
 }  // namespace eng
+
+namespace veh {
+class InputPlayback;
+class InputRecorder;
+struct InputRecording;
+}  // namespace veh
 
 namespace drift {
 
@@ -28,6 +35,8 @@ struct HostOptions {
   std::string assetsRoot;
   float frameTime = 1.0f / 60.0f;  // headless
   std::uint64_t seed = 0x5eed;
+  std::string recordInputs;  // file the run's inputs are recorded into
+  std::string playInputs;    // recorded inputs to play back (headless)
 };
 
 class GameHost {
@@ -48,12 +57,23 @@ class GameHost {
   ScriptActions scriptActions();
   std::string takeScreenshot(const std::string& file);
   bool wantsRendering() const;
+  bool openStore(std::string& notice);
+  void startRecording();
+  bool saveRecording();
+  void startPlayback();
+  void runPlayback();
+  void doRecordedAction(const std::string& action, const ScriptActions& actions);
+  int playbackVerdict();
 
   HostOptions options_;
   std::unique_ptr<eng::SqlitePrefsStore> store_;
   std::unique_ptr<eng::Engine> engine_;
   std::unique_ptr<GameSystems> systems_;
   std::optional<ScriptRunner> script_;
+  std::unique_ptr<veh::InputRecording> playing_;
+  std::unique_ptr<eng::MemoryPrefsStore> replayPrefs_;  // a playback never touches a profile
+  std::unique_ptr<veh::InputPlayback> playback_;
+  std::unique_ptr<veh::InputRecorder> recorder_;
   int exitCode_ = 0;
   std::uint64_t lastTicks_ = 0;
 };

@@ -79,6 +79,7 @@ VehicleInput PlayerInput::readMobile() const {
 }
 
 VehicleInput PlayerInput::read() const {
+  if (replayed_) return *replayed_;
   VehicleInput in = strongest(readKeyboard(), readScriptAxes());
   in = strongest(in, gamepads_.driving());
   return strongest(in, readMobile());

@@ -17,6 +17,8 @@
 #include "vehicle/HelpOverlay.h"
 #include "vehicle/VehicleInput.h"
 
+#include <optional>
+
 union SDL_Event;
 
 namespace eng {
@@ -50,6 +52,8 @@ class PlayerInput : public eng::EngineSystem {
 
   // What the player asks for right now, from every source.
   VehicleInput read() const;
+  // A recorded run played back: read() gives this instead of the live sources until reset.
+  void setReplayedDriving(std::optional<VehicleInput> driving) { replayed_ = driving; }
   const GamepadInput& gamepads() const { return gamepads_; }
 
   bool helpShown() const { return help_.shown(); }
@@ -70,6 +74,7 @@ class PlayerInput : public eng::EngineSystem {
   GamepadInput gamepads_;
   HelpOverlay help_;
   eng::Ref<MobileControls> mobile_;
+  std::optional<VehicleInput> replayed_;
 };
 
 }  // namespace veh

@@ -9,6 +9,8 @@ class Random {
  public:
   explicit Random(std::uint64_t seed = 0x5eed) { setSeed(seed); }
   void setSeed(std::uint64_t seed) { state_ = seed ? seed : 0x9e3779b97f4a7c15ull; }
+  // Where the sequence stands: setSeed(state()) later gives the same numbers from here on.
+  std::uint64_t state() const { return state_; }
 
   std::uint64_t next() {  // xorshift64*
     state_ ^= state_ >> 12;

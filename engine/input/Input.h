@@ -51,6 +51,12 @@ class Input {
   bool pointerLocked = false;
   bool pointerVisible = true;
 
+  // The whole state, for recording a player's input frame by frame.
+  const std::unordered_set<std::string>& heldKeys() const { return held_; }
+  const std::unordered_set<std::string>& keysWentDown() const { return wentDown_; }
+  const std::unordered_set<std::string>& keysWentUp() const { return wentUp_; }
+  const std::unordered_map<std::string, float>& axes() const { return axes_; }
+
   // Called once at the start of every frame, before new events arrive.
   void beginFrame();
   // Everything up, as after losing focus.

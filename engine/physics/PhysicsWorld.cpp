@@ -96,6 +96,8 @@ PhysicsWorld* PhysicsWorld::current() { return g_current; }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return *world_; }
 
+int PhysicsWorld::bulletVersion() { return btGetVersion(); }
+
 glm::vec3 PhysicsWorld::gravity() const { return toGlm(world_->getGravity()); }
 
 void PhysicsWorld::setGravity(const glm::vec3& gravity) { world_->setGravity(toBt(gravity)); }

@@ -55,6 +55,8 @@ class PhysicsWorld : public EngineSystem {
                LayerMask mask = kDefaultRaycastLayers, const RigidBody* ignore = nullptr,
                bool hitTriggers = false);
 
+  // The version of Bullet the game runs on (e.g. 324), which decides how bodies move.
+  static int bulletVersion();
   glm::vec3 gravity() const;
   void setGravity(const glm::vec3& gravity);
   const Layers& layers() const { return layers_; }

@@ -1,0 +1,131 @@
+// A recording survives the trip to bytes and back whole, and a damaged or foreign file is
+// refused with its name and what is wrong, never read as a different run.
+#include "vehicle/InputRecording.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace vehicle_test {
+namespace {
+
+veh::InputRecording sampleRecording() {
+  veh::InputRecording rec;
+  rec.sceneName = "DayTrack";
+  rec.sceneIndex = 10;
+  rec.seed = 0x5eed;
+  rec.settings = {{"autopilot", "off"}};
+  rec.physics = {{"physics step", "0.02 s"}};
+  rec.content = {{"data/PlayerCars.json", 42}};
+  rec.profile = {{"Currency", std::int32_t(10000)}, {"MasterVolume", 0.5f}, {"BestScores", std::string("AQ==")}};
+  veh::RecordedInputFrame first;
+  first.dt = 1.0f / 60.0f;
+  first.keys = {{"Escape", veh::PressChange::DownUp}, {"R", veh::PressChange::Down}};
+  first.axes = {{"Throttle", 1.0f}};
+  first.pointerPosition = glm::vec2(10, 20);
+  first.pointerButton = veh::PressChange::Down;
+  first.pointerPresent = true;
+  first.scroll = -1.5f;
+  first.screenSize = glm::ivec2(1280, 720);
+  first.driving = {0.5f, 0.0f, -0.25f, 1.0f};
+  first.actions = {"click\tUI/HUD/Pause Button\t0.5\t0.5"};
+  first.pose = veh::RecordedPose{{1, 2, 3}, {0.7071068f, 0, 0.7071068f, 0}};
+  veh::RecordedInputFrame second;
+  second.dt = 0.25f;
+  rec.frames = {first, second};
+  rec.secondChecksums = {veh::poseChecksum(*first.pose)};
+  rec.result = "race finished: score 12.5";
+  return rec;
+}
+
+TEST(InputRecordingTest, BytesRoundTripEveryField) {
+  veh::InputRecording rec = sampleRecording();
+  veh::InputRecording back = veh::InputRecording::fromBytes(rec.toBytes(), "sample.rec");
+  EXPECT_EQ(back.toBytes(), rec.toBytes());
+  EXPECT_EQ(back.sceneName, "DayTrack");
+  EXPECT_EQ(back.seed, 0x5eedu);
+  ASSERT_EQ(back.profile.size(), 3u);
+  EXPECT_EQ(back.profile[1].value, eng::PrefValue(0.5f));
+  ASSERT_EQ(back.frames.size(), 2u);
+  const auto& f = back.frames[0];
+  EXPECT_EQ(f.keys[0].second, veh::PressChange::DownUp);
+  EXPECT_EQ(*f.pointerButton, veh::PressChange::Down);
+  EXPECT_EQ(*f.screenSize, glm::ivec2(1280, 720));
+  EXPECT_EQ(f.driving.steer, -0.25f);
+  EXPECT_EQ(f.actions[0], "click\tUI/HUD/Pause Button\t0.5\t0.5");
+  EXPECT_EQ(f.pose->rotation, glm::quat(0.7071068f, 0, 0.7071068f, 0));
+  EXPECT_FALSE(back.frames[1].pose.has_value());
+  EXPECT_FALSE(back.frames[1].pointerPosition.has_value());
+  EXPECT_EQ(back.result, rec.result);
+}
+
+TEST(InputRecordingTest, SaveReplacesTheFileWhole) {
+  auto dir = std::filesystem::temp_directory_path() / ("drift-rec-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "run.rec").string();
+  sampleRecording().save(path);
+  EXPECT_EQ(veh::InputRecording::load(path).result, "race finished: score 12.5");
+  EXPECT_FALSE(std::filesystem::exists(path + ".writing"));
+  EXPECT_THROW(sampleRecording().save((dir / "missing" / "run.rec").string()), veh::InputRecordingError);
+  std::filesystem::remove_all(dir);
+}
+
+// Every way a file can be damaged gives a message with the file's name and the fault.
+TEST(InputRecordingTest, DamagedFilesAreRefusedWithTheReason) {
+  const std::vector<std::uint8_t> good = sampleRecording().toBytes();
+  auto cut = [&](std::size_t size) { return std::vector<std::uint8_t>(good.begin(), good.begin() + long(size)); };
+  auto flipped = [&](std::size_t at) {
+    auto bytes = good;
+    bytes[at] ^= 0x40;
+    return bytes;
+  };
+  auto otherVersion = good;
+  otherVersion[8] = 99;
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* expected;
+  } cases[] = {
+      {"empty", {}, "not an input recording"},
+      {"another file", {'{', '"', 'a', '"', ':', '1', '}', '\n', 0, 0, 0, 0}, "not an input recording"},
+      {"cut in the header", cut(10), "cut short"},
+      {"cut in a frame", cut(good.size() - 60), "checksum does not match"},
+      {"a byte changed", flipped(good.size() / 2), "checksum does not match"},
+      {"another format", otherVersion, "format 99; this build reads format 1"},
+  };
+  for (auto& c : cases) {
+    try {
+      veh::InputRecording::fromBytes(c.bytes, "ghosts/DayTrack.rec");
+      ADD_FAILURE() << c.what << ": read without complaint";
+    } catch (const veh::InputRecordingError& e) {
+      std::string message = e.what();
+      EXPECT_NE(message.find("ghosts/DayTrack.rec"), std::string::npos) << c.what << ": " << message;
+      EXPECT_NE(message.find(c.expected), std::string::npos) << c.what << ": " << message;
+    }
+  }
+}
+
+TEST(InputRecordingTest, MissingFileIsNamed) {
+  try {
+    veh::InputRecording::load("/nonexistent/run.rec");
+    FAIL() << "loaded a missing file";
+  } catch (const veh::InputRecordingError& e) {
+    EXPECT_EQ(std::string(e.what()), "/nonexistent/run.rec: cannot open the input recording");
+  }
+}
+
+TEST(InputRecordingTest, PoseChecksumIgnoresNoiseBelowItsResolution) {
+  veh::RecordedPose a{{1.0f, 2.0f, 3.0f}, {1, 0, 0, 0}};
+  veh::RecordedPose nearly = a, moved = a;
+  nearly.position.x += 1e-6f;
+  moved.position.x += 1e-3f;
+  EXPECT_EQ(veh::poseChecksum(a), veh::poseChecksum(nearly));
+  EXPECT_NE(veh::poseChecksum(a), veh::poseChecksum(moved));
+}
+
+}  // namespace
+}  // namespace vehicle_test

@@ -1,0 +1,74 @@
+#pragma once
+// Records a run as it is played: at the end of every frame (after the player's controls went
+// to the car) it notes what changed in the input since the last frame, the driving input the
+// player's controls gave, the commands a script did before the frame, and the player car's
+// pose; at each new second of game time since it began, a checksum of that pose.
+//
+// It begins where it is made: the scene, the random numbers' state and the profile's stored
+// values of that moment are what a playback starts from. finish() completes it with the
+// content of the scenes it saw and the run's result.
+#include "engine/core/EngineSystem.h"
+#include "vehicle/InputRecording.h"
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+namespace eng {
+class Engine;
+class Scene;
+}  // namespace eng
+
+namespace veh {
+
+class VehicleController;
+
+class InputRecorder : public eng::EngineSystem {
+ public:
+  // Registers itself with the engine for its lifetime. sceneIndex: the scene the run starts
+  // in (loaded after this, or the one running now).
+  InputRecorder(eng::Engine& engine, int sceneIndex);
+  ~InputRecorder() override;
+  InputRecorder(const InputRecorder&) = delete;
+  InputRecorder& operator=(const InputRecorder&) = delete;
+
+  // A script command done before the coming frame, as the script wrote it ("click PATH X Y").
+  void noteAction(std::string action) { pendingActions_.push_back(std::move(action)); }
+  void addSetting(const std::string& name, const std::string& value) { recording_.settings.push_back({name, value}); }
+  // Each second's checksum as it is taken (second 1 is the first).
+  std::function<void(int second, const std::optional<RecordedPose>& pose, std::uint64_t checksum)> onSecond;
+
+  const InputRecording& recording() const { return recording_; }
+  // Game seconds since recording began.
+  double elapsed() const;
+  // The recording with its content signature and the result; recording goes on if called again.
+  InputRecording finish(const std::string& result) const;
+
+  void afterLateUpdate() override;
+  void sceneLoaded() override;
+
+  // The car whose pose a recording follows: the active player vehicle, else the scene's car
+  // tagged "Player" (one waiting at the start), else none.
+  static VehicleController* playerCar(eng::Scene& scene);
+  static std::optional<RecordedPose> playerPose(eng::Scene& scene);
+
+ private:
+  void captureKeys(RecordedInputFrame& frame) const;
+  void captureAxes(RecordedInputFrame& frame);
+  void capturePointer(RecordedInputFrame& frame);
+
+  eng::Engine& engine_;
+  InputRecording recording_;
+  std::vector<std::string> pendingActions_;
+  std::vector<std::string> sceneFiles_;
+  std::unordered_map<std::string, float> lastAxes_;
+  glm::vec2 lastPointer_{0.0f};
+  glm::ivec2 lastScreen_{0};
+  double startTime_ = 0;
+  int checkedSeconds_ = 0;
+};
+
+// How a key or button went from `before` to `now` in a frame with these went-down and went-up flags.
+PressChange pressChange(bool now, bool wentDown, bool wentUp);
+
+}  // namespace veh
