@@ -15,7 +15,7 @@ std::uint64_t g_nextColliderId = 1;
 Collider::Collider() : id_(g_nextColliderId++) {}
 
 Collider::~Collider() {
-  if (auto* world = PhysicsWorld::current(); world && (ownObject_ || body_)) world->removeCollider(*this);
+  if (auto* world = PhysicsWorld::current(); world && (ownObject_ || body_ || worldSlot_ != kNotInWorld)) world->removeCollider(*this);
 }
 
 int Collider::layer() const { return gameObject().layer; }

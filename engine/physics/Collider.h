@@ -66,6 +66,8 @@ class Collider : public Component {
   std::uint64_t id_;
   RigidBody* body_ = nullptr;
   int childIndex_ = -1;  // place in the body's compound shape
+  static constexpr std::size_t kNotInWorld = ~std::size_t(0);
+  std::size_t worldSlot_ = kNotInWorld;  // place in the world's registration list
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> ownObject_;
   // The local transforms of the object and its parents when last placed: comparing them is

@@ -81,7 +81,11 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 
 PhysicsWorld::~PhysicsWorld() {
   engine_.removeSystem(*this);
-  for (Collider* collider : std::vector<Collider*>(colliders_)) detach(*collider);
+  for (Collider* collider : std::vector<Collider*>(colliders_))
+    if (collider) {
+      detach(*collider);
+      collider->worldSlot_ = Collider::kNotInWorld;
+    }
   for (RigidBody* body : bodies_) {
     if (body->body_) world_->removeRigidBody(body->body_.get());
     body->body_.reset();
@@ -142,7 +146,7 @@ void PhysicsWorld::removeBody(RigidBody& body) {
   // Its colliders fall back to an outer body or to static geometry.
   std::vector<Collider*> orphans = body.colliders_;
   for (Collider* collider : colliders_)
-    if (collider->body_ == &body && collider->isTrigger) orphans.push_back(collider);
+    if (collider && collider->body_ == &body && collider->isTrigger) orphans.push_back(collider);
   for (Collider* collider : orphans) {
     detach(*collider);
     attach(*collider);
@@ -152,21 +156,35 @@ void PhysicsWorld::removeBody(RigidBody& body) {
 
 void PhysicsWorld::reattachCollidersUnder(RigidBody& body) {
   for (Collider* collider : colliders_)
-    if (collider->gameObject().isDescendantOf(body.gameObject()) || &collider->gameObject() == &body.gameObject()) {
+    if (collider &&
+        (collider->gameObject().isDescendantOf(body.gameObject()) || &collider->gameObject() == &body.gameObject())) {
       detach(*collider);
       attach(*collider);
     }
 }
 
+// Each collider knows its slot in the registration list, so that adding and removing one costs
+// the same in a world of ten colliders or of a hundred thousand. A removed one leaves a hole
+// (the order of the others stays); the list is closed up once holes are half of it.
 void PhysicsWorld::addCollider(Collider& collider) {
-  if (std::find(colliders_.begin(), colliders_.end(), &collider) != colliders_.end()) return;
+  if (collider.worldSlot_ != Collider::kNotInWorld) return;
+  collider.worldSlot_ = colliders_.size();
   colliders_.push_back(&collider);
   attach(collider);
 }
 
 void PhysicsWorld::removeCollider(Collider& collider) {
   detach(collider);
-  std::erase(colliders_, &collider);
+  if (collider.worldSlot_ == Collider::kNotInWorld) return;
+  colliders_[collider.worldSlot_] = nullptr;
+  collider.worldSlot_ = Collider::kNotInWorld;
+  if (++colliderHoles_ * 2 > colliders_.size()) closeColliderHoles();
+}
+
+void PhysicsWorld::closeColliderHoles() {
+  std::erase(colliders_, nullptr);
+  for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->worldSlot_ = i;
+  colliderHoles_ = 0;
 }
 
 void PhysicsWorld::colliderChanged(Collider& collider) {
@@ -237,6 +255,22 @@ void PhysicsWorld::addStandaloneObject(Collider& collider) {
   placeStandalone(collider, true);
   int layer = collider.layer();
   world_->addCollisionObject(collider.ownObject_.get(), layerBit(layer), int(layers_.collisionMaskOf(layer)));
+  keepBroadphaseBalanced();
+}
+
+// Bullet's bounding-volume tree takes each new object where it lands, without rebalancing
+// until the world steps: objects added side by side (a load) grow a list-like branch that every
+// further insert walks. Past 4,096 objects the tree is rebuilt each time the world has grown by
+// an eighth, which keeps that branch short at a cost of a few rebuilds; worlds of ordinary
+// size never reach it, so their simulation is exactly what it was.
+void PhysicsWorld::keepBroadphaseBalanced() {
+  const std::size_t objects = std::size_t(world_->getNumCollisionObjects());
+  if (++addedSinceRebalance_ * 8 < objects || objects < 4096) return;
+  // Split top-down down to small groups: Bullet's default finishes groups of 128 bottom-up,
+  // which costs more than the tree saves.
+  auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
+  for (btDbvt& set : tree.m_sets) set.optimizeTopDown(4);
+  addedSinceRebalance_ = 0;
 }
 
 void PhysicsWorld::placeStandalone(Collider& collider, bool force) {
@@ -260,6 +294,7 @@ void PhysicsWorld::updateBroadphaseFilter(RigidBody& body) {
     mask = int(layers_.collisionMaskOf(body.gameObject().layer));
   }
   world_->addRigidBody(body.body_.get(), group, mask);
+  keepBroadphaseBalanced();
 }
 
 void PhysicsWorld::applyPendingChanges() {
@@ -285,7 +320,7 @@ void PhysicsWorld::syncObjectsIntoWorld() {
     body->rememberPreStepVelocity();
   }
   for (Collider* collider : colliders_)
-    if (collider->ownObject_) placeStandalone(*collider, false);
+    if (collider && collider->ownObject_) placeStandalone(*collider, false);
 }
 
 void PhysicsWorld::syncWorldIntoObjects() {

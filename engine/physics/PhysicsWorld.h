@@ -86,6 +86,8 @@ class PhysicsWorld : public EngineSystem {
   void syncWorldIntoObjects();
   void addStandaloneObject(Collider& collider);
   void updateBroadphaseFilter(RigidBody& body);
+  void closeColliderHoles();
+  void keepBroadphaseBalanced();
 
   Engine& engine_;
   const Layers& layers_;
@@ -97,7 +99,9 @@ class PhysicsWorld : public EngineSystem {
   std::unique_ptr<ContactReporter> contacts_;
   // Registration order, which fixes every iteration order and so the simulation's.
   std::vector<RigidBody*> bodies_;
-  std::vector<Collider*> colliders_;
+  std::vector<Collider*> colliders_;  // null where one was removed
+  std::size_t colliderHoles_ = 0;
+  std::size_t addedSinceRebalance_ = 0;  // Bullet objects
   std::vector<RigidBody*> dirtyBodies_;
   std::size_t stepCount_ = 0;
 };

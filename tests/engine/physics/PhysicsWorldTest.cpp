@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,46 @@ TEST_F(PhysicsWorldTest, ABadMeshIsReportedNamingTheObjectAndNotBuilt) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Broken Kerb"), std::string::npos) << errors[0];
   EXPECT_EQ(mesh.ownObject(), nullptr);
+}
+
+// Enough pieces side by side that the world rebuilds its tree and closes the holes that
+// taken-away pieces leave: every piece still there follows its object and answers rays, none
+// taken away does, and a ball dropped afterwards still lands on one.
+TEST_F(PhysicsWorldTest, AWorldOfManyPiecesTakenAwayAndPutBackAnswersForExactlyThoseThere) {
+  constexpr int kPieces = 5000;
+  std::vector<eng::BoxCollider*> pieces;
+  for (int i = 0; i < kPieces; ++i) {
+    auto& box = object("Piece", {float(i), 0, 0}).addComponent<eng::BoxCollider>();
+    box.size = {0.8f, 1, 0.8f};
+    pieces.push_back(&box);
+  }
+  simulate(0.02f);
+  // 3 in 4 taken away (destroyed, or 1 in 8 switched off and on again), in an order that
+  // closes the holes while some are still to go.
+  auto there = [](int i) { return i % 4 == 0 || i % 8 == 1; };
+  for (int i = 0; i < kPieces; ++i) {
+    if (i % 8 == 1) pieces[i]->setEnabled(false);
+    else if (!there(i)) scene().destroy(pieces[i]->gameObject());
+  }
+  simulate(0.02f);
+  for (int i = 0; i < kPieces; ++i)
+    if (i % 8 == 1) pieces[i]->setEnabled(true);
+  for (int i = 0; i < kPieces; ++i)
+    if (there(i)) pieces[i]->gameObject().localPosition.y = 2;
+  eng::GameObject& ball = object("Ball", {4000, 5, 0});
+  eng::RigidBody& body = addBall(ball);
+  simulate(1.5f);
+
+  int wrong = 0;
+  for (int i = 0; i < kPieces; ++i) {
+    eng::RaycastHit hit;
+    bool hitOne = world().raycast({float(i), 10, 0.2f}, {0, -1, 0}, 20.0f, hit,
+                                  eng::PhysicsWorld::kDefaultRaycastLayers, &body);
+    if (hitOne != there(i) || (hitOne && (hit.collider != pieces[i] || std::abs(hit.point.y - 2.5f) > 1e-3f)))
+      ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_NEAR(ball.position().y, 3.0f, 0.05f);
 }
 
 }  // namespace
