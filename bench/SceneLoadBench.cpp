@@ -1,30 +1,37 @@
 // Scene loading against its floors:
 //  - a background load of the day track keeps the frame responsive: its longest main-thread
-//    frame while loading within 3 times an ordinary frame of the main menu (both headless,
-//    the game's own catalog and systems);
+//    frame while loading (the track's first frame included) within 3 times an ordinary (median)
+//    frame of the main menu (both headless, the game's own catalog and systems);
 //  - loading is linear in the number of objects: 100,000 template objects within 12 times
-//    the time of 10,000.
+//    the time of 10,000;
+//  - loading the day track (its templates, colliders, meshes and every component brought to
+//    life) within 3 times reading and parsing the JSON files that load reads.
 #include "BenchRatio.h"
 #include "app/ComponentCatalog.h"
 #include "app/GameSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefsStore.h"
+#include "profile/Vexa_Ads.h"
+#include "profile/Vexa_PlayerCars.h"
+#include "profile/Vexa_SelectableWheels.h"
+#include "profile/Vexa_Settings.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 struct HeadlessGame {
   eng::MemoryPrefsStore prefs;
@@ -56,45 +63,67 @@ std::filesystem::path gameAssets() {
   return assets ? assets : DRIFT_SOURCE_DIR "/assets";
 }
 
-// The slowest of a settled menu's frames.
+// Main-thread time of a frame, as the thread's own CPU time: a shared machine's preemptions
+// would otherwise decide the longest frame of either run.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// An ordinary frame of a settled menu: the median of its frames.
 void BM_MenuFrame(benchmark::State& state) {
   HeadlessGame game(gameAssets());
   game.engine->loadSceneNow(game.index("MainMenu"));
   for (int i = 0; i < 30; ++i) game.engine->runFrame(kFrame);
-  double longest = 0;
+  std::vector<double> frames;
   for (auto _ : state) {
-    auto start = Clock::now();
+    double start = threadSeconds();
     game.engine->runFrame(kFrame);
-    longest = std::max(longest, secondsSince(start));
+    frames.push_back(threadSeconds() - start);
   }
-  state.counters["longestMs"] = longest * 1e3;
+  std::sort(frames.begin(), frames.end());
+  state.counters["medianMs"] = frames[frames.size() / 2] * 1e3;
+  state.counters["longestMs"] = frames.back() * 1e3;
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(3);
 
-// From the menu to the day track in the background, as the scene list does it; the longest
-// frame from the request to the first frame of the track.
+// From the menu to the day track in the background, as the scene list does it, with what the
+// menu left in the asset cache (the cars it showed); the longest frame from the request
+// through the track's first frame, whose starts (the player's car spawning) belong to it.
+// Also the longest frame that only built objects, and the one that switched scenes.
 void BM_BackgroundLoadFrame(benchmark::State& state) {
-  double longest = 0, frames = 0;
+  double longest = 0, longestSlice = 0, switchFrame = 0, firstFrame = 0, frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
     HeadlessGame game(gameAssets());
     game.engine->loadSceneNow(game.index("MainMenu"));
     for (int i = 0; i < 30; ++i) game.engine->runFrame(kFrame);
     game.engine->setLoadSlice(0.002f, 0);  // slice by time, as in the window
-    game.engine->assets().clearCache();    // the track's files are read by this load
     state.ResumeTiming();
     auto load = game.engine->loadSceneAsync(game.index("DayTrack"));
     int n = 0;
-    while (!load->isDone() && n < 10000) {
-      auto start = Clock::now();
+    auto timedFrame = [&] {
+      double start = threadSeconds();
       game.engine->runFrame(kFrame);
-      longest = std::max(longest, secondsSince(start));
+      double took = threadSeconds() - start;
+      longest = std::max(longest, took);
       ++n;
+      return took;
+    };
+    while (!load->isDone() && n < 10000) {
+      double took = timedFrame();
+      if (load->isDone()) switchFrame = std::max(switchFrame, took);
+      else longestSlice = std::max(longestSlice, took);
     }
     if (load->failed()) state.SkipWithError(load->error().c_str());
+    firstFrame = std::max(firstFrame, timedFrame());
     frames += n;
   }
   state.counters["longestMs"] = longest * 1e3;
+  state.counters["sliceMs"] = longestSlice * 1e3;
+  state.counters["switchMs"] = switchFrame * 1e3;
+  state.counters["firstFrameMs"] = firstFrame * 1e3;
   state.counters["frames"] = frames / double(state.iterations());
 }
 BENCHMARK(BM_BackgroundLoadFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
@@ -130,6 +159,58 @@ void BM_Load100k(benchmark::State& state) { loadMany(state, 100000); }
 BENCHMARK(BM_Load10k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Load100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Every template file a scene names, through the templates it names in turn, once each (as
+// the asset cache reads them).
+void collectTemplates(const eng::json& j, eng::Assets& assets, std::set<std::string>& files) {
+  if (j.is_object()) {
+    if (auto t = j.find("template"); t != j.end() && t->is_string() && files.insert(t->get<std::string>()).second)
+      collectTemplates(assets.readJson(t->get<std::string>()), assets, files);
+    for (auto& [key, value] : j.items()) collectTemplates(value, assets, files);
+  } else if (j.is_array()) {
+    for (auto& value : j) collectTemplates(value, assets, files);
+  }
+}
+
+std::vector<std::string> dayTrackJsonFiles(HeadlessGame& game) {
+  std::string scene = game.engine->build().at(game.index("DayTrack"))->file;
+  std::set<std::string> templates;
+  collectTemplates(game.engine->assets().readJson(scene), game.engine->assets(), templates);
+  std::vector<std::string> files{scene};
+  files.insert(files.end(), templates.begin(), templates.end());
+  return files;
+}
+
+// The floor: reading and parsing the day track's JSON files, nothing built.
+void BM_DayTrackJsonParse(benchmark::State& state) {
+  HeadlessGame game(gameAssets());
+  auto files = dayTrackJsonFiles(game);
+  for (auto _ : state)
+    for (auto& file : files) benchmark::DoNotOptimize(game.engine->assets().readJson(file));
+  state.counters["files"] = double(files.size());
+}
+BENCHMARK(BM_DayTrackJsonParse)->Unit(benchmark::kMillisecond);
+
+// The whole load of the day track from its files, into a game just started: the data assets
+// the game reads at start-up are loaded (as the executable does before the first scene), none
+// of the track's files are.
+void BM_DayTrackLoad(benchmark::State& state) {
+  std::unique_ptr<HeadlessGame> game;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.reset();
+    game = std::make_unique<HeadlessGame>(gameAssets());
+    const int track = game->index("DayTrack");
+    if (!Vexa_Settings::Instance() || !Vexa_PlayerCars::Instance() || !Vexa_SelectableWheels::Instance() ||
+        !Vexa_Ads::Instance())
+      state.SkipWithError("the game's data assets do not load");
+    state.ResumeTiming();
+    game->engine->loadSceneNow(track);
+    benchmark::DoNotOptimize(game->engine->scene().componentCount());
+  }
+  game.reset();  // after the timed loop
+}
+BENCHMARK(BM_DayTrackLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,13 +219,19 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& c = reporter.counters;
   auto& t = reporter.perIteration;
-  double menu = c["BM_MenuFrame/iterations:120/repeats:3/longestMs"];
-  double loading = c["BM_BackgroundLoadFrame/iterations:3/repeats:3/longestMs"];
-  std::printf("\nmenu frame (longest of 120) %.3f ms; longest frame while loading the day track %.3f ms over %.0f frames\n",
-              menu, loading, c["BM_BackgroundLoadFrame/iterations:3/repeats:3/frames"]);
+  const std::string menuRun = "BM_MenuFrame/iterations:120/repeats:3/";
+  const std::string loadRun = "BM_BackgroundLoadFrame/iterations:3/repeats:3/";
+  double menu = c[menuRun + "medianMs"];
+  double loading = c[loadRun + "longestMs"];
+  std::printf("\nmenu frame (median of 120) %.4f ms, its longest %.4f ms; loading the day track: longest frame "
+              "%.3f ms over %.0f frames (building slices up to %.3f ms, the switch %.3f ms, the track's first "
+              "frame %.3f ms)\n",
+              menu, c[menuRun + "longestMs"], loading, c[loadRun + "frames"], c[loadRun + "sliceMs"],
+              c[loadRun + "switchMs"], c[loadRun + "firstFrameMs"]);
   benchratio::report({
       {"sceneLoad.background: longest frame loading the day track / menu frame", loading / menu, true, 3.0},
       {"sceneLoad.linear: 100,000 template objects / 10,000", t["BM_Load100k/iterations:1"] / t["BM_Load10k/iterations:3"], true, 12.0},
+      {"sceneLoad.track: day track load / parsing its JSON files", t["BM_DayTrackLoad/iterations:20"] / t["BM_DayTrackJsonParse"], true, 3.0},
   });
   return 0;
 }
