@@ -59,6 +59,8 @@ int runDriftApp(int argc, char** argv) {
   for (const char* other : {"--script", "--autopilot", "--scene", "--record-inputs", "--mobile-controls"})
     play->excludes(app.get_option(other));
   play->excludes(seed);
+  app.add_option("--telemetry", options.telemetry.csv, "write the race's telemetry, one CSV row per physics step");
+  app.add_option("--telemetry-plot", options.telemetry.plot, "draw the race's speed and score graph into a PNG");
 
   auto* scenes = app.add_subcommand("scenes", "list the build order: index, name, kind");
   auto* prefs = app.add_subcommand("prefs", "read or change the stored profile");

@@ -294,6 +294,15 @@ std::string GameHost::takeScreenshot(const std::string& file) {
   return "";
 }
 
+void GameHost::writeTelemetry() {
+  if (!options_.telemetry.wanted()) return;
+  std::string errors;
+  if (!writeTelemetryFiles(options_.telemetry, *systems_, [this] { return openWindow(); }, errors)) {
+    std::fprintf(stderr, "drift: %s\n", errors.c_str());
+    exitCode_ = 1;
+  }
+}
+
 ScriptActions GameHost::scriptActions() {
   ScriptActions actions;
   actions.setKey = [this](const std::string& key, bool down) { engine_->input().setKey(key, down); };
@@ -374,6 +383,7 @@ int GameHost::run() {
                    store_->lastFailure().c_str());
       exitCode_ = 1;
     }
+    writeTelemetry();
     if (!options_.screenshot.empty()) {
       if (auto error = takeScreenshot(options_.screenshot); !error.empty()) {
         std::fprintf(stderr, "drift: screenshot %s: %s\n", options_.screenshot.c_str(), error.c_str());

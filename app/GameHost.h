@@ -2,6 +2,7 @@
 // Runs the game: opens the profile, builds the engine with every system and component type,
 // loads the first scene and drives the frame loop, windowed or headless.
 #include "app/ScriptRunner.h"
+#include "app/TelemetryFiles.h"
 
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@ struct HostOptions {
   bool mobileControls = false;
   std::string script;
   std::string screenshot;
+  TelemetryFiles telemetry;
   std::string assetsRoot;
   float frameTime = 1.0f / 60.0f;  // headless
   std::uint64_t seed = 0x5eed;
@@ -56,6 +58,7 @@ class GameHost {
   float nextFrameTime();
   ScriptActions scriptActions();
   std::string takeScreenshot(const std::string& file);
+  void writeTelemetry();
   bool wantsRendering() const;
   bool openStore(std::string& notice);
   void startRecording();

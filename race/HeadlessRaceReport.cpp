@@ -1,6 +1,7 @@
 #include "race/HeadlessRaceReport.h"
 
 #include "engine/core/Engine.h"
+#include "race/DriftBreakdown.h"
 #include "race/DriftRounding.h"
 #include "race/Vexa_GameplayManager.h"
 #include "race/Vexa_PlayerManager.h"
@@ -121,12 +122,23 @@ void HeadlessRaceReport::printResult(float score, float coins, float t1, float t
                                    score, booked, starsFor(score, t1, t2, t3), t1, t2, t3, b1, b2, b3)
                            .c_str());
   std::printf("%s\n", fmt::format("sliding: {:.1f} s in all | mean {:.1f} km/h", race_.seconds, race_.meanKmh()).c_str());
+  printBreakdown();
   if (Vexa_GameplayManager* race = Vexa_GameplayManager::Instance()) {
     veh::VehicleController* car = race->currentPlayerCar.get();
     if (car && car->isStabilityBroken()) std::printf("ended early: the car lost a wheel in a crash\n");
   }
   std::fflush(stdout);
   if (endRunAfterFinish) startRoutine(quitAfterDelay());
+}
+
+// The table the results page's details panel shows, for a run nobody watches.
+void HeadlessRaceReport::printBreakdown() {
+  const Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
+  veh::VehicleController* car = race ? race->currentPlayerCar.get() : nullptr;
+  Vexa_PlayerManager* scorer = car ? car->gameObject().getComponent<Vexa_PlayerManager>() : nullptr;
+  if (!scorer) return;
+  std::printf("drifts, best first:\n%s", DriftBreakdown::text(scorer->driftLog).c_str());
+  std::printf("drifts total: %s\n", DriftBreakdown::totalLine(scorer->driftLog).c_str());
 }
 
 void HeadlessRaceReport::leaveFreeRideWhenDue(const Vexa_GameplayManager& race) {

@@ -15,8 +15,9 @@
 // set-ups.
 //
 // Each banked drift gets a line of its own (points, multiplier, how long the car slid and how
-// fast), and the finish a line of the whole race's sliding, so tests and tuning can read what a
-// driver did without a window.
+// fast), and the finish a line of the whole race's sliding and the table of every drift of the
+// race (the results page's details), so tests and tuning can read what a driver did without a
+// window.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
@@ -47,6 +48,7 @@ class HeadlessRaceReport : public eng::Component {
  private:
   void printResult(float score, float coins, float target1, float target2, float target3, float best1, float best2,
                    float best3);
+  void printBreakdown();
   eng::Routine quitAfterDelay();
   void leaveFreeRideWhenDue(const Vexa_GameplayManager& race);
   void measureSliding(const Vexa_GameplayManager& race);

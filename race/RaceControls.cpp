@@ -32,9 +32,7 @@ void RaceControls::ResetCar() {
 void RaceControls::onEnabled() {
   carReset_ = eng::Subscription(veh::TrackReset::OnCarReset, [](veh::VehicleController* car) {
     auto* scorer = car ? car->gameObject().getComponent<Vexa_PlayerManager>() : nullptr;
-    if (!scorer) return;
-    scorer->currentDriftPoints = 0;
-    scorer->driftingTime = 0;
+    if (scorer) scorer->throwDriftAway(DriftEnd::CarReset);
   });
 }
 

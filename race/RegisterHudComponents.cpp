@@ -3,6 +3,8 @@
 #include "race/FreeRideDisplay.h"
 #include "race/RaceControls.h"
 #include "race/RaceCountdown.h"
+#include "race/RaceDetailsPanel.h"
+#include "race/RaceGraph.h"
 #include "race/RaceEndReason.h"
 #include "race/RaceHelpPause.h"
 #include "race/RaceResultScore.h"
@@ -31,4 +33,8 @@ void registerHudComponents(eng::ComponentRegistry& registry) {
   registry.addAction<RaceControls>("RaceControls", "ResetCar", &RaceControls::ResetCar);
   registry.addAction<RaceControls>("RaceControls", "Finish", &RaceControls::Finish);
   registry.add<FreeRideDisplay>("FreeRideDisplay");
+  registry.add<RaceDetailsPanel>("RaceDetailsPanel");
+  registry.addAction<RaceDetailsPanel>("RaceDetailsPanel", "Open", &RaceDetailsPanel::Open);
+  registry.addAction<RaceDetailsPanel>("RaceDetailsPanel", "Close", &RaceDetailsPanel::Close);
+  registry.add<RaceGraph>("RaceGraph");
 }

@@ -3,6 +3,7 @@
 #include "engine/core/RunState.h"
 #include "profile/Vexa_API.h"
 #include "race/HeadlessRaceReport.h"
+#include "race/RaceTelemetry.h"
 #include "race/Vexa_CheckOutOfBounds.h"
 #include "race/Vexa_GameplayManager.h"
 #include "race/Vexa_NoDriftZone.h"
@@ -21,6 +22,7 @@ void registerRaceComponents(eng::ComponentRegistry& registry) {
     HeadlessRaceReport::endRunAfterFinish = true;
     HeadlessRaceReport::endFreeRide = true;
   });
+  eng::addRunStateReset("race telemetry", [] { RaceTelemetry::forgetLatest(); });
   registry.add<Vexa_GameplayManager>("Vexa_GameplayManager");
   // The pause, results and replay screens' buttons.
   registry.addAction<Vexa_GameplayManager>("Vexa_GameplayManager", "Pause", &Vexa_GameplayManager::Pause);
@@ -32,4 +34,5 @@ void registerRaceComponents(eng::ComponentRegistry& registry) {
   registry.add<Vexa_NoDriftZone>("Vexa_NoDriftZone");
   registry.add<Vexa_CheckOutOfBounds>("Vexa_CheckOutOfBounds");
   registry.add<HeadlessRaceReport>("HeadlessRaceReport");
+  registry.add<RaceTelemetry>("RaceTelemetry");
 }

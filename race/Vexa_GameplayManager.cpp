@@ -201,6 +201,8 @@ void Vexa_GameplayManager::FinishRace() {
   eng::PrefsBatch booking;
   bookTotalPoints(booking, playerScore);
   float playerCoins = coinsForFinish(coins, pending);
+  // The drift pending at the finish is paid what the wallet gets beyond the banked coins.
+  if (Vexa_PlayerManager* scorer = playerScorer()) scorer->recordFinish(pending, drift::roundTowardZero(playerCoins) - coins);
   Vexa_API::AddCurrency(booking, drift::roundTowardZero(playerCoins));
   std::vector<int> best = bookScoreList(booking, playerScore);
   booking.setInt("BestScore", best[0]);

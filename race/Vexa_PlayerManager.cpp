@@ -26,6 +26,7 @@ constexpr float kForceAppPointDistance = 0.15f;  // keeps the tyre forces low en
 constexpr float kGraceTime = 1.5f;               // how long a drift survives after the slide stops
 constexpr float kGroundProbeDistance = 10.0f;
 constexpr float kNoImpactLength = 0.00001f;
+constexpr float kDegreesPerRadian = 57.2957795f;
 const char* const kDriftAssisterLayer = "Vexa_DriftAssister";
 
 }  // namespace
@@ -103,6 +104,7 @@ bool Vexa_PlayerManager::readCar(CarReadings& readings) {
   readings.controlled = car->canControl;
   readings.speed = car->speed();
   readings.drifting = car->isDrifting();
+  readings.slipAngle = std::abs(car->rearSidewaysSlip()) * kDegreesPerRadian;
   return true;
 }
 
@@ -112,10 +114,18 @@ void Vexa_PlayerManager::onUpdate() {
   Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
   const Vexa_Settings* settings = Vexa_Settings::Instance();
   if (!race || !settings) return;
-  scoreFrame(car, race->speedLimit, *settings, scene().engine().time().deltaTime());
+  scoreFrame(car, *race, *settings, scene().engine().time().deltaTime());
 }
 
-void Vexa_PlayerManager::scoreFrame(const CarReadings& car, float speedLimit, const Vexa_Settings& settings, float dt) {
+float Vexa_PlayerManager::raceTime() const {
+  const Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
+  float sinceStart = race ? -race->secondsToStart() : 0.0f;
+  return std::isfinite(sinceStart) ? sinceStart : 0.0f;
+}
+
+void Vexa_PlayerManager::scoreFrame(const CarReadings& car, const Vexa_GameplayManager& race,
+                                    const Vexa_Settings& settings, float dt) {
+  const float speedLimit = race.speedLimit;
   bool scoring = canScore && car.speed >= speedLimit && car.drifting;
   if (scoring) {
     driftingTime += dt;
@@ -125,13 +135,28 @@ void Vexa_PlayerManager::scoreFrame(const CarReadings& car, float speedLimit, co
     driftingTime -= dt;
   }
   driftingTime = std::clamp(driftingTime, 0.0f, settings.driftTime + kGraceTime);
-  if (currentDriftPoints > 0 && driftingTime < settings.driftTime) bankDrift();
+  const float now = raceTime();
+  DriftLog::Frame seen;
+  seen.raceTime = now;
+  seen.dt = dt;
+  seen.scoring = scoring;
+  // Sliding fast enough for the scene, but not for the zone the car is in.
+  seen.zoneStopped = !scoring && canScore && car.drifting && car.speed >= race.defSpeedLimit;
+  seen.speed = car.speed;
+  seen.slipAngle = car.slipAngle;
+  seen.driftingTime = driftingTime;
+  seen.pendingPoints = currentDriftPoints;
+  seen.multiplier = currentMP;
+  driftLog.observe(seen);
+  if (currentDriftPoints > 0 && driftingTime < settings.driftTime) bankDrift(now);
   currentMP = multiplierFor(currentDriftPoints, currentMP);
 }
 
-void Vexa_PlayerManager::bankDrift() {
+void Vexa_PlayerManager::bankDrift(float now) {
+  int coins = drift::roundHalfToEven(currentDriftPoints / 10.0f);
+  driftLog.banked(now, currentDriftPoints, coins);
   totalDriftPoints += currentDriftPoints;
-  currentCoins += drift::roundHalfToEven(currentDriftPoints / 10.0f);
+  currentCoins += coins;
   currentDriftPoints = 0;
   if (OnDriftScoreAchieved.hasHandlers()) OnDriftScoreAchieved.raise(this);
 }
@@ -156,8 +181,17 @@ void Vexa_PlayerManager::onCollision(const eng::Collision& collision) {
   if (strength < settings->minimumCollision) return;
   if ((settings->ignoreLayers >> (collision.layer & 31)) & 1u) return;
   if (currentDriftPoints > 10) playCrashSound(*settings);
+  throwDriftAway(DriftEnd::Collision);
+}
+
+void Vexa_PlayerManager::throwDriftAway(DriftEnd why) {
+  driftLog.thrownAway(raceTime(), currentDriftPoints, currentMP, why);
   driftingTime = 0;
   currentDriftPoints = 0;
+}
+
+void Vexa_PlayerManager::recordFinish(float pendingPoints, int coinsPaid) {
+  driftLog.finished(raceTime(), pendingPoints, currentMP, coinsPaid);
 }
 
 void Vexa_PlayerManager::playCrashSound(const Vexa_Settings& settings) {

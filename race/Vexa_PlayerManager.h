@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "race/DriftLog.h"
 
 #include <functional>
 
@@ -16,6 +17,7 @@ class VehicleController;
 }
 class Vexa_Settings;
 class Vexa_ModApplier;
+class Vexa_GameplayManager;
 
 class Vexa_PlayerManager : public eng::Component {
  public:
@@ -30,6 +32,7 @@ class Vexa_PlayerManager : public eng::Component {
   float driftingTime = 0;        // seconds, kept between 0 and driftTime + 1.5
   bool canScore = true;
   float speed = 0;               // km/h along the car's nose, negative when reversing
+  DriftLog driftLog;             // every drift of this race, banked or thrown away
 
   veh::VehicleController* carController();
   // The car's access point to its upgrade managers (the garage paints and upgrades through it).
@@ -38,6 +41,11 @@ class Vexa_PlayerManager : public eng::Component {
 
   // The multiplier a drift of this many pending points has, given the one it had so far.
   static int multiplierFor(float pendingPoints, int previous);
+
+  // Throws the drift under way away, as a hard knock does (the timer and pending points to 0).
+  void throwDriftAway(DriftEnd why);
+  // The finish took the pending points into the result and paid these coins for them.
+  void recordFinish(float pendingPoints, int coinsPaid);
 
   void onCreated() override;
   void onEnabled() override;
@@ -54,6 +62,7 @@ class Vexa_PlayerManager : public eng::Component {
     bool controlled = false;
     float speed = 0;  // km/h, never negative
     bool drifting = false;
+    float slipAngle = 0;  // degrees, the rear wheels' mean slip angle, its magnitude
   };
   virtual bool readCar(CarReadings& readings);
 
@@ -61,8 +70,9 @@ class Vexa_PlayerManager : public eng::Component {
   void moveWheelForcePoints();
   void createDriftAssister();
   void CheckGroundGap();
-  void scoreFrame(const CarReadings& car, float speedLimit, const Vexa_Settings& settings, float dt);
-  void bankDrift();
+  void scoreFrame(const CarReadings& car, const Vexa_GameplayManager& race, const Vexa_Settings& settings, float dt);
+  void bankDrift(float raceTime);
+  float raceTime() const;
   void playCrashSound(const Vexa_Settings& settings);
 
   eng::Ref<veh::VehicleController> _carController;

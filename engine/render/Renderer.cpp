@@ -384,9 +384,14 @@ void Renderer::present(glm::ivec2 output) {
 
 std::vector<std::uint8_t> Renderer::readPixels(glm::ivec2& size) const {
   size = final_.size();
-  if (!final_.valid()) return {};
+  return readTarget(final_);
+}
+
+std::vector<std::uint8_t> Renderer::readTarget(const RenderTarget& target) {
+  glm::ivec2 size = target.size();
+  if (!target.valid()) return {};
   std::vector<std::uint8_t> pixels(std::size_t(size.x) * std::size_t(size.y) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -417,6 +422,27 @@ bool Renderer::saveScreenshot(const std::string& path) {
 bool Renderer::waitForScreenshots() {
   screenshots_.waitUntilWritten();
   return screenshots_.failures() == 0;
+}
+
+bool Renderer::renderUiPicture(const std::vector<const UiDrawList*>& lists, glm::ivec2 size, glm::vec4 background,
+                                const std::string& path) {
+  std::vector<std::uint8_t> pixels;
+  try {
+    RenderTarget picture("picture", size, kFinalFormat);
+    picture.bind();
+    glClearColor(background.r, background.g, background.b, background.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui_->draw(lists, size);
+    pixels = readTarget(picture);
+  } catch (const std::exception& e) {
+    log::errorf("cannot draw {}: {}", path, e.what());
+    return false;
+  }
+  if (pixels.empty()) {
+    log::errorf("cannot write {}: the picture could not be read back", path);
+    return false;
+  }
+  return screenshots_.write(path, size.x, size.y, std::move(pixels));
 }
 
 bool Renderer::renderScreenshot(const std::string& path) {

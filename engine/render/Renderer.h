@@ -66,6 +66,11 @@ class Renderer : public EngineSystem {
   bool renderScreenshot(const std::string& path);
   // The last finished frame, RGBA rows from the top; size is set to its size.
   std::vector<std::uint8_t> readPixels(glm::ivec2& size) const;
+  // Draws UI lists alone (no scene, no frame's UI) over a plain background into a picture of
+  // their own size and writes it as a screenshot is written: a chart or a card made of quads
+  // and text. False (with the reason logged) when it cannot be drawn or the file created.
+  bool renderUiPicture(const std::vector<const UiDrawList*>& lists, glm::ivec2 size, glm::vec4 background,
+                       const std::string& path);
 
   // UI over the 3D view: the source is asked for this frame's lists at every render; lists
   // submitted with submitUi are drawn after them, for the next frame only.
@@ -109,6 +114,7 @@ class Renderer : public EngineSystem {
   void uploadInstances();
   void drawUi(glm::ivec2 output);
   void present(glm::ivec2 output);
+  static std::vector<std::uint8_t> readTarget(const RenderTarget& target);
 
   Window& window_;
   unsigned instanceBuffer_ = 0;

@@ -34,6 +34,18 @@ foreach(case IN LISTS DRIFT_RACE_E2E_CASES)
     TIMEOUT 300)
 endforeach()
 
+# A race's details and telemetry (telemetry_e2e.sh): the results page's details, the CSV and the plot.
+set(DRIFT_TELEMETRY_E2E_CASES
+  details_panel_lists_the_drifts_under_the_graph
+  headless_run_writes_telemetry_csv_and_plot
+)
+foreach(case IN LISTS DRIFT_TELEMETRY_E2E_CASES)
+  add_test(NAME e2e.telemetry.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/telemetry_e2e.sh" ${case})
+  set_tests_properties(e2e.telemetry.${case} PROPERTIES
+    ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
+    TIMEOUT 300)
+endforeach()
+
 # The garage (garage_e2e.sh): purchases, the pop-up, the scene list, returning from a race.
 set(DRIFT_GARAGE_E2E_CASES
   buy_cars_fit_them_out_and_race
