@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -47,6 +48,8 @@ void RaceTelemetry::recordStep(const Vexa_GameplayManager& race) {
   if (!car) return;
   if (trace_->rows.empty()) {
     trace_->targets = {race.targetScore1, race.targetScore2, race.targetScore3};
+    if (race.gameType == Vexa_GameplayManager::GameType::CountDown)
+      trace_->rows.reserve(std::size_t(race.targetTime / eng::Time::kFixedDeltaTime) + 8);
     latest_ = trace_;
   }
   const eng::Time& time = scene().engine().time();
@@ -62,7 +65,10 @@ void RaceTelemetry::recordStep(const Vexa_GameplayManager& race) {
   row.throttle = car->input.throttle;
   row.brake = car->input.brake;
   row.handbrake = car->input.handbrake;
-  if (const auto* scorer = car->gameObject().getComponent<Vexa_PlayerManager>()) {
+  // Looked up once per car: a step's row must cost next to nothing against the step.
+  if (!scorer_ || &scorer_->gameObject() != &car->gameObject())
+    scorer_.reset(car->gameObject().getComponent<Vexa_PlayerManager>());
+  if (const Vexa_PlayerManager* scorer = scorer_.get()) {
     row.pendingPoints = scorer->currentDriftPoints;
     row.multiplier = scorer->currentMP;
     row.bankedPoints = scorer->totalDriftPoints;
@@ -81,11 +87,41 @@ const char* RaceTelemetry::csvHeader() {
          "pending_points,multiplier,banked_points";
 }
 
-std::string RaceTelemetry::csvLine(const TelemetryRow& r) {
-  return fmt::format("{:.2f},{:.3f},{:.3f},{:.3f},{:.2f},{:.2f},{:.2f},{},{:.3f},{:.3f},{:.3f},{:.3f},{:.2f},{},{:.2f}", r.time,
-                     r.position.x, r.position.y, r.position.z, r.speed, r.slipRearLeft, r.slipRearRight,
-                     r.drifting ? 1 : 0, r.steer, r.throttle, r.brake, r.handbrake, r.pendingPoints, r.multiplier,
-                     r.bankedPoints);
+std::string RaceTelemetry::csvLine(const TelemetryRow& row) {
+  std::string line;
+  appendCsvLine(line, row);
+  return line;
+}
+
+// to_chars rather than a format string: a race has tens of thousands of figures, and a fixed
+// precision through a format costs several times as much.
+void RaceTelemetry::appendCsvLine(std::string& out, const TelemetryRow& r) {
+  char buffer[48];
+  auto put = [&](float value, int decimals, bool last = false) {
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    out.append(buffer, written.ptr);
+    if (!last) out += ',';
+  };
+  auto putInt = [&](int value) {
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, written.ptr);
+    out += ',';
+  };
+  put(r.time, 2);
+  put(r.position.x, 3);
+  put(r.position.y, 3);
+  put(r.position.z, 3);
+  put(r.speed, 2);
+  put(r.slipRearLeft, 2);
+  put(r.slipRearRight, 2);
+  putInt(r.drifting ? 1 : 0);
+  put(r.steer, 3);
+  put(r.throttle, 3);
+  put(r.brake, 3);
+  put(r.handbrake, 3);
+  put(r.pendingPoints, 2);
+  putInt(r.multiplier);
+  put(r.bankedPoints, 2, true);
 }
 
 bool RaceTelemetry::writeCsv(const RaceTrace& trace, const std::string& path, std::string& error) {
@@ -93,7 +129,7 @@ bool RaceTelemetry::writeCsv(const RaceTrace& trace, const std::string& path, st
   text += '\n';
   text.reserve(trace.rows.size() * 96 + text.size());
   for (const TelemetryRow& row : trace.rows) {
-    text += csvLine(row);
+    appendCsvLine(text, row);
     text += '\n';
   }
   std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -12,6 +12,7 @@
 // next race starts or the run state is reset.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "race/DriftLog.h"
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 class Vexa_GameplayManager;
+class Vexa_PlayerManager;
 
 struct TelemetryRow {
   float time = 0;  // race seconds
@@ -52,6 +54,7 @@ class RaceTelemetry : public eng::Component {
   static const char* csvHeader();
   // One line, without the line break.
   static std::string csvLine(const TelemetryRow& row);
+  static void appendCsvLine(std::string& out, const TelemetryRow& row);
   // False with the reason when the file cannot be written whole.
   static bool writeCsv(const RaceTrace& trace, const std::string& path, std::string& error);
 
@@ -66,6 +69,7 @@ class RaceTelemetry : public eng::Component {
   void takeDrifts();
 
   std::shared_ptr<RaceTrace> trace_;
+  eng::Ref<Vexa_PlayerManager> scorer_;
   eng::Subscription finished_;
   static inline std::shared_ptr<RaceTrace> latest_;
 };
