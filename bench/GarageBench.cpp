@@ -5,57 +5,42 @@
 //    takes less than one 60 Hz frame (16.7 ms);
 //  - while the day track loads in the background, no main-thread frame takes more than 50 ms
 //    (the last one, which builds the scene's objects, included).
-#include "BenchRatio.h"
-#include "app/ComponentCatalog.h"
-#include "app/GameSystems.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "BenchGame.h"
 #include "garage/Vexa_MainMenuManager.h"
 #include "garage/Vexa_ModHandler.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using benchgame::kFrame;
 
-struct HeadlessMenu {
-  eng::MemoryPrefsStore prefs;
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<drift::GameSystems> systems;
-
-  HeadlessMenu() {
-    eng::log::setEchoToStderr(false);
-    eng::setActivePrefs(&prefs);
-    // A player with every car and some parts bought, so that showing a car applies them.
-    for (const char* car : {"Hatchback", "Coupe", "Muscle", "Rally"}) {
-      std::string name = car;
-      prefs.setInt(name + "Owned", 1);
-      prefs.setInt(name + "EngineLevel", 3);
-      prefs.setInt(name + "SelectedWheel", 2);
-      prefs.setInt(name + "SelectedSpoiler", 0);
-      prefs.setInt(name + "SelectedNeon", 1);
-    }
-    const char* assets = std::getenv("DRIFT_ASSETS");
-    engine = std::make_unique<eng::Engine>(eng::Engine::Options{assets ? assets : DRIFT_SOURCE_DIR "/assets", true, 0x5eed});
-    drift::registerAllComponents(engine->registry());
-    engine->loadProjectSettings();
-    systems = std::make_unique<drift::GameSystems>(*engine, true);
-    Vexa_MainMenuManager::playCount = 1;  // a later start: the car browser opens
-    engine->loadSceneNow(engine->build().indexOf("MainMenu"));
-    for (int i = 0; i < 30; ++i) engine->runFrame(kFrame);
+// A player with every car and some parts bought, so that showing a car applies them.
+void ownEveryCar(eng::PrefsStore& prefs) {
+  for (const char* car : {"Hatchback", "Coupe", "Muscle", "Rally"}) {
+    std::string name = car;
+    prefs.setInt(name + "Owned", 1);
+    prefs.setInt(name + "EngineLevel", 3);
+    prefs.setInt(name + "SelectedWheel", 2);
+    prefs.setInt(name + "SelectedSpoiler", 0);
+    prefs.setInt(name + "SelectedNeon", 1);
   }
-  ~HeadlessMenu() {
-    systems.reset();
-    engine.reset();
-    eng::setActivePrefs(nullptr);
+}
+
+benchgame::Setup returningPlayer() {
+  benchgame::Setup setup;
+  setup.storedProfile = ownEveryCar;
+  return setup;
+}
+
+struct HeadlessMenu : benchgame::HeadlessGame {
+  HeadlessMenu() : HeadlessGame(returningPlayer()) {
+    Vexa_MainMenuManager::playCount = 1;  // a later start: the car browser opens
+    engine->loadSceneNow(sceneIndex("MainMenu"));
+    frames(30);
   }
   Vexa_MainMenuManager& menu() { return *Vexa_MainMenuManager::Instance(); }
   void openEveryCategory() {
@@ -63,7 +48,7 @@ struct HeadlessMenu {
     for (auto* panel : {&shop.colorClass, &shop.wheelClass, &shop.modificationClass, &shop.upgradesClass, &shop.decalsClass,
                         &shop.neonsClass, &shop.spoilerClass, &shop.sirenClass, &shop.flagsClass})
       if (panel->get()) panel->get()->setActive(true);
-    for (int i = 0; i < 5; ++i) engine->runFrame(kFrame);
+    frames(5);
   }
 };
 
@@ -93,8 +78,7 @@ void BM_LongestFrameDuringLoad(benchmark::State& state) {
   double longest = 0;
   for (auto _ : state) {
     HeadlessMenu game;
-    int day = game.engine->build().indexOf("DayTrack");
-    if (day < 0) throw std::runtime_error("build.json has no DayTrack");
+    int day = game.sceneIndex("DayTrack");
     game.menu().OpenScene(day);
     for (int i = 0; i < 100000 && game.engine->scene().buildIndex() != day; ++i) {
       auto start = std::chrono::steady_clock::now();
@@ -107,34 +91,11 @@ void BM_LongestFrameDuringLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_LongestFrameDuringLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-class FastestRunReporter : public benchratio::CollectingReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      const std::string& name = run.run_name.function_name;
-      double time = run.GetAdjustedRealTime();
-      if (!fastest.count(name) || time < fastest[name]) fastest[name] = time;
-      for (auto& [counter, value] : run.counters) {
-        std::string key = name + "/" + counter;
-        // The longest frame of the best of the runs: as the others, the run least disturbed.
-        if (!counters.count(key) || value < counters[key]) counters[key] = value;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> fastest;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
-  FastestRunReporter reporter;
+  benchgame::initializeInterleaved(argc, argv);
+  benchgame::FastestRunReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& t = reporter.fastest;
   benchratio::report({
@@ -142,7 +103,7 @@ int main(int argc, char** argv) {
        t["BM_MenuFrameShopOpen"] / t["BM_MenuFrameShopClosed"], true, 2.0},
       {"garage.showCar: SpawnPlayer with every part applied / 16.7 ms", t["BM_ShowAnotherCar"] / (1000.0 / 60.0), true, 1.0},
       {"garage.load: longest main-thread frame while the day track loads / 50 ms",
-       reporter.counters["BM_LongestFrameDuringLoad/longestFrameMs"] / 50.0, true, 1.0},
+       reporter.smallestCounters["BM_LongestFrameDuringLoad/longestFrameMs"] / 50.0, true, 1.0},
   });
   return 0;
 }

@@ -6,22 +6,13 @@
 // Offscreen at 1280x720 unless a display is available (DISPLAY set, SDL_VIDEODRIVER not
 // "offscreen"). Each figure is the fastest of its repetitions: on a shared machine the others
 // also measure the neighbours.
-#include "BenchRatio.h"
-#include "app/ComponentCatalog.h"
-#include "app/GameSystems.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "BenchGame.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/Renderer.h"
 #include "race/HeadlessRaceReport.h"
 #include "race/Vexa_GameplayManager.h"
-#include "vehicle/Autopilot.h"
 
 #include <epoxy/gl.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -30,44 +21,12 @@ namespace {
 
 const glm::ivec2 kFrameSize{1280, 720};
 
-bool displayAvailable() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  return std::getenv("DISPLAY") && !(driver && std::strcmp(driver, "offscreen") == 0);
-}
-
 // The game as the executable runs it, with a window to draw in and a fresh memory profile.
-struct DrawnGame {
-  eng::MemoryPrefsStore prefs;
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<drift::GameSystems> systems;
-
-  DrawnGame() {
-    eng::log::setEchoToStderr(false);
-    eng::setActivePrefs(&prefs);
-    const char* assets = std::getenv("DRIFT_ASSETS");
-    engine = std::make_unique<eng::Engine>(eng::Engine::Options{assets ? assets : DRIFT_SOURCE_DIR "/assets", true, 0x5eed});
-    drift::registerAllComponents(engine->registry());
-    engine->loadProjectSettings();
-    systems = std::make_unique<drift::GameSystems>(*engine, true);
-    std::string error;
-    if (!systems->openWindow(!displayAvailable(), error)) throw std::runtime_error(error);
-    systems->renderer()->setOutputSize(kFrameSize);
-    systems->renderer()->setDrawEveryFrame(true);
-  }
-  ~DrawnGame() {
-    veh::Autopilot::setGlobalEnabled(false);
-    eng::QualitySettings::setLevel(2);
-    systems.reset();
-    engine.reset();
-    eng::setActivePrefs(nullptr);
-  }
-  void load(const std::string& name) {
-    int index = engine->build().indexOf(name);
-    if (index < 0) throw std::runtime_error("build.json has no " + name);
-    engine->loadSceneNow(index);
-  }
+struct DrawnGame : benchgame::HeadlessGame {
+  DrawnGame() { openWindow(kFrameSize); }
+  void load(const std::string& name) { engine->loadSceneNow(sceneIndex(name)); }
   // A frame of the game, waiting for the GPU to finish it.
-  void frame(float dt = 1.0f / 60.0f) {
+  void frame(float dt = benchgame::kFrame) {
     engine->runFrame(dt);
     glFinish();
   }
@@ -142,26 +101,11 @@ void BM_MenuFrameOpeningOptions(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrameOpeningOptions)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40)->Repetitions(5);
 
-class FastestRunReporter : public benchratio::CollectingReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-      double time = run.GetAdjustedRealTime();
-      if (!fastest.count(name) || time < fastest[name]) fastest[name] = time;
-      for (auto& [counter, value] : run.counters) counters[name + "/" + counter] = value;
-    }
-    CollectingReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> fastest;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  FastestRunReporter reporter;
+  benchgame::FastestRunReporter reporter;
   try {
     benchmark::RunSpecifiedBenchmarks(&reporter);
   } catch (const std::exception& e) {
@@ -170,8 +114,8 @@ int main(int argc, char** argv) {
   }
   menu().reset();  // creating the menu's game already ended the race's
   auto& t = reporter.fastest;
-  auto& c = reporter.counters;
-  std::printf("\n%s window, %dx%d\n", displayAvailable() ? "visible" : "offscreen", kFrameSize.x, kFrameSize.y);
+  auto& c = reporter.smallestCounters;
+  std::printf("\n%s window, %dx%d\n", benchgame::displayAvailable() ? "visible" : "offscreen", kFrameSize.x, kFrameSize.y);
   for (int level = 0; level < eng::QualitySettings::kLevelCount; ++level) {
     std::string name = "BM_RaceFrameDrawn/" + std::to_string(level);
     std::printf("race frame at quality %d (%s): %.2f ms, %.0f draw calls, %.0f lights\n", level,

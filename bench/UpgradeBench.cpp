@@ -1,18 +1,8 @@
 // Showing a car (the showroom hides and shows its copies) and spawning one (the race), with
 // its upgrade managers and every part stored, against the same car with no upgrade
 // components: the kitted car costs at most 2× the bare one.
-#include "BenchRatio.h"
-#include "app/ComponentCatalog.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/PrefsStore.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "profile/TypedPrefs.h"
+#include "BenchGame.h"
 
-#include <cstdlib>
-#include <map>
-#include <vector>
-#include <memory>
 #include <string>
 
 namespace {
@@ -46,33 +36,23 @@ void stripUpgrades(nlohmann::json& object) {
     for (auto& child : object["children"]) stripUpgrades(child);
 }
 
-struct Showroom {
-  eng::MemoryPrefsStore prefs;
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<eng::PhysicsWorld> world;
+benchgame::Setup carAlone() {
+  benchgame::Setup setup;
+  setup.systems = benchgame::Setup::Systems::PhysicsOnly;
+  setup.storedProfile = storeEveryPart;
+  return setup;
+}
+
+// A car on its own in a physics world, nothing else ticking.
+struct Showroom : benchgame::HeadlessGame {
   eng::GameObject* car = nullptr;
   eng::Template coupe;
 
-  explicit Showroom(bool kitted) {
-    eng::log::setEchoToStderr(false);
-    eng::setActivePrefs(&prefs);
-    storeEveryPart(prefs);
-    const char* assets = std::getenv("DRIFT_ASSETS");
-    eng::Engine::Options options;
-    options.assetsRoot = assets ? assets : DRIFT_SOURCE_DIR "/assets";
-    engine = std::make_unique<eng::Engine>(options);
-    drift::registerAllComponents(engine->registry());
-    engine->loadProjectSettings();
-    world = std::make_unique<eng::PhysicsWorld>(*engine);
+  explicit Showroom(bool kitted) : HeadlessGame(carAlone()) {
     coupe = *engine->assets().load<eng::Template>("templates/cars/Coupe.json");
     if (!kitted) stripUpgrades(coupe.object);
     car = &engine->instantiate(coupe, {0, 0.5f, 0}, glm::quat(1, 0, 0, 0));
-    engine->runFrame(1.0f / 60.0f);
-  }
-  ~Showroom() {
-    world.reset();
-    engine.reset();
-    eng::setActivePrefs(nullptr);
+    engine->runFrame(benchgame::kFrame);
   }
 };
 
@@ -95,7 +75,7 @@ void spawn(benchmark::State& state, bool kitted) {
     eng::GameObject& copy = room.engine->instantiate(room.coupe, {5, 0.5f, 0}, glm::quat(1, 0, 0, 0));
     state.PauseTiming();
     room.engine->scene().destroy(copy);
-    room.engine->runFrame(1.0f / 60.0f);
+    room.engine->runFrame(benchgame::kFrame);
     state.ResumeTiming();
   }
 }
@@ -104,29 +84,11 @@ void BM_SpawnBareCar(benchmark::State& state) { spawn(state, false); }
 BENCHMARK(BM_SpawnKittedCar)->Unit(benchmark::kMicrosecond)->Iterations(40)->Repetitions(5);
 BENCHMARK(BM_SpawnBareCar)->Unit(benchmark::kMicrosecond)->Iterations(40)->Repetitions(5);
 
-class FastestRunReporter : public benchratio::CollectingReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      const std::string& name = run.run_name.function_name;
-      double time = run.GetAdjustedRealTime();
-      if (!fastest.count(name) || time < fastest[name]) fastest[name] = time;
-    }
-    CollectingReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> fastest;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
-  FastestRunReporter reporter;
+  benchgame::initializeInterleaved(argc, argv);
+  benchgame::FastestRunReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& t = reporter.fastest;
   benchratio::report({
