@@ -1,21 +1,23 @@
 // The preferences store against bare SQLite, measured in the same run:
-//   prefs.write      durable writes through the store vs. a bare prepared upsert with the same
-//                    settings (WAL, synchronous=NORMAL) and SQLite's automatic checkpoint left
-//                    on, its cost included. Goal: at least 0.9 of the bare rate.
-//   prefs.write.max  the slowest of 20,000 writes in a row through the store. Goal: under 1 ms
-//                    (the bare figure shows what an inline checkpoint costs). The store's
-//                    checkpoints wait for a lull, so none runs under this stream; the
-//                    ".bursts" figure pauses every 100 writes, so that checkpoints run and
-//                    overlap the following writes (no goal). Writes the scheduler preempted
-//                    (a busy machine) are counted apart from the store's own slowest.
+//   prefs.write      durable writes through the store vs. a plain SQLite program running the
+//                    store's own statement (an UPDATE of a key that exists) with the store's
+//                    settings (WAL, synchronous=NORMAL, automatic checkpoint off). The two take
+//                    turns in rounds, each round starting from an emptied log, so that a busy
+//                    neighbour weighs on both alike. Goal: at least 0.9 of the bare rate.
+//   prefs.write.max  the slowest of 20,000 writes through the store, in bursts of 100 with a
+//                    pause after each, long enough for the store's background checkpoints to
+//                    start; each then runs under the next bursts. Goal: under 1 ms. Writes the
+//                    scheduler preempted (a busy machine) are counted apart from the others.
+//                    The ".stream" figure writes the 20,000 without a pause, so no checkpoint
+//                    runs; the bare program with SQLite's automatic checkpoint, which runs
+//                    inline, shows what a write pays when it carries one (no goals).
 //   prefs.read.*     getInt and hasKey from the store's memory vs. a prepared SELECT of the same
 //                    key, in a profile of 1024 keys. Goal: at least 100 times faster. The goal
 //                    figure reads one key again and again, as a component reads its key every
 //                    frame; the ".1024keys" figures walk all the keys in turn, a harsher case
 //                    where every lookup misses the first-level cache (no goal).
-//   prefs.write.update  informational: the bare floor again, with the plain UPDATE the store uses
-//                    for a key that keeps its kind (the upsert pays for the kind CHECK).
-#include <benchmark/benchmark.h>
+#include "BenchRatio.h"
+
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -44,10 +46,9 @@ constexpr int kLatencyWrites = 20000;
 const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL "
     "CHECK (kind IN ('int','float','string')), value NOT NULL) WITHOUT ROWID";
-const char* kUpsert =
-    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
-const char* kUpdate = "UPDATE prefs SET value = ?2 WHERE key = ?1";
+const char* kInsert = "INSERT INTO prefs(key, kind, value) VALUES(?1, 'int', ?2)";
+// The statement the store runs for a key that keeps its kind, parameter numbers and all.
+const char* kUpdate = "UPDATE prefs SET value = ?3 WHERE key = ?1";
 constexpr unsigned kOneKey = 517;  // the key the single-key read figures use
 
 // Keys shaped like the game's per-car keys.
@@ -85,37 +86,39 @@ std::unique_ptr<eng::SqlitePrefsStore> openFilledStore(const std::string& dir) {
   return store;
 }
 
-// The same table and settings the store uses, driven by hand, automatic checkpoint at its default.
+// A plain SQLite program on the store's table: the store's settings, with SQLite's automatic
+// checkpoint off as the store has it, or left at its default to show what inline checkpoints cost.
 class BareDb {
  public:
-  explicit BareDb(const std::string& dir) {
+  enum class Checkpoints { Off, Inline };
+  BareDb(const std::string& dir, Checkpoints checkpoints) {
     std::string path = dir + "/bare.db";
     check(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr));
     check(sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr));
+    if (checkpoints == Checkpoints::Off) check(sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr));
     check(sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr));
-    check(sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr));
     check(sqlite3_prepare_v3(db_, kUpdate, -1, SQLITE_PREPARE_PERSISTENT, &update_, nullptr));
     check(sqlite3_prepare_v3(db_, "SELECT value FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &select_,
                              nullptr));
-    for (int i = 0; i < kKeys; ++i) upsert(benchKeys()[i], i);
+    sqlite3_stmt* insert = nullptr;
+    check(sqlite3_prepare_v2(db_, kInsert, -1, &insert, nullptr));
+    for (int i = 0; i < kKeys; ++i) {
+      check(sqlite3_bind_text(insert, 1, benchKeys()[i].c_str(), -1, SQLITE_STATIC));
+      check(sqlite3_bind_int(insert, 2, i));
+      if (sqlite3_step(insert) != SQLITE_DONE) fail();
+      check(sqlite3_reset(insert));
+    }
+    sqlite3_finalize(insert);
+    emptyLog();
   }
   ~BareDb() {
-    sqlite3_finalize(upsert_);
     sqlite3_finalize(update_);
     sqlite3_finalize(select_);
     sqlite3_close(db_);
   }
-  void upsert(const std::string& key, int value) {
-    check(sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC));
-    check(sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC));
-    check(sqlite3_bind_int(upsert_, 3, value));
-    int rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    if (rc != SQLITE_DONE) fail();
-  }
   void update(const std::string& key, int value) {
     check(sqlite3_bind_text(update_, 1, key.data(), int(key.size()), SQLITE_STATIC));
-    check(sqlite3_bind_int(update_, 2, value));
+    check(sqlite3_bind_int(update_, 3, value));
     int rc = sqlite3_step(update_);
     sqlite3_reset(update_);
     if (rc != SQLITE_DONE) fail();
@@ -128,6 +131,8 @@ class BareDb {
     if (rc != SQLITE_ROW) fail();
     return value;
   }
+  // What the store's quietMoment() does.
+  void emptyLog() { check(sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr)); }
 
  private:
   void check(int rc) {
@@ -138,48 +143,9 @@ class BareDb {
     std::abort();
   }
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* update_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
 };
-
-void BM_StoreWrite(benchmark::State& state) {
-  ScratchDir dir;
-  auto store = openFilledStore(dir.path());
-  int value = kKeys;
-  for (auto _ : state) {
-    if (!store->setInt(benchKeys()[value & (kKeys - 1)], value)) state.SkipWithError("a write failed");
-    ++value;
-  }
-  state.SetItemsProcessed(state.iterations());
-  // The store leaves checkpoints to the first lull after the stream; show that it comes.
-  auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (store->backgroundCheckpoints() == 0 && Clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  state.counters["checkpoints_after"] = store->backgroundCheckpoints();
-}
-
-void BM_BareUpsert(benchmark::State& state) {
-  ScratchDir dir;
-  BareDb bare(dir.path());
-  int value = kKeys;
-  for (auto _ : state) {
-    bare.upsert(benchKeys()[value & (kKeys - 1)], value);
-    ++value;
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-
-void BM_BareUpdate(benchmark::State& state) {
-  ScratchDir dir;
-  BareDb bare(dir.path());
-  int value = kKeys;
-  for (auto _ : state) {
-    bare.update(benchKeys()[value & (kKeys - 1)], value);
-    ++value;
-  }
-  state.SetItemsProcessed(state.iterations());
-}
 
 // The read benchmarks take one argument: 0 reads key kOneKey every time, 1 walks every key.
 const std::string& readKey(const benchmark::State& state, unsigned i) {
@@ -204,15 +170,12 @@ void BM_StoreHasKey(benchmark::State& state) {
 
 void BM_SqliteSelect(benchmark::State& state) {
   ScratchDir dir;
-  BareDb bare(dir.path());
+  BareDb bare(dir.path(), BareDb::Checkpoints::Off);
   unsigned i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(bare.select(readKey(state, i++)));
   state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_StoreWrite)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_BareUpsert)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_BareUpdate)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_StoreGetInt)->Arg(0)->Arg(1);
 BENCHMARK(BM_StoreHasKey)->Arg(0)->Arg(1);
 BENCHMARK(BM_SqliteSelect)->Arg(0)->Arg(1);
@@ -285,30 +248,93 @@ double loadAverage() {
   return load;
 }
 
-void reportWriteLatency() {
+void printLatency(const char* name, const char* what, const Latency& l, int checkpoints, const char* goal) {
+  std::printf("%s: %.3f ms, the slowest of %d writes %s (goal %s)\n"
+              "  median %.4f ms, p99.9 %.3f ms, %d over 1 ms, %d background checkpoints; %d writes preempted by the "
+              "scheduler, the slowest of the others %.3f ms\n",
+              name, l.maxMs, kLatencyWrites, what, goal, l.medianMs, l.p999Ms, l.overOneMs, checkpoints, l.preempted,
+              l.maxUnpreemptedMs);
+}
+
+constexpr int kBurst = 100;
+
+// Returns the figure with checkpoints running, the goal's.
+Latency reportWriteLatency() {
+  ScratchDir burstDir, streamDir, bareDir;
+  auto paced = openFilledStore(burstDir.path());
+  Latency bursts = timeWrites([&](int i) { paced->setInt(benchKeys()[i & (kKeys - 1)], kKeys + i); }, kBurst);
+  const std::string burstsText = "in bursts of " + std::to_string(kBurst) + ", checkpoints running";
+  printLatency("prefs.write.max", burstsText.c_str(), bursts, paced->backgroundCheckpoints(), "< 1 ms");
+
+  auto store = openFilledStore(streamDir.path());
+  Latency stream = timeWrites([&](int i) { store->setInt(benchKeys()[i & (kKeys - 1)], kKeys + i); });
+  printLatency("prefs.write.max.stream", "in a row", stream, store->backgroundCheckpoints(), "none, informational");
+  BareDb bare(bareDir.path(), BareDb::Checkpoints::Inline);
+  Latency inlined = timeWrites([&](int i) { bare.update(benchKeys()[i & (kKeys - 1)], kKeys + i); }, kBurst);
+  printLatency("prefs.write.max.bare_inline_checkpoints", burstsText.c_str(), inlined, 0, "none, informational");
+  std::printf("  load average %.1f on %u CPUs\n", loadAverage(), std::thread::hardware_concurrency());
+  return bursts;
+}
+
+// The store and the plain program write in turns, rounds of kRoundWrites each, until each has
+// written for kRateSeconds; every round starts from an emptied log (quietMoment() for the
+// store, the same checkpoint for the program), untimed. Rates in writes per second.
+struct WriteRates {
+  double store = 0, bare = 0;
+  double storeCpuUs = 0, bareCpuUs = 0;  // the writing thread's processor time per write
+  int rounds = 0;
+};
+
+double threadCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+WriteRates measureWriteRates() {
+  constexpr int kRoundWrites = 2000;
+  constexpr double kRateSeconds = 2.0;
   ScratchDir storeDir, bareDir;
   auto store = openFilledStore(storeDir.path());
-  Latency ours = timeWrites([&](int i) { store->setInt(benchKeys()[i & (kKeys - 1)], kKeys + i); });
-  int checkpoints = store->backgroundCheckpoints();
-  BareDb bare(bareDir.path());
-  Latency floor = timeWrites([&](int i) { bare.upsert(benchKeys()[i & (kKeys - 1)], kKeys + i); });
-  std::printf("prefs.write.max_latency: store %.3f ms over %d writes in a row, bare %.3f ms (goal: store < 1 ms)\n"
-              "  store: median %.4f ms, p99.9 %.3f ms, %d over 1 ms, %d background checkpoints; %d writes preempted by "
-              "the scheduler, the slowest of the others %.3f ms\n"
-              "  bare: %d over 1 ms, %d preempted, the slowest of the others %.3f ms; load average %.1f on %u CPUs\n",
-              ours.maxMs, kLatencyWrites, floor.maxMs, ours.medianMs, ours.p999Ms, ours.overOneMs, checkpoints,
-              ours.preempted, ours.maxUnpreemptedMs, floor.overOneMs, floor.preempted, floor.maxUnpreemptedMs,
-              loadAverage(), std::thread::hardware_concurrency());
-
-  ScratchDir burstDir;
-  auto paced = openFilledStore(burstDir.path());
-  constexpr int kBurst = 100;
-  Latency bursts = timeWrites([&](int i) { paced->setInt(benchKeys()[i & (kKeys - 1)], kKeys + i); }, kBurst);
-  std::printf("prefs.write.max_latency.bursts: store %.3f ms over %d writes in bursts of %d (informational)\n"
-              "  median %.4f ms, p99.9 %.3f ms, %d over 1 ms, %d background checkpoints; %d writes preempted, the "
-              "slowest of the others %.3f ms\n",
-              bursts.maxMs, kLatencyWrites, kBurst, bursts.medianMs, bursts.p999Ms, bursts.overOneMs,
-              paced->backgroundCheckpoints(), bursts.preempted, bursts.maxUnpreemptedMs);
+  store->quietMoment();
+  BareDb bare(bareDir.path(), BareDb::Checkpoints::Off);
+  double storeSeconds = 0, bareSeconds = 0, storeCpu = 0, bareCpu = 0;
+  long storeWrites = 0, bareWrites = 0;
+  int value = kKeys, rounds = 0;
+  auto timeRound = [&](auto write, double& cpu) {
+    double cpuStart = threadCpuSeconds();
+    auto start = Clock::now();
+    for (int i = 0; i < kRoundWrites; ++i, ++value) write(benchKeys()[value & (kKeys - 1)], value);
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    cpu += threadCpuSeconds() - cpuStart;
+    return seconds;
+  };
+  auto storeRound = [&] {
+    storeSeconds += timeRound(
+        [&](const std::string& key, int v) {
+          if (!store->setInt(key, v)) std::abort();
+        },
+        storeCpu);
+    storeWrites += kRoundWrites;
+    store->quietMoment();
+  };
+  auto bareRound = [&] {
+    bareSeconds += timeRound([&](const std::string& key, int v) { bare.update(key, v); }, bareCpu);
+    bareWrites += kRoundWrites;
+    bare.emptyLog();
+  };
+  while (storeSeconds < kRateSeconds || bareSeconds < kRateSeconds) {
+    if (rounds++ % 2 == 0) {
+      storeRound();
+      bareRound();
+    } else {
+      bareRound();
+      storeRound();
+    }
+  }
+  return {double(storeWrites) / storeSeconds, double(bareWrites) / bareSeconds, 1e6 * storeCpu / double(storeWrites),
+          1e6 * bareCpu / double(bareWrites), rounds};
 }
 
 void printRatio(const char* name, const char* ours, double ourRate, const char* floorName, double floorRate,
@@ -327,10 +353,11 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\n");
-  printRatio("prefs.write", "store", reporter.rate("BM_StoreWrite"), "bare", reporter.rate("BM_BareUpsert"), ">= 0.9");
-  printRatio("prefs.write.update", "store", reporter.rate("BM_StoreWrite"), "bare update",
-             reporter.rate("BM_BareUpdate"), "none, informational");
-  reportWriteLatency();
+  WriteRates rates = measureWriteRates();
+  printRatio("prefs.write", "store", rates.store, "bare update", rates.bare, ">= 0.9");
+  std::printf("  %d rounds of store and bare writes in turn; processor time per write: store %.2f us, bare %.2f us\n",
+              rates.rounds, rates.storeCpuUs, rates.bareCpuUs);
+  Latency withCheckpoints = reportWriteLatency();
   const double select = reporter.rate("BM_SqliteSelect/0"), selectAll = reporter.rate("BM_SqliteSelect/1");
   printRatio("prefs.read.getInt", "store", reporter.rate("BM_StoreGetInt/0"), "sqlite select", select, ">= 100");
   printRatio("prefs.read.hasKey", "store", reporter.rate("BM_StoreHasKey/0"), "sqlite select", select, ">= 100");
@@ -338,5 +365,11 @@ int main(int argc, char** argv) {
              "none, informational");
   printRatio("prefs.read.hasKey.1024keys", "store", reporter.rate("BM_StoreHasKey/1"), "sqlite select", selectAll,
              "none, informational");
-  return 0;
+  benchratio::report({
+      {"prefs.write: store / the same update in a plain program", rates.store / rates.bare, false, 0.9},
+      {"prefs.write.max: slowest write, checkpoints running / 1 ms", withCheckpoints.maxMs / 1.0, true, 1.0},
+      {"prefs.read.getInt: store / sqlite select", reporter.rate("BM_StoreGetInt/0") / select, false, 100.0},
+      {"prefs.read.hasKey: store / sqlite select", reporter.rate("BM_StoreHasKey/0") / select, false, 100.0},
+  });
+  return 0;  // a figure that falls short is reported above, not turned into a failed run
 }
