@@ -15,7 +15,7 @@ seconds="${1:-5}"
 shift || true
 build="${FUZZ_BUILD:-$here/build-fuzz}"
 jobs="${FUZZ_JOBS:-2}"
-all_harnesses=(fuzz_base64_typed fuzz_wav fuzz_obj fuzz_scene fuzz_template fuzz_data_asset fuzz_input_recording)
+all_harnesses=(fuzz_base64_typed fuzz_wav fuzz_obj fuzz_scene fuzz_template fuzz_data_asset fuzz_build_list fuzz_input_recording)
 harnesses=("$@")
 ((${#harnesses[@]})) || harnesses=("${all_harnesses[@]}")
 export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
