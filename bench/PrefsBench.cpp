@@ -2,8 +2,9 @@
 //   prefs.write      durable writes through the store vs. a plain SQLite program running the
 //                    store's own statement (an UPDATE of a key that exists) with the store's
 //                    settings (WAL, synchronous=NORMAL, automatic checkpoint off). The two take
-//                    turns in rounds, each round starting from an emptied log, so that a busy
-//                    neighbour weighs on both alike. Goal: at least 0.9 of the bare rate.
+//                    turns in rounds, each starting from a log copied back as the store's
+//                    quietMoment() leaves it, so that a busy neighbour weighs on both alike.
+//                    Goal: at least 0.9 of the bare rate.
 //   prefs.write.max  the slowest of 20,000 writes through the store, in bursts of 100 with a
 //                    pause after each, long enough for the store's background checkpoints to
 //                    start; each then runs under the next bursts. Goal: under 1 ms. Writes the
@@ -92,8 +93,8 @@ class BareDb {
  public:
   enum class Checkpoints { Off, Inline };
   BareDb(const std::string& dir, Checkpoints checkpoints) {
-    std::string path = dir + "/bare.db";
-    check(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr));
+    path_ = dir + "/bare.db";
+    check(sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr));
     check(sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr));
     if (checkpoints == Checkpoints::Off) check(sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr));
     check(sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr));
@@ -131,8 +132,14 @@ class BareDb {
     if (rc != SQLITE_ROW) fail();
     return value;
   }
-  // What the store's quietMoment() does.
-  void emptyLog() { check(sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr)); }
+  // What the store's quietMoment() does: the log copied, to be rewritten from the top, or cut
+  // back when a long stream left it large.
+  void emptyLog() {
+    std::error_code ec;
+    auto bytes = fs::file_size(path_ + "-wal", ec);
+    int mode = !ec && bytes <= eng::SqlitePrefsStore::kKeptLogBytes ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_TRUNCATE;
+    check(sqlite3_wal_checkpoint_v2(db_, "main", mode, nullptr, nullptr));
+  }
 
  private:
   void check(int rc) {
@@ -142,6 +149,7 @@ class BareDb {
     std::fprintf(stderr, "bare sqlite: %s\n", sqlite3_errmsg(db_));
     std::abort();
   }
+  std::string path_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* update_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
@@ -277,7 +285,7 @@ Latency reportWriteLatency() {
 }
 
 // The store and the plain program write in turns, rounds of kRoundWrites each, until each has
-// written for kRateSeconds; every round starts from an emptied log (quietMoment() for the
+// written for kRateSeconds; every round starts from a copied-back log (quietMoment() for the
 // store, the same checkpoint for the program), untimed. Rates in writes per second.
 struct WriteRates {
   double store = 0, bare = 0;
@@ -293,7 +301,7 @@ double threadCpuSeconds() {
 }
 
 WriteRates measureWriteRates() {
-  constexpr int kRoundWrites = 2000;
+  constexpr int kRoundWrites = 500;  // a log that a quiet moment keeps
   constexpr double kRateSeconds = 2.0;
   ScratchDir storeDir, bareDir;
   auto store = openFilledStore(storeDir.path());

@@ -22,6 +22,7 @@
 // - One store per profile folder at a time, across processes (ProfileLock).
 // - A prefs.db that is not a database, is damaged or has another schema is never written: it
 //   is moved aside next to itself with a time stamp in its name and a fresh profile starts.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,8 +69,10 @@ class SqlitePrefsStore final : public PrefsStore {
   bool write(std::string_view key, const PrefValue& value) override;
   bool writeAll(std::span<const PrefEntry> writes) override;
   std::vector<PrefEntry> entries() const override;
-  // Checkpoints the whole log and truncates it; a scene load is the time for it.
+  // Checkpoints the whole log, so that the next write starts it again from the top; a scene
+  // load is the time for it. A log grown past kKeptLogBytes is cut back to nothing.
   void quietMoment() override;
+  static constexpr std::uintmax_t kKeptLogBytes = 4u << 20;  // about 1000 frames of 4 KiB pages
 
   // `drift prefs reset --yes`: moves prefs.db aside as prefs.db.reset-STAMP (it is never
   // deleted) and goes on with a fresh, empty profile. report.notice tells where it went.

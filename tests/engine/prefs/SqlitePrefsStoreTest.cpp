@@ -230,15 +230,39 @@ TEST(SqlitePrefsStore, TheWriterHandsCheckpointsToTheBackgroundThread) {
   EXPECT_GT(store->backgroundCheckpoints(), 0);
 }
 
-TEST(SqlitePrefsStore, AQuietMomentEmptiesTheLog) {
+// The database file alone, copied away from its log, holds what a quiet moment copied into it.
+std::vector<std::string> rowsWithoutTheLog(const ScratchDir& dir, const std::string& sql) {
+  ScratchDir copy;
+  std::filesystem::copy_file(dir.file("prefs.db"), copy.file("prefs.db"));
+  return RawDb(copy.file("prefs.db")).rows(sql);
+}
+
+TEST(SqlitePrefsStore, AQuietMomentCopiesTheLogAndTheNextWritesRewriteItFromTheTop) {
   ScratchDir dir;
   auto store = openStore(dir.path());
   ASSERT_TRUE(store);
   for (int i = 0; i < 50; ++i) store->setInt("Key" + std::to_string(i), i);
-  EXPECT_GT(walSize(dir.path()), 0u);
+  const auto logBytes = walSize(dir.path());
+  EXPECT_GT(logBytes, 0u);
+  store->quietMoment();
+  EXPECT_EQ(rowsWithoutTheLog(dir, "SELECT count(*) FROM prefs"), std::vector<std::string>{"50"});
+  for (int i = 0; i < 20; ++i) store->setInt("Key" + std::to_string(i), 100 + i);
+  EXPECT_EQ(walSize(dir.path()), logBytes) << "the writes after a quiet moment must reuse the log's pages";
+  store.reset();
+  auto reopened = openStore(dir.path());
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->getInt("Key0"), 100);
+  EXPECT_EQ(reopened->getInt("Key49"), 49);
+}
+
+TEST(SqlitePrefsStore, AQuietMomentGivesBackTheSpaceOfALongLog) {
+  ScratchDir dir;
+  auto store = openStore(dir.path(), {.checkpointFrames = 1 << 20});  // no background checkpoint in the way
+  ASSERT_TRUE(store);
+  for (int i = 0; walSize(dir.path()) <= SqlitePrefsStore::kKeptLogBytes; ++i) store->setInt("Key" + std::to_string(i % 64), i);
   store->quietMoment();
   EXPECT_EQ(walSize(dir.path()), 0u);
-  EXPECT_EQ(RawDb(dir.file("prefs.db")).rows("SELECT count(*) FROM prefs"), std::vector<std::string>{"50"});
+  EXPECT_EQ(rowsWithoutTheLog(dir, "SELECT count(*) FROM prefs"), std::vector<std::string>{"64"});
 }
 
 }  // namespace
