@@ -137,18 +137,21 @@ every_shipped_car_drifts() {
     [ "$(grep -cE '^drift: .* \| x([2-9]|10) ' <<<"$out")" -ge 3 ] || fail "car $car: fewer than three drifts reached x2"
     out="$("$DRIFT" --headless --profile "$profile" --scene "$night" --autopilot --seconds 60 2>&1)" || fail "car $car: night ride exited $?"
     total="$(grep -o '| total [0-9]*' <<<"$out" | tail -1 | awk '{ print $3 }')"
-    # A minute of drifting at x2 and more (350 points a second at x1) makes several thousand.
+    # A minute of drifting at x2 and more (500 points a second at x1) makes several thousand.
     [ "${total:-0}" -gt 5000 ] || fail "car $car scored ${total:-nothing} in a minute of the night ride"
   done
 }
 
 # The autopilot on the day track, as a fair driver: it slides at 60 km/h or more on average,
-# holds at least three drifts to x2, and earns one or two stars (three are for a good driver).
+# holds at least three drifts to x2 and one, a whole bend long, to x3, never x4 (that is for
+# the best drifts, longer than a bend), and earns one or two stars (three are for a good driver).
 autopilot_drifts_fast_enough_for_the_multiplier() {
   out="$("$DRIFT" --headless --profile "$profile" --scene "$(day_track)" --autopilot 2>&1)" || fail "the race exited $?"
   mean="$(grep '^sliding:' <<<"$out" | sed -E 's/.*mean ([0-9.]+) km.*/\1/')"
   awk -v m="${mean:-0}" 'BEGIN { exit !(m >= 60) }' || fail "mean speed while drifting ${mean:-none} km/h"
   [ "$(grep -cE '^drift: .* \| x([2-9]|10) ' <<<"$out")" -ge 3 ] || fail "fewer than three drifts reached x2"
+  grep -qE '^drift: .* \| x3 ' <<<"$out" || fail "no drift reached x3: $(grep '^drift:' <<<"$out")"
+  grep -qE '^drift: .* \| x([4-9]|10) ' <<<"$out" && fail "a fair driver's drift reached x4: $(grep '^drift:' <<<"$out")"
   grep -q '^result: .* stars [12] of 3' <<<"$out" || fail "$(grep '^result' <<<"$out")"
 }
 
