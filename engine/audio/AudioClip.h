@@ -2,6 +2,10 @@
 // A sound loaded from a WAV file of the content folder. The samples stay on the CPU as 16-bit
 // interleaved frames so that a clip keeps its length and can be played (silently) with no audio
 // device; the OpenAL buffer is made on first use once a device is open.
+//
+// A headless run has no device and never hears a sample: there a clip is loaded from its
+// chunk headers alone (checked as fully as a decode checks them, so a bad file still fails at
+// load) and its samples are read from the file the first time something asks for them.
 #include "engine/core/Assets.h"
 
 #include <cstdint>
@@ -32,10 +36,13 @@ class AudioClip {
   const std::string& file() const { return file_; }
   int sampleRate() const { return sampleRate_; }
   int channels() const { return channels_; }
-  std::size_t frames() const { return samples_.size() / std::size_t(channels_); }
+  std::size_t frames() const { return frames_; }
   // Seconds at normal pitch.
   float length() const { return float(double(frames()) / double(sampleRate_)); }
-  const std::vector<std::int16_t>& samples() const { return samples_; }
+  // Read from the file now if the clip was loaded without them; a file that has gone or changed
+  // since is logged and heard as silence.
+  const std::vector<std::int16_t>& samples() const;
+  bool samplesLoaded() const { return !source_; }
 
   // The OpenAL buffer holding the samples on the open device, uploaded on first call; 0 when
   // no device is open or the upload failed (already logged).
@@ -44,14 +51,19 @@ class AudioClip {
   void forgetAlBuffer();
 
  private:
+  struct Source;  // where the samples of a clip loaded without them lie
   AudioClip(std::string file, int sampleRate, int channels, std::vector<std::int16_t> samples);
+  AudioClip(std::string file, std::unique_ptr<Source> source);
   void releaseAlBuffer();
+  void readSamples() const;
 
   std::string file_;
   std::string name_;
   int sampleRate_;
   int channels_;
-  std::vector<std::int16_t> samples_;
+  std::size_t frames_;
+  mutable std::vector<std::int16_t> samples_;
+  mutable std::unique_ptr<Source> source_;
   unsigned buffer_ = 0;
   std::uint64_t bufferDevice_ = 0;  // the device generation the buffer belongs to
 };

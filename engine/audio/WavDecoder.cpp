@@ -50,51 +50,63 @@ std::int16_t decodeSample(const std::uint8_t* p, int tag, int bits) {
   }
 }
 
-struct Chunk {
-  std::string id;
-  std::span<const std::uint8_t> body;
-};
-
 }  // namespace
 
 WavDecoder::Result WavDecoder::decode(const std::string& file, std::span<const std::uint8_t> bytes) {
-  return WavDecoder(file, bytes).run();
+  ReadAt fromBytes = [bytes](std::size_t offset, std::span<std::uint8_t> into) {
+    std::memcpy(into.data(), bytes.data() + offset, into.size());
+  };
+  Layout layout = scan(file, bytes.size(), fromBytes);
+  Result result;
+  result.sampleRate = layout.format.sampleRate;
+  result.channels = layout.format.channels;
+  result.samples = convert(layout.format, bytes.subspan(layout.dataOffset, layout.dataSize));
+  return result;
+}
+
+WavDecoder::Layout WavDecoder::scan(const std::string& file, std::size_t size, const ReadAt& readAt) {
+  return WavDecoder(file, size, readAt).run();
 }
 
 void WavDecoder::fail(const std::string& problem) const { throw ContentError(file_, "", problem); }
 
-WavDecoder::Result WavDecoder::run() {
-  if (bytes_.size() < 12 || std::memcmp(bytes_.data(), "RIFF", 4) != 0 || std::memcmp(bytes_.data() + 8, "WAVE", 4) != 0)
+WavDecoder::Layout WavDecoder::run() {
+  std::uint8_t header[12];
+  if (size_ >= sizeof header) readAt_(0, header);
+  if (size_ < sizeof header || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
     fail("not a WAV file (no RIFF/WAVE header)");
   std::optional<Format> format;
-  std::optional<std::span<const std::uint8_t>> data;
+  std::optional<Layout> data;
   std::size_t at = 12;
-  while (at + 8 <= bytes_.size()) {
-    std::string id(reinterpret_cast<const char*>(bytes_.data() + at), 4);
-    std::size_t size = readU32(bytes_.data() + at + 4);
+  while (at + 8 <= size_) {
+    std::uint8_t chunkHeader[8];
+    readAt_(at, chunkHeader);
+    std::string id(reinterpret_cast<const char*>(chunkHeader), 4);
+    std::size_t chunkSize = readU32(chunkHeader + 4);
     std::size_t bodyStart = at + 8;
-    if (size > bytes_.size() - bodyStart)
-      fail(fmt::format("chunk \"{}\" claims {} bytes but the file ends after {}", id, size, bytes_.size() - bodyStart));
-    auto body = bytes_.subspan(bodyStart, size);
-    if (id == "fmt ") format = readFormat(body);
-    if (id == "data") data = body;
-    at = bodyStart + size + (size & 1);  // chunks are padded to an even size
+    if (chunkSize > size_ - bodyStart)
+      fail(fmt::format("chunk \"{}\" claims {} bytes but the file ends after {}", id, chunkSize, size_ - bodyStart));
+    if (id == "fmt ") {
+      // Only the fields read; an extensible header's sub-format ends at byte 26.
+      std::vector<std::uint8_t> body(std::min<std::size_t>(chunkSize, 26));
+      readAt_(bodyStart, body);
+      if (chunkSize < 16) fail(fmt::format("\"fmt \" chunk of {} bytes is too short", chunkSize));
+      format = readFormat(body);
+    }
+    if (id == "data") data = Layout{{}, bodyStart, chunkSize};
+    at = bodyStart + chunkSize + (chunkSize & 1);  // chunks are padded to an even size
   }
   if (!format) fail("no \"fmt \" chunk");
   if (!data) fail("no \"data\" chunk");
   checkFormat(*format);
-  if (data->size() % std::size_t(format->blockAlign) != 0)
-    fail(fmt::format("data chunk of {} bytes is not a whole number of {}-byte frames", data->size(), format->blockAlign));
-  if (data->empty()) fail("the data chunk holds no samples");
-  Result result;
-  result.sampleRate = format->sampleRate;
-  result.channels = format->channels;
-  result.samples = convert(*format, *data);
-  return result;
+  if (data->dataSize % std::size_t(format->blockAlign) != 0)
+    fail(fmt::format("data chunk of {} bytes is not a whole number of {}-byte frames", data->dataSize, format->blockAlign));
+  if (data->dataSize == 0) fail("the data chunk holds no samples");
+  data->format = *format;
+  return *data;
 }
 
 WavDecoder::Format WavDecoder::readFormat(std::span<const std::uint8_t> chunk) const {
-  if (chunk.size() < 16) fail(fmt::format("\"fmt \" chunk of {} bytes is too short", chunk.size()));
   Format f;
   f.tag = readU16(chunk.data());
   f.channels = readU16(chunk.data() + 2);
@@ -122,7 +134,7 @@ void WavDecoder::checkFormat(const Format& f) const {
     fail(fmt::format("frame size {} does not match {} channels of {} bits", f.blockAlign, f.channels, f.bitsPerSample));
 }
 
-std::vector<std::int16_t> WavDecoder::convert(const Format& f, std::span<const std::uint8_t> data) const {
+std::vector<std::int16_t> WavDecoder::convert(const Format& f, std::span<const std::uint8_t> data) {
   std::size_t bytesPerSample = std::size_t(f.bitsPerSample / 8);
   std::size_t count = data.size() / bytesPerSample;
   std::vector<std::int16_t> samples(count);

@@ -3,6 +3,7 @@
 #include "WavBytes.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,49 @@ TEST_F(AudioClipFiles, MissingFileIsAContentError) {
     EXPECT_EQ(e.file(), "sounds/none.wav");
     EXPECT_NE(e.problem().find("cannot open"), std::string::npos);
   }
+}
+
+// A headless run has no device: a clip is known from its headers and read when first asked for.
+TEST_F(AudioClipFiles, HeadlessTheSamplesAreReadWhenFirstAskedForAndABadFileStillFailsAtLoad) {
+  std::vector<std::int16_t> samples(4000);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::int16_t(i * 7);
+  // The stereo 24-bit file with a chunk after its samples is read where its headers say.
+  std::vector<std::uint8_t> wide;
+  for (std::int16_t v : samples) wide.insert(wide.end(), {0x00, std::uint8_t(v & 0xff), std::uint8_t(std::uint16_t(v) >> 8)});
+  write("sounds/wide.wav", testwav::riff({{"fmt ", testwav::formatChunk({1, 2, 8000, 24})}, {"data", wide}, {"LIST", {1, 2, 3, 4}}}));
+  write("sounds/beep.wav", testwav::wav({}, testwav::pcm16(samples)));
+  auto truncated = testwav::wav({}, testwav::pcm16(samples));
+  truncated.resize(truncated.size() - 3);
+  write("sounds/truncated.wav", truncated);
+
+  for (bool headless : {true, false}) {
+    SCOPED_TRACE(headless ? "headless" : "windowed");
+    eng::Engine engine(eng::Engine::Options{root, headless, 1});
+    eng::Assets& assets = engine.assets();
+    for (const char* name : {"sounds/wide.wav", "sounds/beep.wav"}) {
+      SCOPED_TRACE(name);
+      auto clip = assets.load<eng::AudioClip>(name);
+      EXPECT_EQ(clip->samplesLoaded(), !headless);
+      EXPECT_FLOAT_EQ(clip->length(), std::string(name) == "sounds/wide.wav" ? 0.25f : 0.5f);
+      EXPECT_EQ(clip->samples(), samples);
+      EXPECT_TRUE(clip->samplesLoaded());
+    }
+    try {
+      assets.load<eng::AudioClip>("sounds/truncated.wav");
+      ADD_FAILURE() << "a truncated file loaded";
+    } catch (const eng::ContentError& e) {
+      EXPECT_NE(e.problem().find("chunk \"data\" claims"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(AudioClipFiles, AFileChangedBeforeItsSamplesAreReadPlaysSilentForTheLengthLoaded) {
+  write("sounds/beep.wav", testwav::wav({}, testwav::pcm16(std::vector<std::int16_t>(4000, 7))));
+  eng::Engine engine(eng::Engine::Options{root, true, 1});
+  auto clip = engine.assets().load<eng::AudioClip>("sounds/beep.wav");
+  write("sounds/beep.wav", testwav::wav({}, testwav::pcm16(std::vector<std::int16_t>(10, 7))));
+  EXPECT_EQ(clip->samples(), std::vector<std::int16_t>(4000, 0));
+  EXPECT_FLOAT_EQ(clip->length(), 0.5f);
 }
 
 }  // namespace
