@@ -3,9 +3,9 @@
 #include "engine/core/ContentError.h"
 
 #include <charconv>
-#include <map>
-#include <sstream>
-#include <tuple>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 
 namespace eng {
 
@@ -13,7 +13,43 @@ namespace {
 
 struct Corner {
   int position = -1, uv = -1, normal = -1;
-  auto key() const { return std::make_tuple(position, uv, normal); }
+  bool operator==(const Corner&) const = default;
+};
+
+struct CornerHash {
+  std::size_t operator()(const Corner& c) const {
+    std::size_t h = std::hash<int>()(c.position);
+    h = h * 1000003u ^ std::hash<int>()(c.uv);
+    return h * 1000003u ^ std::hash<int>()(c.normal);
+  }
+};
+
+// The words of a line, split at white space as a stream would split them; a mesh has a
+// hundred thousand lines, and a stream per line cost more than the rest of the parse.
+class Words {
+ public:
+  explicit Words(std::string_view line) : rest_(line) {}
+  bool next(std::string_view& word) {
+    skipSpace();
+    if (rest_.empty()) return false;
+    std::size_t end = 0;
+    while (end < rest_.size() && !isSpace(rest_[end])) ++end;
+    word = rest_.substr(0, end);
+    rest_.remove_prefix(end);
+    return true;
+  }
+  // What is left of the line after the white space before it.
+  std::string_view rest() {
+    skipSpace();
+    return rest_;
+  }
+
+ private:
+  static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
+  void skipSpace() {
+    while (!rest_.empty() && isSpace(rest_.front())) rest_.remove_prefix(1);
+  }
+  std::string_view rest_;
 };
 
 class Reader {
@@ -42,9 +78,9 @@ class Reader {
 
   void readLine(std::string_view line) {
     if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    std::istringstream words{std::string(line)};
-    std::string keyword;
-    if (!(words >> keyword)) return;
+    Words words(line);
+    std::string_view keyword;
+    if (!words.next(keyword)) return;
     if (keyword == "v") positions_.push_back(readVec3(words));
     else if (keyword == "vn") normals_.push_back(readVec3(words));
     else if (keyword == "vt") uvs_.push_back(readVec2(words));
@@ -52,22 +88,22 @@ class Reader {
     else if (keyword == "usemtl") startSubMesh(words);
     // Object and group names, smoothing groups and material libraries do not change geometry.
     else if (keyword == "o" || keyword == "g" || keyword == "s" || keyword == "mtllib") return;
-    else fail("unknown statement \"" + keyword + "\"");
+    else fail("unknown statement \"" + std::string(keyword) + "\"");
   }
 
-  float readNumber(std::istringstream& words) {
-    std::string word;
-    if (!(words >> word)) fail("missing number");
+  float readNumber(Words& words) {
+    std::string_view word;
+    if (!words.next(word)) fail("missing number");
     float value = 0;
     auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size()) fail("\"" + word + "\" is not a number");
+    if (error != std::errc() || end != word.data() + word.size()) fail("\"" + std::string(word) + "\" is not a number");
     return value;
   }
-  glm::vec3 readVec3(std::istringstream& words) {
+  glm::vec3 readVec3(Words& words) {
     float x = readNumber(words), y = readNumber(words), z = readNumber(words);
     return {x, y, z};
   }
-  glm::vec2 readVec2(std::istringstream& words) {
+  glm::vec2 readVec2(Words& words) {
     float u = readNumber(words), v = readNumber(words);
     return {u, v};
   }
@@ -83,21 +119,22 @@ class Reader {
     return resolved;
   }
 
-  Corner readCorner(const std::string& word) {
+  Corner readCorner(std::string_view word) {
     Corner corner;
     std::size_t slash1 = word.find('/');
-    corner.position = resolveIndex(std::string_view(word).substr(0, slash1), positions_.size(), "position");
-    if (slash1 == std::string::npos) return corner;
+    corner.position = resolveIndex(word.substr(0, slash1), positions_.size(), "position");
+    if (slash1 == std::string_view::npos) return corner;
     std::size_t slash2 = word.find('/', slash1 + 1);
-    std::string_view uv = std::string_view(word).substr(slash1 + 1, slash2 == std::string::npos ? std::string::npos : slash2 - slash1 - 1);
+    std::string_view uv = word.substr(slash1 + 1, slash2 == std::string_view::npos ? std::string_view::npos : slash2 - slash1 - 1);
     if (!uv.empty()) corner.uv = resolveIndex(uv, uvs_.size(), "texture coordinate");
-    if (slash2 != std::string::npos) corner.normal = resolveIndex(std::string_view(word).substr(slash2 + 1), normals_.size(), "normal");
+    if (slash2 != std::string_view::npos) corner.normal = resolveIndex(word.substr(slash2 + 1), normals_.size(), "normal");
     return corner;
   }
 
-  void readFace(std::istringstream& words) {
-    std::vector<Corner> corners;
-    for (std::string word; words >> word;) corners.push_back(readCorner(word));
+  void readFace(Words& words) {
+    std::vector<Corner>& corners = corners_;
+    corners.clear();
+    for (std::string_view word; words.next(word);) corners.push_back(readCorner(word));
     if (corners.size() < 3) fail("a face needs at least three corners");
     bool hasNormals = true;
     for (auto& c : corners) hasNormals = hasNormals && c.normal >= 0;
@@ -128,7 +165,7 @@ class Reader {
   }
 
   std::uint32_t sharedVertex(const Corner& c) {
-    auto [it, inserted] = shared_.try_emplace(c.key(), std::uint32_t(mesh_.vertices.size()));
+    auto [it, inserted] = shared_.try_emplace(c, std::uint32_t(mesh_.vertices.size()));
     if (inserted) mesh_.vertices.push_back(makeVertex(c, glm::normalize(normals_[std::size_t(c.normal)])));
     return it->second;
   }
@@ -138,9 +175,8 @@ class Reader {
     return std::uint32_t(mesh_.vertices.size() - 1);
   }
 
-  void startSubMesh(std::istringstream& words) {
-    std::string name;
-    std::getline(words >> std::ws, name);
+  void startSubMesh(Words& words) {
+    std::string name(words.rest());
     closeSubMesh();
     openName_ = name;
     openStart_ = std::uint32_t(mesh_.indices.size());
@@ -155,7 +191,8 @@ class Reader {
   int line_ = 0;
   std::vector<glm::vec3> positions_, normals_;
   std::vector<glm::vec2> uvs_;
-  std::map<std::tuple<int, int, int>, std::uint32_t> shared_;
+  std::unordered_map<Corner, std::uint32_t, CornerHash> shared_;
+  std::vector<Corner> corners_;  // of the face being read, kept to spare an allocation a face
   Mesh mesh_;
   std::string openName_;
   std::uint32_t openStart_ = 0;
