@@ -22,6 +22,7 @@
 #include "profile/Vexa_SelectableWheels.h"
 #include "profile/Vexa_Settings.h"
 #include "race/HeadlessRaceReport.h"
+#include "race/RaceGhost.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/InputPlayback.h"
 #include "vehicle/InputRecorder.h"
@@ -74,6 +75,8 @@ bool GameHost::setUp() {
   }
   std::string profileNotice;
   if (!openStore(profileNotice)) return false;
+  // A playback never reads or keeps a ghost: it leaves the player's profile alone.
+  if (!playing_) RaceGhost::profileFolder = options_.profileDir;
 
   eng::Engine::Options engineOptions;
   engineOptions.assetsRoot = options_.assetsRoot;

@@ -2,8 +2,10 @@
 
 #include "engine/core/RunState.h"
 #include "profile/Vexa_API.h"
+#include "race/GhostSwitch.h"
 #include "race/HeadlessRaceReport.h"
 #include "race/RaceTelemetry.h"
+#include "race/RaceGhost.h"
 #include "race/Vexa_CheckOutOfBounds.h"
 #include "race/Vexa_GameplayManager.h"
 #include "race/Vexa_NoDriftZone.h"
@@ -23,6 +25,7 @@ void registerRaceComponents(eng::ComponentRegistry& registry) {
     HeadlessRaceReport::endFreeRide = true;
   });
   eng::addRunStateReset("race telemetry", [] { RaceTelemetry::forgetLatest(); });
+  eng::addRunStateReset("race ghost", [] { RaceGhost::profileFolder.clear(); });
   registry.add<Vexa_GameplayManager>("Vexa_GameplayManager");
   // The pause, results and replay screens' buttons.
   registry.addAction<Vexa_GameplayManager>("Vexa_GameplayManager", "Pause", &Vexa_GameplayManager::Pause);
@@ -35,4 +38,7 @@ void registerRaceComponents(eng::ComponentRegistry& registry) {
   registry.add<Vexa_CheckOutOfBounds>("Vexa_CheckOutOfBounds");
   registry.add<HeadlessRaceReport>("HeadlessRaceReport");
   registry.add<RaceTelemetry>("RaceTelemetry");
+  registry.add<RaceGhost>("RaceGhost");
+  registry.add<GhostSwitch>("GhostSwitch");
+  registry.addAction<GhostSwitch>("GhostSwitch", "OnClick", &GhostSwitch::OnClick);
 }

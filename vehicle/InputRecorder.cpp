@@ -93,6 +93,7 @@ void InputRecorder::afterLateUpdate() {
   frame.actions = std::move(pendingActions_);
   pendingActions_.clear();
   frame.pose = playerPose(engine_.scene());
+  frame.time = float(elapsed());
   // Each second's sum is of the pose after the first frame that reaches it.
   int second = int(std::floor(elapsed() + 1e-9));
   while (checkedSeconds_ < second) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -159,6 +160,7 @@ eng::PrefEntry readPref(Reader& r) {
 
 void writeFrame(Writer& w, const RecordedInputFrame& f) {
   w.f32(f.dt);
+  w.f32(f.time);
   w.u32(std::uint32_t(f.keys.size()));
   for (auto& [name, change] : f.keys) {
     w.text(name);
@@ -197,6 +199,7 @@ RecordedInputFrame readFrame(Reader& r, std::size_t index) {
   RecordedInputFrame f;
   f.dt = r.f32("a frame's time step");
   if (f.dt < 0 || f.dt > kLongestFrame) r.fail(fmt::format("{} has a time step of {} s", where, f.dt));
+  f.time = r.f32("a frame's game time");
   f.keys.resize(r.count("keys", 5));
   for (auto& [name, change] : f.keys) {
     name = r.text("a key name");
@@ -253,6 +256,20 @@ double InputRecording::duration() const {
   double seconds = 0;
   for (auto& frame : frames) seconds += frame.dt;
   return seconds;
+}
+
+std::optional<RecordedPose> InputRecording::poseAt(double seconds) const {
+  auto after = std::lower_bound(frames.begin(), frames.end(), seconds,
+                                [](const RecordedInputFrame& f, double t) { return double(f.time) < t; });
+  if (after == frames.end() || !after->pose) return std::nullopt;
+  if (after == frames.begin() || !std::prev(after)->pose || after->time <= std::prev(after)->time) {
+    if (double(after->time) - seconds > 0.1) return std::nullopt;  // before the first pose
+    return after->pose;
+  }
+  const RecordedInputFrame& before = *std::prev(after);
+  float share = float((seconds - double(before.time)) / double(after->time - before.time));
+  return RecordedPose{glm::mix(before.pose->position, after->pose->position, share),
+                      glm::slerp(before.pose->rotation, after->pose->rotation, share)};
 }
 
 std::vector<std::uint8_t> InputRecording::toBytes() const {
@@ -313,8 +330,12 @@ InputRecording InputRecording::fromBytes(std::span<const std::uint8_t> bytes, co
   }
   rec.profile.resize(r.count("stored keys", 9));
   for (auto& entry : rec.profile) entry = readPref(r);
-  rec.frames.resize(r.count("frames", 30));
-  for (std::size_t i = 0; i < rec.frames.size(); ++i) rec.frames[i] = readFrame(r, i);
+  rec.frames.resize(r.count("frames", 34));
+  for (std::size_t i = 0; i < rec.frames.size(); ++i) {
+    rec.frames[i] = readFrame(r, i);
+    if (i > 0 && rec.frames[i].time < rec.frames[i - 1].time)
+      r.fail(fmt::format("frame {} ends at {} s of game time, before the frame ahead of it", i, rec.frames[i].time));
+  }
   rec.secondChecksums.resize(r.count("second checksums", 8));
   for (auto& sum : rec.secondChecksums) sum = r.u64("a second's checksum");
   rec.result = r.text("the result");

@@ -42,7 +42,8 @@ struct RecordedPose {
 };
 
 struct RecordedInputFrame {
-  float dt = 0;  // real seconds the frame was given
+  float dt = 0;    // real seconds the frame was given
+  float time = 0;  // game seconds since recording began, at the end of the frame
   std::vector<std::pair<std::string, PressChange>> keys;
   std::vector<std::pair<std::string, float>> axes;  // axes set to a new value
   std::optional<glm::vec2> pointerPosition;         // when it moved
@@ -56,7 +57,7 @@ struct RecordedInputFrame {
 };
 
 struct InputRecording {
-  static constexpr std::uint32_t kFormatVersion = 1;
+  static constexpr std::uint32_t kFormatVersion = 2;
 
   std::string sceneName;
   int sceneIndex = 0;
@@ -74,6 +75,9 @@ struct InputRecording {
 
   std::string setting(const std::string& name) const;
   double duration() const;  // real seconds of all frames
+  // The pose at this many game seconds since recording began, between the frames around it;
+  // none before the first pose or after the last.
+  std::optional<RecordedPose> poseAt(double seconds) const;
 
   std::vector<std::uint8_t> toBytes() const;
   // name: the file's name for messages. Throws InputRecordingError.

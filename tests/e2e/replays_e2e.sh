@@ -8,7 +8,7 @@ trap 'rm -rf "$work"' EXIT
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 golden="$here/tests/replays/mission.rec"
 fail() { echo "FAIL: $*" >&2; exit 1; }
-expect_contains() { grep -qF -- "$2" <<<"$1" || fail "expected \"$2\" in: $1"; }
+expect_contains() { grep -qF -- "$2" <<<"$1" || fail "expected \"$2\" in: $(grep -v '^race:\|^pose:' <<<"$1" | tail -8)"; }
 scene_index() { "$DRIFT" scenes | awk -F'\t' -v n="$1" '$2 == n { print $1 }'; }
 
 # A cut or changed file is refused with its name and the fault, and nothing is played.
@@ -57,6 +57,56 @@ autopilot_and_pause_play_back_as_recorded() {
   expect_contains "$out" "replay: $work/run.rec played as recorded"
   [ "$(grep -c 'Paused' <<<"$out")" = 2 ] || fail "the pause was not played back"
   [ "$(grep '^pose:' <<<"$out")" = "$recorded" ] || fail "the pose lines differ from the recording's"
+}
+
+# Two day races in one run: the first is kept as the ghost in the profile folder, the second
+# shows it ahead of the player's car, and the pause panel's switch hides it and is remembered.
+# The kept file is a recording of its own that plays back as raced.
+second_race_shows_the_ghost_of_the_first() {
+  cat >"$work/ghost.txt" <<SCRIPT
+wait 4
+hold throttle 1 3
+wait 3
+hold steer 0.3 1
+hold throttle 0.6 1
+wait 99
+expect-active HUD/GameOverPanel true
+click HUD/GameOverPanel/Card/Buttons/Restart
+wait 7
+screenshot $work/ghost.png
+key Escape
+wait 0.2
+expect-active HUD/OptionsPanel/Card/Ghost true
+expect-value HUD/OptionsPanel/Card/Ghost true
+screenshot $work/pause.png
+click HUD/OptionsPanel/Card/Ghost
+expect-value HUD/OptionsPanel/Card/Ghost false
+key Escape
+wait 0.5
+screenshot $work/hidden.png
+quit
+SCRIPT
+  out="$("$DRIFT" --headless --profile "$work/p" --scene "$(scene_index DayTrack)" --script "$work/ghost.txt" 2>&1)" ||
+    fail "the two races exited $?: $(grep '^drift:' <<<"$out")"
+  expect_contains "$out" "ghost: this race's 0 points are the best on DayTrack; kept in $work/p/ghosts/DayTrack.rec"
+  for shot in ghost pause hidden; do [ -s "$work/$shot.png" ] || fail "no $shot.png"; done
+  [ "$("$DRIFT" prefs --profile "$work/p" get ShowGhost)" = 0 ] || fail "the switch was not remembered"
+  "$DRIFT" prefs --profile "$work/p" list | grep -q 'DayTrack.rec' && fail "the ghost went into the preferences store"
+  out="$("$DRIFT" --play-inputs "$work/p/ghosts/DayTrack.rec" 2>&1)" || fail "the ghost does not play: $(grep '^drift:' <<<"$out")"
+  expect_contains "$out" "played as recorded"
+  [ -n "${DRIFT_E2E_SHOTS:-}" ] && cp "$work"/{ghost,pause,hidden}.png "$DRIFT_E2E_SHOTS"/
+  return 0
+}
+
+# A damaged ghost file is ignored with a line in the log; the race runs and keeps a new ghost.
+damaged_ghost_is_ignored_with_a_log_line() {
+  mkdir -p "$work/p/ghosts"
+  printf 'DRIFTINP\x02\x00\x00\x00 a ghost cut short' >"$work/p/ghosts/DayTrack.rec"
+  out="$("$DRIFT" --headless --profile "$work/p" --scene "$(scene_index DayTrack)" 2>&1)" || fail "the race exited $?"
+  expect_contains "$out" "ghost: $work/p/ghosts/DayTrack.rec is ignored ($work/p/ghosts/DayTrack.rec: damaged input recording"
+  expect_contains "$out" "result: score"
+  expect_contains "$out" "kept in $work/p/ghosts/DayTrack.rec"
+  "$DRIFT" --play-inputs "$work/p/ghosts/DayTrack.rec" >/dev/null 2>&1 || fail "the new ghost does not play back"
 }
 
 "$1"

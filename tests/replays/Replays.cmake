@@ -16,6 +16,8 @@ set(DRIFT_REPLAY_E2E_CASES
   other_content_is_refused_naming_the_file
   playback_leaves_the_profile_alone
   autopilot_and_pause_play_back_as_recorded
+  second_race_shows_the_ghost_of_the_first
+  damaged_ghost_is_ignored_with_a_log_line
 )
 foreach(case IN LISTS DRIFT_REPLAY_E2E_CASES)
   add_test(NAME e2e.replays.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/replays_e2e.sh" ${case})

@@ -34,8 +34,10 @@ veh::InputRecording sampleRecording() {
   first.driving = {0.5f, 0.0f, -0.25f, 1.0f};
   first.actions = {"click\tUI/HUD/Pause Button\t0.5\t0.5"};
   first.pose = veh::RecordedPose{{1, 2, 3}, {0.7071068f, 0, 0.7071068f, 0}};
+  first.time = 1.0f / 60.0f;
   veh::RecordedInputFrame second;
   second.dt = 0.25f;
+  second.time = first.time + 0.25f;
   rec.frames = {first, second};
   rec.secondChecksums = {veh::poseChecksum(*first.pose)};
   rec.result = "race finished: score 12.5";
@@ -95,7 +97,7 @@ TEST(InputRecordingTest, DamagedFilesAreRefusedWithTheReason) {
       {"cut in the header", cut(10), "cut short"},
       {"cut in a frame", cut(good.size() - 60), "checksum does not match"},
       {"a byte changed", flipped(good.size() / 2), "checksum does not match"},
-      {"another format", otherVersion, "format 99; this build reads format 1"},
+      {"another format", otherVersion, "format 99; this build reads format 2"},
   };
   for (auto& c : cases) {
     try {
@@ -116,6 +118,24 @@ TEST(InputRecordingTest, MissingFileIsNamed) {
   } catch (const veh::InputRecordingError& e) {
     EXPECT_EQ(std::string(e.what()), "/nonexistent/run.rec: cannot open the input recording");
   }
+}
+
+// A ghost is drawn between the recorded frames, and not at all before or after them.
+TEST(InputRecordingTest, PoseAtATimeLiesBetweenTheFramesAroundIt) {
+  veh::InputRecording rec;
+  for (int i = 0; i < 3; ++i) {
+    veh::RecordedInputFrame f;
+    f.time = 1.0f + float(i);
+    f.pose = veh::RecordedPose{{float(i) * 10.0f, 0, 0}, glm::angleAxis(float(i) * 0.5f, glm::vec3(0, 1, 0))};
+    rec.frames.push_back(f);
+  }
+  auto halfway = rec.poseAt(1.5);
+  ASSERT_TRUE(halfway.has_value());
+  EXPECT_FLOAT_EQ(halfway->position.x, 5.0f);
+  EXPECT_NEAR(glm::angle(halfway->rotation), 0.25f, 1e-5f);
+  EXPECT_FLOAT_EQ(rec.poseAt(3.0)->position.x, 20.0f);
+  EXPECT_FALSE(rec.poseAt(0.5).has_value());
+  EXPECT_FALSE(rec.poseAt(3.5).has_value());
 }
 
 TEST(InputRecordingTest, PoseChecksumIgnoresNoiseBelowItsResolution) {
