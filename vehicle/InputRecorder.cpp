@@ -54,6 +54,7 @@ std::optional<RecordedPose> InputRecorder::playerPose(eng::Scene& scene) {
 
 void InputRecorder::captureKeys(RecordedInputFrame& frame) const {
   const eng::Input& input = engine_.input();
+  if (input.keysWentDown().empty() && input.keysWentUp().empty()) return;  // most frames
   std::vector<std::string> changed(input.keysWentDown().begin(), input.keysWentDown().end());
   for (auto& key : input.keysWentUp())
     if (!input.keysWentDown().count(key)) changed.push_back(key);
@@ -64,11 +65,12 @@ void InputRecorder::captureKeys(RecordedInputFrame& frame) const {
 
 void InputRecorder::captureAxes(RecordedInputFrame& frame) {
   for (auto& [name, value] : engine_.input().axes()) {
-    auto it = lastAxes_.find(name);
-    if (it == lastAxes_.end() || it->second != value) frame.axes.emplace_back(name, value);
+    auto [it, added] = lastAxes_.try_emplace(name, value);
+    if (!added && it->second == value) continue;
+    it->second = value;
+    frame.axes.emplace_back(name, value);
   }
-  std::sort(frame.axes.begin(), frame.axes.end());
-  lastAxes_ = engine_.input().axes();
+  if (frame.axes.size() > 1) std::sort(frame.axes.begin(), frame.axes.end());
 }
 
 void InputRecorder::capturePointer(RecordedInputFrame& frame) {

@@ -7,21 +7,29 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 
 namespace veh {
 namespace {
 
+// FNV-1a over the file's 64-bit words (and its last few bytes one by one): a content check,
+// not a defence, taken eight bytes a step so that every race's recording can afford it.
 std::uint64_t fileHash(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  std::uint64_t hash = 0xcbf29ce484222325ull;
   if (!in) return 0;  // a missing file differs from any present one
-  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
-    hash ^= std::uint8_t(*it);
-    hash *= 0x100000001b3ull;
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  alignas(8) char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    std::size_t size = std::size_t(in.gcount()), i = 0;
+    for (; i + 8 <= size; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, buffer + i, 8);
+      hash = (hash ^ word) * 0x100000001b3ull;
+    }
+    for (; i < size; ++i) hash = (hash ^ std::uint8_t(buffer[i])) * 0x100000001b3ull;
   }
   return hash;
 }

@@ -1,0 +1,159 @@
+// Recorded runs, headless on the day track:
+//  - recording a race's inputs (and, at the finish, its content signature and bytes) costs at
+//    most 5 % of the race's speed: the recorded race's time within 1.05 times the same race
+//    unrecorded;
+//  - playing back a recording of a 100-second race (scene load to the finish) runs at least
+//    500 times faster than real time.
+#include "BenchRatio.h"
+#include "app/ComponentCatalog.h"
+#include "app/GameSystems.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "race/HeadlessRaceReport.h"
+#include "race/Vexa_GameplayManager.h"
+#include "vehicle/Autopilot.h"
+#include "vehicle/InputPlayback.h"
+#include "vehicle/InputRecorder.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct HeadlessGame {
+  eng::MemoryPrefsStore prefs;
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<drift::GameSystems> systems;
+
+  HeadlessGame() {
+    eng::log::setEchoToStderr(false);
+    eng::setActivePrefs(&prefs);
+    const char* assets = std::getenv("DRIFT_ASSETS");
+    engine = std::make_unique<eng::Engine>(eng::Engine::Options{assets ? assets : DRIFT_SOURCE_DIR "/assets", true, 0x5eed});
+    drift::registerAllComponents(engine->registry());
+    engine->loadProjectSettings();
+    systems = std::make_unique<drift::GameSystems>(*engine, true);
+  }
+  ~HeadlessGame() {
+    systems.reset();
+    engine.reset();
+    eng::setActivePrefs(nullptr);
+  }
+  int dayTrack() {
+    int index = engine->build().indexOf("DayTrack");
+    if (index < 0) throw std::runtime_error("build.json has no DayTrack");
+    return index;
+  }
+  void quietReports() {
+    for (auto* report : engine->scene().findAllActive<HeadlessRaceReport>()) report->setEnabled(false);
+  }
+  bool finished() { return Vexa_GameplayManager::Instance()->raceFinished(); }
+};
+
+// A player's hands as a script holds them: throttle, a flick into a slide every eight seconds.
+void drive(eng::Input& input, int frame) {
+  float t = float(frame) * kFrame;
+  float inLap = t - 8.0f * float(int(t / 8.0f));
+  input.setAxis("Throttle", t > 4.0f ? (inLap < 5.0f ? 1.0f : 0.7f) : 0.0f);
+  input.setAxis("Steer", inLap > 5.0f ? 0.6f : 0.0f);
+  input.setAxis("Handbrake", inLap > 5.0f && inLap < 5.3f ? 1.0f : 0.0f);
+}
+
+// The whole race, scene load to the finish; with a recorder from the load when asked.
+double race(bool recorded, veh::InputRecording* keep = nullptr) {
+  HeadlessGame game;
+  std::unique_ptr<veh::InputRecorder> recorder;
+  if (recorded) recorder = std::make_unique<veh::InputRecorder>(*game.engine, game.dayTrack());
+  game.engine->loadSceneNow(game.dayTrack());
+  game.quietReports();
+  for (int i = 0; i < 60 * 200 && !game.finished(); ++i) {
+    drive(game.engine->input(), i);
+    game.engine->runFrame(kFrame);
+  }
+  if (recorder) {
+    veh::InputRecording done = recorder->finish("bench");
+    benchmark::DoNotOptimize(done.toBytes());
+    if (keep) *keep = std::move(done);
+  }
+  return game.engine->time().time();
+}
+
+void BM_RaceUnrecorded(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(race(false));
+}
+BENCHMARK(BM_RaceUnrecorded)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(7);
+
+void BM_RaceRecorded(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(race(true));
+}
+BENCHMARK(BM_RaceRecorded)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(7);
+
+const veh::InputRecording& hundredSecondRecording() {
+  static veh::InputRecording recording;
+  if (recording.frames.empty()) race(true, &recording);
+  return recording;
+}
+
+void BM_Playback(benchmark::State& state) {
+  const veh::InputRecording& recording = hundredSecondRecording();
+  double simulated = 0;
+  for (auto _ : state) {
+    HeadlessGame game;
+    game.prefs.writeAll(recording.profile);
+    veh::InputPlayback playback(*game.engine, recording);
+    playback.prepareEngine();
+    game.engine->loadSceneNow(recording.sceneIndex);
+    game.quietReports();
+    while (!playback.done()) {
+      game.engine->runFrame(playback.beginFrame().dt);
+      playback.endFrame();
+    }
+    if (playback.firstDifferingSecond()) state.SkipWithError("the playback drove differently from the recording");
+    simulated += game.engine->time().time();
+  }
+  state.counters["gameSeconds"] = simulated / double(state.iterations());
+}
+BENCHMARK(BM_Playback)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+// The fastest repetition by processor time: on a machine shared with other builds the wall
+// clock of a single-threaded race measures the neighbours as much as the race.
+class FastestRunReporter : public benchratio::CollectingReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      const std::string& name = run.run_name.function_name;
+      double time = run.GetAdjustedCPUTime();
+      if (!fastest.count(name) || time < fastest[name]) fastest[name] = time;
+      for (auto& [counter, value] : run.counters) counters[name + "/" + counter] = value;
+    }
+    CollectingReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> fastest;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Recorded and unrecorded repetitions take turns, so both meet the same state of the machine.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  FastestRunReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto& t = reporter.fastest;
+  double playbackSeconds = t["BM_Playback"] / 1000.0;
+  benchratio::report({
+      {"replay.record: recorded race's time / the same race unrecorded", t["BM_RaceRecorded"] / t["BM_RaceUnrecorded"],
+       true, 1.05},
+      {"replay.playback: game time of a played-back 100 s race / its processor time",
+       reporter.counters["BM_Playback/gameSeconds"] / playbackSeconds, false, 500.0},
+  });
+  return 0;
+}
