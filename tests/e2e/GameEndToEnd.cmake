@@ -26,6 +26,7 @@ set(DRIFT_RACE_E2E_CASES
   every_shipped_car_drifts
   reset_key_and_button_put_the_car_back
   autopilot_drifts_fast_enough_for_the_multiplier
+  simple_technique_holds_a_drift_through_the_night_bend
 )
 foreach(case IN LISTS DRIFT_RACE_E2E_CASES)
   add_test(NAME e2e.race.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/race_e2e.sh" ${case})

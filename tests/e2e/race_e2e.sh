@@ -155,6 +155,23 @@ autopilot_drifts_fast_enough_for_the_multiplier() {
   grep -q '^result: .* stars [12] of 3' <<<"$out" || fail "$(grep '^result' <<<"$out")"
 }
 
+# A technique a player can do, on the first car of the shop: full throttle, a pull of the
+# handbrake into the night ride's first bend, counter-steer and the throttle held round it. It
+# holds one unbroken drift through the whole bend and out along the next straight, above
+# 50 km/h all the way, to x3.
+simple_technique_holds_a_drift_through_the_night_bend() {
+  index="$("$DRIFT" scenes | awk -F'\t' '$2 == "NightFreeRide" { print $1 }')"
+  script="$(dirname "${BASH_SOURCE[0]}")/night_bend_drift.script"
+  out="$("$DRIFT" --headless --profile "$profile" --scene "$index" --script "$script" 2>&1)" || fail "exited $?: $out"
+  drift="$(grep '^drift:' <<<"$out" | head -1)"
+  [ -n "$drift" ] || fail "no drift was banked: $(grep '^race:' <<<"$out" | tail -5)"
+  slid="$(sed -E 's/.*slid ([0-9.]+) s.*/\1/' <<<"$drift")"
+  slowest="$(sed -E 's/.*slowest ([0-9]+) km.*/\1/' <<<"$drift")"
+  awk -v s="$slid" -v v="$slowest" 'BEGIN { exit !(s >= 5 && v >= 50) }' ||
+    fail "the drift slid $slid s, slowest $slowest km/h (the script's timings may need tuning after a change of driving): $drift"
+  grep -qE '\| x([3-9]|10) \|' <<<"$drift" || fail "the drift did not reach x3: $drift"
+}
+
 # R and the HUD's reset button both put a car that drove off the line back on the track.
 reset_key_and_button_put_the_car_back() {
   index="$(day_track)"
