@@ -72,6 +72,8 @@ void RaceTelemetry::recordStep(const Vexa_GameplayManager& race) {
     row.pendingPoints = scorer->currentDriftPoints;
     row.multiplier = scorer->currentMP;
     row.bankedPoints = scorer->totalDriftPoints;
+    // Kept current as drifts end, for a run that stops before the finish.
+    if (scorer->driftLog.records().size() != trace_->drifts.size()) trace_->drifts = scorer->driftLog.records();
   }
 }
 
