@@ -9,6 +9,7 @@
 #include "ui/Vexa_UISkipIntro.h"
 #include "ui/Vexa_VehicleShadow.h"
 #include "ui/ControlsFooter.h"
+#include "ui/FocusOnShow.h"
 
 void registerUiBehaviours(eng::ComponentRegistry& registry) {
   registry.add<Vexa_ButtonSlideAnimation>("Vexa_ButtonSlideAnimation");
@@ -21,5 +22,6 @@ void registerUiBehaviours(eng::ComponentRegistry& registry) {
   registry.add<Vexa_SetFOVFromAnim>("Vexa_SetFOVFromAnim");
   registry.add<Vexa_VehicleShadow>("Vexa_VehicleShadow");
   registry.add<ControlsFooter>("ControlsFooter");
+  registry.add<FocusOnShow>("FocusOnShow");
   registry.add<Vexa_Prop>("Vexa_Prop");
 }

@@ -67,12 +67,18 @@ void UiNavigation::process(Scene& scene, Input& input, glm::vec2 screenSize, dou
     usingKeys_ = false;
   }
   // A focus that can no longer be clicked (its panel closed or covered) is gone; a key player
-  // gets the first control of whatever is on screen now.
+  // gets the control now lying where it was (the item a bought item's buy button covered), or
+  // else the first control of whatever is on screen now.
+  bool hadFocus = focused_.get() != nullptr;
   if (GameObject* current = focused_.get()) {
     auto* control = current->getComponent<Selectable>();
     glm::vec2 centre;
-    if (!control || !canTakeFocus(scene, *control, screenSize, centre)) focused_.reset();
+    if (control && canTakeFocus(scene, *control, screenSize, centre))
+      focusCentre_ = centre;
+    else
+      focused_.reset();
   }
+  if (!focused_ && usingKeys_ && hadFocus) focusControlAt(scene, focusCentre_, screenSize);
   if (!focused_ && usingKeys_) focusFirst(scene, screenSize);
 
   NavigationMove move = moveThisFrame(input);
@@ -95,6 +101,15 @@ void UiNavigation::process(Scene& scene, Input& input, glm::vec2 screenSize, dou
   if (focused_ && input.buttonDown("Submit")) press(screenSize);
 }
 
+bool UiNavigation::offerFocus(const Scene& scene, GameObject& control, glm::vec2 screenSize) {
+  if (!usingKeys_) return false;
+  auto* selectable = control.getComponent<Selectable>();
+  glm::vec2 centre;
+  if (!selectable || !canTakeFocus(scene, *selectable, screenSize, centre)) return false;
+  focused_.reset(&control);
+  return true;
+}
+
 bool UiNavigation::canTakeFocus(const Scene& scene, Selectable& control, glm::vec2 screenSize, glm::vec2& centre) {
   if (!control.isActiveAndEnabled() || !control.navigable || !control.isInteractable()) return false;
   GameObject& object = control.gameObject();
@@ -111,43 +126,68 @@ std::vector<UiNavigation::Candidate> UiNavigation::candidates(const Scene& scene
   std::vector<Candidate> found;
   for (Selectable* control : scene.findAllActive<Selectable>()) {
     glm::vec2 centre;
-    if (canTakeFocus(scene, *control, screenSize, centre)) found.push_back({control, centre});
+    if (!canTakeFocus(scene, *control, screenSize, centre)) continue;
+    auto corners = RectTransform::frameOf(control->gameObject(), screenSize).screenCorners();
+    glm::vec2 min = corners[0], max = corners[0];
+    for (glm::vec2 c : corners) {
+      min = glm::min(min, c);
+      max = glm::max(max, c);
+    }
+    found.push_back({control, {centre, (max - min) * 0.5f}});
   }
   return found;
 }
 
-int UiNavigation::pick(glm::vec2 from, NavigationMove move, const std::vector<glm::vec2>& candidates) {
+int UiNavigation::pick(const Box& from, NavigationMove move, const std::vector<Box>& candidates) {
   glm::vec2 direction = directionOf(move);
   glm::vec2 across{-direction.y, direction.x};
+  auto halfAcross = [&](const Box& b) { return std::abs(glm::dot(b.halfSize, across)); };
   int best = -1;
+  bool bestLevel = false;
   float bestScore = std::numeric_limits<float>::infinity();
   for (std::size_t i = 0; i < candidates.size(); ++i) {
-    glm::vec2 offset = candidates[i] - from;
+    glm::vec2 offset = candidates[i].centre - from.centre;
     float along = glm::dot(offset, direction);
     if (along < 1.0f) continue;  // not that way (or the control itself)
-    float score = along + 2.0f * std::abs(glm::dot(offset, across));
-    if (score < bestScore) {
+    float aside = std::abs(glm::dot(offset, across));
+    bool level = aside < halfAcross(from) + halfAcross(candidates[i]);
+    float score = along + 2.0f * aside;
+    if ((level && !bestLevel) || (level == bestLevel && score < bestScore)) {
       bestScore = score;
+      bestLevel = level;
       best = int(i);
     }
   }
   return best;
 }
 
+int UiNavigation::pick(glm::vec2 from, NavigationMove move, const std::vector<glm::vec2>& candidates) {
+  std::vector<Box> boxes;
+  for (glm::vec2 centre : candidates) boxes.push_back({centre});
+  return pick(Box{from}, move, boxes);
+}
+
 void UiNavigation::moveFocus(const Scene& scene, NavigationMove move, glm::vec2 screenSize) {
   std::vector<Candidate> all = candidates(scene, screenSize);
-  glm::vec2 from{0.0f};
-  bool found = false;
+  const Candidate* from = nullptr;
   for (const Candidate& c : all)
-    if (&c.control->gameObject() == focused_.get()) {
-      from = c.centre;
-      found = true;
-    }
-  if (!found) return;
-  std::vector<glm::vec2> centres;
-  for (const Candidate& c : all) centres.push_back(c.centre);
-  int next = pick(from, move, centres);
+    if (&c.control->gameObject() == focused_.get()) from = &c;
+  if (!from) return;
+  std::vector<Box> boxes;
+  for (const Candidate& c : all) boxes.push_back(c.box);
+  int next = pick(from->box, move, boxes);
   if (next >= 0) focused_.reset(&all[std::size_t(next)].control->gameObject());
+}
+
+void UiNavigation::focusControlAt(const Scene& scene, glm::vec2 point, glm::vec2 screenSize) {
+  GameObject* hit = UiEventSystem::raycast(scene, point, screenSize);
+  GameObject* object = hit ? UiEventSystem::handlerObject(hit, kClickKinds) : nullptr;
+  auto* control = object ? object->getComponent<Selectable>() : nullptr;
+  glm::vec2 centre;
+  if (control && canTakeFocus(scene, *control, screenSize, centre)) {
+    focused_.reset(object);
+    focusCentre_ = centre;
+  }
 }
 
 void UiNavigation::focusFirst(const Scene& scene, glm::vec2 screenSize) {
@@ -155,8 +195,8 @@ void UiNavigation::focusFirst(const Scene& scene, glm::vec2 screenSize) {
   const Candidate* first = nullptr;
   for (const Candidate& c : all) {
     // Reading order: the topmost row first (within a few pixels), then the leftmost in it.
-    if (!first || c.centre.y > first->centre.y + 4.0f ||
-        (std::abs(c.centre.y - first->centre.y) <= 4.0f && c.centre.x < first->centre.x))
+    if (!first || c.box.centre.y > first->box.centre.y + 4.0f ||
+        (std::abs(c.box.centre.y - first->box.centre.y) <= 4.0f && c.box.centre.x < first->box.centre.x))
       first = &c;
   }
   if (first) focused_.reset(&first->control->gameObject());

@@ -38,6 +38,11 @@ class UiNavigation {
   GameObject* focused() const { return focused_.get(); }
   // Focus a control outright (a menu's first button when it opens); null clears it.
   void setFocus(GameObject* control) { focused_.reset(control); }
+  // For a player on the keys, the focus goes to the control when it can take it (a panel that
+  // opens with its first item focused); true when it did. A pointer player, who never sees a
+  // focus, is left alone.
+  bool offerFocus(const Scene& scene, GameObject& control, glm::vec2 screenSize);
+  bool usingKeys() const { return usingKeys_; }
   void reset() {
     focused_.reset();
     usingKeys_ = false;
@@ -46,23 +51,34 @@ class UiNavigation {
   // The ring round the focused control as its own draw list, drawn over every canvas.
   void appendFocusRing(glm::vec2 screenSize, std::vector<UiDrawList>& lists) const;
 
-  // The control a move from `from` reaches among `candidates` (UI-space centres): the nearest
-  // one lying that way, sideways distance counting double. -1 when none lies that way.
+  // A control's place on screen for a move: its centre and half its size, in UI space.
+  struct Box {
+    glm::vec2 centre;
+    glm::vec2 halfSize{0.0f};
+  };
+  // The control a move from `from` reaches among `candidates`: the nearest one lying that way,
+  // sideways distance counting double, taking first those level with `from` (their extents
+  // across the move overlap), so that Right from a column of buttons reaches the panel beside
+  // it rather than a nearer tab up in the top bar. -1 when none lies that way.
+  static int pick(const Box& from, NavigationMove move, const std::vector<Box>& candidates);
+  // The same for points (controls of no size).
   static int pick(glm::vec2 from, NavigationMove move, const std::vector<glm::vec2>& candidates);
 
  private:
   struct Candidate {
     Selectable* control;
-    glm::vec2 centre;
+    Box box;
   };
   std::vector<Candidate> candidates(const Scene& scene, glm::vec2 screenSize) const;
   static bool canTakeFocus(const Scene& scene, Selectable& control, glm::vec2 screenSize, glm::vec2& centre);
   static NavigationMove moveThisFrame(const Input& input);
   void moveFocus(const Scene& scene, NavigationMove move, glm::vec2 screenSize);
   void focusFirst(const Scene& scene, glm::vec2 screenSize);
+  void focusControlAt(const Scene& scene, glm::vec2 point, glm::vec2 screenSize);
   void press(glm::vec2 screenSize);
 
   Ref<GameObject> focused_;
+  glm::vec2 focusCentre_{0.0f};  // where the focused control was last seen
   bool usingKeys_ = false;
   double ringTime_ = 0;
 };

@@ -24,12 +24,26 @@ const char* describe(UiClickResult result) {
   return "?";
 }
 
+namespace {
+UiSystem* g_current = nullptr;
+}
+
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
   bindDefaultButtons(engine.input());
   engine.addSystem(*this);
+  g_current = this;
 }
 
-UiSystem::~UiSystem() { engine_.removeSystem(*this); }
+UiSystem::~UiSystem() {
+  engine_.removeSystem(*this);
+  if (g_current == this) g_current = nullptr;
+}
+
+UiSystem* UiSystem::current() { return g_current; }
+
+bool UiSystem::offerKeyFocus(GameObject& control) {
+  return navigation_.offerFocus(engine_.scene(), control, glm::vec2(engine_.input().screenSize()));
+}
 
 void UiSystem::bindDefaultButtons(Input& input) {
   // Binding a key twice is harmless: a button is down when any of its keys is.

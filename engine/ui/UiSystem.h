@@ -33,6 +33,8 @@ class UiSystem : public EngineSystem {
   // Registers itself with the engine for its lifetime and binds the named UI buttons.
   explicit UiSystem(Engine& engine);
   ~UiSystem() override;
+  // The UI of the running game, for components (the one made last); null when there is none.
+  static UiSystem* current();
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
 
@@ -61,6 +63,8 @@ class UiSystem : public EngineSystem {
 
   UiEventSystem& events() { return events_; }
   UiNavigation& navigation() { return navigation_; }
+  // UiNavigation::offerFocus on this engine's scene and screen.
+  bool offerKeyFocus(GameObject& control);
 
   // For scripts: moves the pointer to the centre of the control at path, then presses and
   // releases it through the event system, leaving the pointer there. Outside a frame the press

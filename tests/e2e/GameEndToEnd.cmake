@@ -55,6 +55,7 @@ set(DRIFT_GARAGE_E2E_CASES
   second_start_opens_the_car_browser
   killed_purchases_are_all_or_nothing
   failed_load_shows_the_popup_and_the_menu_stays_usable
+  keys_alone_buy_and_fit_in_the_shop
 )
 foreach(case IN LISTS DRIFT_GARAGE_E2E_CASES)
   add_test(NAME e2e.garage.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/garage_e2e.sh" ${case})

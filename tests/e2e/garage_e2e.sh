@@ -231,6 +231,60 @@ S
   grep -q "Spawning player" <<<"$out" || fail "no race started after the failure: $out"
 }
 
+# The shop from the keys alone: the arrows move the focus, Return presses. The first arrow shows
+# the focus on the top bar's first tab; a category opened from the keys takes the focus to its
+# first item, Left goes back to the category column beside it, and a bought item keeps the
+# focus its buy button had. A colour is bought and painted, two spoilers bought and fitted in
+# turn (look at keys-shop.png).
+keys_alone_buy_and_fit_in_the_shop() {
+  shots="${DRIFT_SHOTS:-$work}"
+  cat >"$work/keys.txt" <<S
+wait 1
+key Down
+key Return
+wait 0.2
+expect-active $BROWSER true
+key Down
+key Return
+wait 0.2
+expect-active $SHOP/PaintPanel true
+key Right
+key Return
+wait 0.2
+expect-text $SHOP/PaintPanel/Red/Badge/Label UNLOCKED
+key Return
+wait 0.2
+key Left
+key Left
+key Down
+key Down
+key Down
+key Down
+key Down
+key Return
+wait 0.2
+expect-active $SHOP/SpoilersPanel true
+key Return
+wait 0.2
+expect-active $SHOP/SpoilersPanel/Spoiler1/BuyButton false
+screenshot $shots/keys-shop.png
+key Right
+key Return
+wait 0.2
+expect-active $SHOP/SpoilersPanel/Spoiler2/BuyButton false
+quit
+S
+  run_script "$work/keys.txt"
+  expect_pref OwnedColor1 1
+  expect_pref HatchbackSelectedSpoiler 1
+  expect_pref Currency 500  # 10000 to start, 1500 the red, 4000 each spoiler
+  python3 - "$(pref HatchbackBodyColor)" <<'P' || fail "the car was not painted red: $(pref HatchbackBodyColor)"
+import base64, struct, sys
+r, g, b, a = struct.unpack("<4f", base64.b64decode(sys.argv[1])[1:])  # after the byte naming the array's kind
+sys.exit(0 if (r, g, b) == (1, 0, 0) else 1)
+P
+}
+
 # Coming back to the menu from a race opens the car browser; the first start does not.
 second_start_opens_the_car_browser() {
   day="$(scene_index DayTrack)"

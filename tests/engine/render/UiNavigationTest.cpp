@@ -33,6 +33,25 @@ TEST(UiNavigation, AMoveReachesTheNearestControlThatWaySidewaysCountingDouble) {
         << "from " << c.from << " moving " << int(c.move);
 }
 
+// A shop (UI space, y up): a column of categories on the left, a tab of the top bar above and
+// to the right of them, the items of the open category far to the right at the height of the
+// first category. The tab is nearer, but the items are level with the category.
+TEST(UiNavigation, AMoveTakesControlsLevelWithTheFocusFirst) {
+  using Box = UiNavigation::Box;
+  const std::vector<Box> shop{{{175, 718}, {87, 18}},    // 0 first category
+                              {{334, 1049}, {60, 21}},   // 1 a tab of the top bar
+                              {{1013, 680}, {43, 40}},   // 2 the first item
+                              {{175, 658}, {87, 18}}};   // 3 second category
+  EXPECT_EQ(UiNavigation::pick(shop[0], NavigationMove::Right, shop), 2);
+  EXPECT_EQ(UiNavigation::pick(shop[3], NavigationMove::Right, shop), 2);
+  EXPECT_EQ(UiNavigation::pick(shop[2], NavigationMove::Left, shop), 3);  // the nearer of the two beside it
+  EXPECT_EQ(UiNavigation::pick(shop[0], NavigationMove::Up, shop), 1);    // nothing level above: the nearest
+  // As points the same controls give the nearer tab: the extents are what decide.
+  std::vector<glm::vec2> centres;
+  for (const Box& b : shop) centres.push_back(b.centre);
+  EXPECT_EQ(UiNavigation::pick(centres[0], NavigationMove::Right, centres), 1);
+}
+
 TEST(UiNavigation, ARowAndAColumnAreWalkedInOrderUnderASlightStagger) {
   const std::vector<glm::vec2> row{{100, 500}, {400, 502}, {700, 498}, {1000, 500}};
   EXPECT_EQ(UiNavigation::pick(row[0], NavigationMove::Right, row), 1);
