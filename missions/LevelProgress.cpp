@@ -16,6 +16,8 @@ void unlockAfterWinning(int buildIndex) {
   eng::log::infof("Level unlocked: levels = {}", buildIndex + 1);
 }
 
+bool isOpen(int buildIndex) { return buildIndex - 1 < eng::activePrefs().getInt(kKey, 1); }
+
 void unlockAfterWin() { unlockAfterWinning(eng::engine().scene().buildIndex()); }
 
 }  // namespace levels

@@ -13,5 +13,8 @@ inline constexpr std::string_view kKey = "levels";
 void unlockAfterWin();
 // The same for a given build index (what the rule does with the active scene's).
 void unlockAfterWinning(int buildIndex);
+// Whether the level-select screen opens the button of the mission at this build index (button
+// buildIndex - 1 is open while it is below "levels", read with the screen's default 1).
+bool isOpen(int buildIndex);
 
 }  // namespace levels

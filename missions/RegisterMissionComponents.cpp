@@ -10,8 +10,10 @@
 #include "missions/LoadLevel.h"
 #include "missions/LockBadge.h"
 #include "missions/MissionBriefing.h"
+#include "missions/NextLevelChoice.h"
 #include "missions/ObjectCollision.h"
 #include "missions/PanelSwitch.h"
+#include "missions/PauseKey.h"
 #include "missions/ParkingZone.h"
 #include "missions/PlayerCarSpawner.h"
 #include "missions/RepairCar.h"
@@ -37,6 +39,8 @@ void registerSceneButtons(eng::ComponentRegistry& registry) {
   registry.addAction<LevelsManagers>("LevelsManagers", "loadLevel", &LevelsManagers::loadLevel);
   registry.addAction<LevelsManagers>("LevelsManagers", "UnLockLevel", &LevelsManagers::UnLockLevel);
   registry.add<LockBadge>("LockBadge");
+  registry.add<PauseKey>("PauseKey");
+  registry.add<NextLevelChoice>("NextLevelChoice");
 }
 
 void registerTriggers(eng::ComponentRegistry& registry) {

@@ -137,6 +137,15 @@ UiClickResult UiSystem::click(std::string_view path, glm::vec2 at) {
   return result;
 }
 
+bool UiSystem::clickable(GameObject& control) const {
+  if (!control.activeInHierarchy() || !control.getComponentInParent<Canvas>()) return false;
+  glm::vec2 screen(engine_.input().screenSize());
+  UiFrame frame = RectTransform::frameOf(control, screen);
+  glm::vec2 centre = frame.toScreenPoint(frame.rect.center());
+  if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) return false;
+  return judgeClick(control, UiEventSystem::raycast(engine_.scene(), centre, screen)) == UiClickResult::Clicked;
+}
+
 UiClickResult UiSystem::judgeClick(GameObject& object, GameObject* hit) {
   if (!hit) return UiClickResult::NotUnderPointer;
   // The path may name a control or something on it (its label): what counts is that the

@@ -65,6 +65,10 @@ class UiSystem : public EngineSystem {
   UiNavigation& navigation() { return navigation_; }
   // UiNavigation::offerFocus on this engine's scene and screen.
   bool offerKeyFocus(GameObject& control);
+  // Whether a click at the control's centre would reach it now: active, on screen, not covered
+  // by anything on top, interactable (a key that does what a button does, only when a player
+  // could press that button).
+  bool clickable(GameObject& control) const;
 
   // For scripts: moves the pointer to the centre of the control at path, then presses and
   // releases it through the event system, leaving the pointer there. Outside a frame the press

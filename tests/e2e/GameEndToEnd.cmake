@@ -94,6 +94,8 @@ set(DRIFT_MISSION_E2E_CASES
   next_leads_on_and_the_last_to_the_level_select
   level_select_opens_won_levels
   mission_drives_the_selected_car
+  escape_pauses_and_resumes_a_mission
+  lose_panel_offers_next_once_the_next_level_is_open
 )
 foreach(case IN LISTS DRIFT_MISSION_E2E_CASES)
   add_test(NAME e2e.missions.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/missions_e2e.sh" ${case})

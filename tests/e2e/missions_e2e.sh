@@ -125,4 +125,28 @@ PY
   grep -q "SelectedPlayerCarIndex 99 is not one of" <<<"$out" || fail "no warning for the stale index"
 }
 
+# Escape does what the HUD's pause button does and, over the pause card, what Resume does;
+# over the briefing, which covers the HUD, it does nothing.
+escape_pauses_and_resumes_a_mission() {
+  out="$(play Mission04 "$work/escape" "$(script 'key Escape' 'wait 0.2' 'expect-active UI/PausePanel false' \
+    'expect-active UI/StartPanel true' "$start_button" 'wait 2.5' 'expect-text UI/HUD/Clock/Time 00 : 37' \
+    'key Escape' 'wait 0.2' 'expect-active UI/PausePanel true' 'wait 10' 'expect-text UI/HUD/Clock/Time 00 : 37' \
+    'key Escape' 'wait 1' 'expect-active UI/PausePanel false' 'expect-text UI/HUD/Clock/Time 00 : 36' quit)")" ||
+    fail "$(tail -3 <<<"$out")"
+}
+
+# A lost mission offers NEXT beside TRY AGAIN and MENU once the next mission is open (won
+# before), and only then; NEXT leads on to it.
+lose_panel_offers_next_once_the_next_level_is_open() {
+  local card=UI/TimeUpPanel/Card
+  out="$(play Mission04 "$work/closed" "$(script "$start_button" 'wait 45' "expect-active $card true" \
+    "expect-active $card/Buttons true" "expect-active $card/ButtonsWithNext false" quit)")" ||
+    fail "next level closed: $(tail -3 <<<"$out")"
+  "$DRIFT" prefs --profile "$work/open" set levels int 5 >/dev/null || fail "cannot seed levels"
+  out="$(play Mission04 "$work/open" "$(script "$start_button" 'wait 45' "expect-active $card/ButtonsWithNext true" \
+    "expect-active $card/Buttons false" "click $card/ButtonsWithNext/Next" 'wait 0.1' \
+    'expect-text UI/HUD/Objective/Level MISSION 5  ·  SLALOM' 'expect-active UI/StartPanel true' quit)")" ||
+    fail "next level open: $(tail -3 <<<"$out")"
+}
+
 "$@"

@@ -83,7 +83,7 @@ def canvas(mission, hud_children=(), hud_components=(), lose=(), win_components=
     next_calls = ([call(M, "LoadLevel", "PauseGame", 1), call(M, "LoadLevel", "LoadLevelNumber", LEVEL_SELECT_INDEX)]
                   if last else [call(M, "LoadLevel", "PauseGame", 1), call(M, "LoadLevel", "NextLevel")])
     kids = [hud(mission, list(hud_children), list(hud_components)), win_panel(mission, next_calls, win_components)]
-    kids += [lose_panel(name, reason) for name, reason in lose]
+    kids += [lose_panel(name, reason, None if last else next_calls) for name, reason in lose]
     kids += [pause_panel(), start_panel(mission)]
     return obj("UI", [{"type": "Canvas", "sortOrder": 5}, rect(stretch=True)], kids)
 

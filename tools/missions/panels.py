@@ -21,7 +21,8 @@ def hud(mission, extra_children, extra_components):
         ]),
         button("PauseButton", "II", base + "/PauseButton",
                [call(M, "LoadLevel", "PauseGame", 0), call("UI/PausePanel", "PanelSwitch", "Show")],
-               (1, 1), (-30, -30), (96, 96), BUTTON_GREY, WHITE, 40, pivot=(1, 1)),
+               (1, 1), (-30, -30), (96, 96), BUTTON_GREY, WHITE, 40, pivot=(1, 1),
+               extra=[{"type": "PauseKey", "resumeButton": "UI/PausePanel/Card/Resume"}]),
         button("MuteButton", "MUTE", base + "/MuteButton",
                [call(M, "LoadLevel", "AudioRemove", 0), call(base + "/UnmuteButton", "PanelSwitch", "Show"),
                 call(base + "/MuteButton", "PanelSwitch", "Hide")],
@@ -73,21 +74,27 @@ def pause_panel():
         ])], active=False)
 
 
-def result_panel(name, title, title_color, lines, buttons):
-    path = "UI/%s/Card/Buttons" % name
+def button_row(path, row_name, buttons, active=True):
+    """A centred row of buttons at the bottom of a result card."""
     row = []
     width = 260
     total = len(buttons) * width + (len(buttons) - 1) * 30
     for i, (bname, caption, calls, primary) in enumerate(buttons):
         x = -total / 2 + width / 2 + i * (width + 30)
-        row.append(button(bname, caption, path + "/" + bname, calls, (0.5, 0.5), (x, 0), (width, 84),
-                          ORANGE if primary else BUTTON_GREY, DARK_TEXT if primary else WHITE))
+        row.append(button(bname, caption, "%s/%s/%s" % (path, row_name, bname), calls, (0.5, 0.5), (x, 0),
+                          (width, 84), ORANGE if primary else BUTTON_GREY, DARK_TEXT if primary else WHITE))
+    return obj(row_name, [rect((0.5, 0), (0.5, 0), (0, 40), (total, 84))], row, active)
+
+
+def result_panel(name, title, title_color, lines, buttons, other_rows=(), extra_components=()):
+    card_path = "UI/%s/Card" % name
     body = [text("Line%d" % i, line, (0.5, 1), (0, -130 - 60 * i), (800, 56), 32 if i == 0 else 28,
                  WHITE if i == 0 else MUTED, wrap=True, pivot=(0.5, 1)) for i, line in enumerate(lines)]
-    return obj(name, [rect(stretch=True)], [
+    rows = [button_row(card_path, "Buttons", buttons)]
+    rows += [button_row(card_path, row_name, row_buttons, False) for row_name, row_buttons in other_rows]
+    return obj(name, [rect(stretch=True)] + list(extra_components), [
         backdrop(),
-        card((900, 440), title, title_color, body + [
-            obj("Buttons", [rect((0.5, 0), (0.5, 0), (0, 40), (total, 84))], row)])], active=False)
+        card((900, 440), title, title_color, body + rows)], active=False)
 
 
 def win_panel(mission, next_calls, extra_components=()):
@@ -103,8 +110,20 @@ def win_panel(mission, next_calls, extra_components=()):
     return panel
 
 
-def lose_panel(name, reason):
-    return result_panel(name, "MISSION FAILED", [0.95, 0.3, 0.25, 1], [reason, "Try again: the level starts afresh."], [
-        ("Restart", "TRY AGAIN", resume_then("Restart"), True),
-        ("Menu", "MENU", resume_then("MainMenu"), False),
-    ])
+LOSE_RED = [0.95, 0.3, 0.25, 1]
+
+
+def lose_panel(name, reason, next_calls=None):
+    """Try again and the menu; with NEXT as well when the next mission is already open (a
+    mission won before), which NextLevelChoice decides as the panel appears."""
+    retry = ("Restart", "TRY AGAIN", resume_then("Restart"), True)
+    menu = ("Menu", "MENU", resume_then("MainMenu"), False)
+    if next_calls is None:
+        return result_panel(name, "MISSION FAILED", LOSE_RED, [reason, "Try again: the level starts afresh."],
+                            [retry, menu])
+    card_path = "UI/%s/Card" % name
+    choice = {"type": "NextLevelChoice", "withNext": card_path + "/ButtonsWithNext",
+              "withoutNext": card_path + "/Buttons"}
+    return result_panel(name, "MISSION FAILED", LOSE_RED, [reason, "Try again: the level starts afresh."],
+                        [retry, menu], [("ButtonsWithNext", [retry, ("Next", "NEXT", next_calls, False), menu])],
+                        [choice])
