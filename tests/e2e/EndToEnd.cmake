@@ -1,4 +1,19 @@
-# End-to-end runs of the real `drift` executable, one CTest test per case of e2e.sh.
+# End-to-end runs of the real `drift` executable: one CTest test per case of a script.
+#   drift_e2e_cases(SCRIPT hud.sh PREFIX e2e.hud. CASES a b ... [ENVIRONMENT VAR=value ...] [PROPERTIES ...])
+# registers e2e.hud.a running `bash tests/e2e/hud.sh a`, with the binary, the assets and the
+# headless drivers in its environment (and the extra ENVIRONMENT), a 300 s timeout and the
+# extra test PROPERTIES.
+function(drift_e2e_cases)
+  cmake_parse_arguments(E2E "" "SCRIPT;PREFIX" "CASES;ENVIRONMENT;PROPERTIES" ${ARGN})
+  set(environment "DRIFT=$<TARGET_FILE:drift>" "DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets" "ALSOFT_DRIVERS=null"
+                  "SDL_VIDEODRIVER=offscreen" ${E2E_ENVIRONMENT})
+  foreach(case IN LISTS E2E_CASES)
+    add_test(NAME ${E2E_PREFIX}${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/${E2E_SCRIPT}" ${case})
+    set_tests_properties(${E2E_PREFIX}${case} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300 ${E2E_PROPERTIES})
+  endforeach()
+endfunction()
+
+# The executable itself (e2e.sh): the command line, the profile, bad content.
 set(DRIFT_E2E_CASES
   scenes_lists_build_order
   prefs_tool_round_trip
@@ -11,11 +26,6 @@ set(DRIFT_E2E_CASES
   missing_data_asset_stops_with_reason
   broken_car_template_stops_with_reason
 )
-foreach(case IN LISTS DRIFT_E2E_CASES)
-  add_test(NAME e2e.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/e2e.sh" ${case})
-  set_tests_properties(e2e.${case} PROPERTIES
-    ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
-    TIMEOUT 300)
-endforeach()
+drift_e2e_cases(SCRIPT e2e.sh PREFIX e2e. CASES ${DRIFT_E2E_CASES})
 include("${CMAKE_SOURCE_DIR}/tests/e2e/GameEndToEnd.cmake" OPTIONAL)
 include("${CMAKE_SOURCE_DIR}/tests/e2e/UpgradesEndToEnd.cmake" OPTIONAL)

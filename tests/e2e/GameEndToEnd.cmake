@@ -8,12 +8,7 @@ set(DRIFT_HUD_E2E_CASES
   help_page_pauses_the_race_and_escape_closes_it
   on_screen_controls_show_their_icons_and_the_menu_footer_names_them
 )
-foreach(case IN LISTS DRIFT_HUD_E2E_CASES)
-  add_test(NAME e2e.hud.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/hud.sh" ${case})
-  set_tests_properties(e2e.hud.${case} PROPERTIES
-    ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
-    TIMEOUT 300)
-endforeach()
+drift_e2e_cases(SCRIPT hud.sh PREFIX e2e.hud. CASES ${DRIFT_HUD_E2E_CASES})
 
 # The race itself (race_e2e.sh): booking, pause, the free ride.
 set(DRIFT_RACE_E2E_CASES
@@ -28,24 +23,14 @@ set(DRIFT_RACE_E2E_CASES
   autopilot_drifts_fast_enough_for_the_multiplier
   simple_technique_holds_a_drift_through_the_night_bend
 )
-foreach(case IN LISTS DRIFT_RACE_E2E_CASES)
-  add_test(NAME e2e.race.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/race_e2e.sh" ${case})
-  set_tests_properties(e2e.race.${case} PROPERTIES
-    ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
-    TIMEOUT 300)
-endforeach()
+drift_e2e_cases(SCRIPT race_e2e.sh PREFIX e2e.race. CASES ${DRIFT_RACE_E2E_CASES})
 
 # A race's details and telemetry (telemetry_e2e.sh): the results page's details, the CSV and the plot.
 set(DRIFT_TELEMETRY_E2E_CASES
   details_panel_lists_the_drifts_under_the_graph
   headless_run_writes_telemetry_csv_and_plot
 )
-foreach(case IN LISTS DRIFT_TELEMETRY_E2E_CASES)
-  add_test(NAME e2e.telemetry.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/telemetry_e2e.sh" ${case})
-  set_tests_properties(e2e.telemetry.${case} PROPERTIES
-    ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
-    TIMEOUT 300)
-endforeach()
+drift_e2e_cases(SCRIPT telemetry_e2e.sh PREFIX e2e.telemetry. CASES ${DRIFT_TELEMETRY_E2E_CASES})
 
 # The garage (garage_e2e.sh): purchases, the pop-up, the scene list, returning from a race.
 set(DRIFT_GARAGE_E2E_CASES
@@ -57,12 +42,7 @@ set(DRIFT_GARAGE_E2E_CASES
   failed_load_shows_the_popup_and_the_menu_stays_usable
   keys_alone_buy_and_fit_in_the_shop
 )
-foreach(case IN LISTS DRIFT_GARAGE_E2E_CASES)
-  add_test(NAME e2e.garage.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/garage_e2e.sh" ${case})
-  set_tests_properties(e2e.garage.${case} PROPERTIES
-    ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
-    TIMEOUT 300)
-endforeach()
+drift_e2e_cases(SCRIPT garage_e2e.sh PREFIX e2e.garage. CASES ${DRIFT_GARAGE_E2E_CASES})
 
 # Saving (saves_e2e.sh): the damaged-profile notice, a full disk at start and at a race's finish.
 set(DRIFT_SAVES_E2E_CASES
@@ -70,12 +50,7 @@ set(DRIFT_SAVES_E2E_CASES
   full_disk_at_start_is_told_in_words
   full_disk_race_books_nothing_and_says_so
 )
-foreach(case IN LISTS DRIFT_SAVES_E2E_CASES)
-  add_test(NAME e2e.saves.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/saves_e2e.sh" ${case})
-  set_tests_properties(e2e.saves.${case} PROPERTIES
-    ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
-    SKIP_RETURN_CODE 77 TIMEOUT 300)
-endforeach()
+drift_e2e_cases(SCRIPT saves_e2e.sh PREFIX e2e.saves. CASES ${DRIFT_SAVES_E2E_CASES} PROPERTIES SKIP_RETURN_CODE 77)
 
 # A race killed around its finish books all of its result or none (kill_e2e.sh; a few trials
 # here, `kill_e2e.sh 200` for the long run).
@@ -97,12 +72,7 @@ set(DRIFT_MISSION_E2E_CASES
   escape_pauses_and_resumes_a_mission
   lose_panel_offers_next_once_the_next_level_is_open
 )
-foreach(case IN LISTS DRIFT_MISSION_E2E_CASES)
-  add_test(NAME e2e.missions.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/missions_e2e.sh" ${case})
-  set_tests_properties(e2e.missions.${case} PROPERTIES
-    ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
-    TIMEOUT 300)
-endforeach()
+drift_e2e_cases(SCRIPT missions_e2e.sh PREFIX e2e.missions. CASES ${DRIFT_MISSION_E2E_CASES})
 
 # Options, start-up services and finding the content (options_e2e.sh).
 set(DRIFT_OPTIONS_E2E_CASES
@@ -112,9 +82,4 @@ set(DRIFT_OPTIONS_E2E_CASES
   credits_links_name_their_addresses
   content_is_found_from_anywhere
 )
-foreach(case IN LISTS DRIFT_OPTIONS_E2E_CASES)
-  add_test(NAME e2e.options.${case} COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/options_e2e.sh" ${case})
-  set_tests_properties(e2e.options.${case} PROPERTIES
-    ENVIRONMENT "DRIFT=$<TARGET_FILE:drift>;DRIFT_ASSETS=${CMAKE_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen"
-    TIMEOUT 300)
-endforeach()
+drift_e2e_cases(SCRIPT options_e2e.sh PREFIX e2e.options. CASES ${DRIFT_OPTIONS_E2E_CASES})
