@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 
+#include <cxxabi.h>
+#include <cstdlib>
+
 namespace eng {
 
 std::unique_ptr<Component> ComponentRegistry::create(std::string_view name) const {
@@ -33,10 +36,19 @@ void ComponentRegistry::invokeAction(const std::string& typeName, const std::str
 }
 
 std::string ComponentRegistry::checkActionValue(const std::string& typeName, const std::string& action,
-                                                const json& value) const {
+                                                const json& value, const Component* sender) const {
   auto type = actions_.find(typeName);
   if (type == actions_.end() || !type->second.count(action)) return typeName + " has no operation \"" + action + "\"";
-  return type->second.at(action).check(value);
+  return type->second.at(action).check(value, sender);
+}
+
+std::string ComponentRegistry::shortTypeName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
+  return name;
 }
 
 void ComponentRegistry::logBadCall(const std::string& typeName, const std::string& action, const std::string& why) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 
 namespace eng {
 
@@ -51,9 +52,10 @@ class ComponentRegistry {
   // control of a bad scene must not stop the game) and the operation is not called.
   void invokeAction(const std::string& typeName, const std::string& action, Component& target, const json& value,
                     Component* sender = nullptr) const;
-  // Empty when a call with this value could run the operation; else what is wrong with it.
-  // Loaders check every control's calls with it.
-  std::string checkActionValue(const std::string& typeName, const std::string& action, const json& value) const;
+  // Empty when a call with this value, from this sender (null: not checked), could run the
+  // operation; else what is wrong with it. Loaders check every control's calls with it.
+  std::string checkActionValue(const std::string& typeName, const std::string& action, const json& value,
+                               const Component* sender = nullptr) const;
   static void logBadCall(const std::string& typeName, const std::string& action, const std::string& why);
 
   bool has(std::string_view name) const { return entries_.find(std::string(name)) != entries_.end(); }
@@ -70,7 +72,7 @@ class ComponentRegistry {
   std::map<std::string, Entry, std::less<>> entries_;
   struct Action {
     std::function<void(Component& target, const json& value, Component* sender)> run;
-    std::function<std::string(const json& value)> check;  // empty: the value fits
+    std::function<std::string(const json& value, const Component* sender)> check;  // empty: the call fits
   };
   std::map<std::string, std::map<std::string, Action>> actions_;
 
@@ -87,6 +89,14 @@ class ComponentRegistry {
     }
     return {};
   }
+  // A sender of another type than the operation takes: what to tell the content's author.
+  template <class Sender>
+  static std::string checkSender(const Component* sender) {
+    if (!sender || dynamic_cast<const Sender*>(sender)) return {};
+    return "the operation takes a " + shortTypeName(typeid(Sender)) + " as its sender, not a " +
+           shortTypeName(typeid(*sender));
+  }
+  static std::string shortTypeName(const std::type_info& type);
   template <class Sender>
   static Sender* senderAs(Component* sender, const std::string& typeName, const std::string& action) {
     auto* typed = dynamic_cast<Sender*>(sender);
@@ -99,13 +109,13 @@ class ComponentRegistry {
     Action a;
     if constexpr (sizeof...(P) == 0) {
       a.run = [operation](Component& c, const json&, Component*) { (static_cast<T&>(c).*operation)(); };
-      a.check = [](const json&) { return std::string(); };
+      a.check = [](const json&, const Component*) { return std::string(); };
     } else if constexpr (sizeof...(P) == 1 && (isSender<P> && ...)) {
       using Sender = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<P...>>>;
       a.run = [operation, typeName, action](Component& c, const json&, Component* sender) {
         if (auto* s = senderAs<Sender>(sender, typeName, action)) (static_cast<T&>(c).*operation)(*s);
       };
-      a.check = [](const json&) { return std::string(); };
+      a.check = [](const json&, const Component* sender) { return checkSender<Sender>(sender); };
     } else if constexpr (sizeof...(P) == 1) {
       using Value = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<P...>>>;
       a.run = [operation, typeName, action](Component& c, const json& value, Component*) {
@@ -113,7 +123,7 @@ class ComponentRegistry {
         if (std::string why = readActionValue(value, v); !why.empty()) return logBadCall(typeName, action, why);
         (static_cast<T&>(c).*operation)(v);
       };
-      a.check = [](const json& value) {
+      a.check = [](const json& value, const Component*) {
         Value v{};
         return readActionValue(value, v);
       };
@@ -129,9 +139,10 @@ class ComponentRegistry {
         if (std::string why = readActionValue(value, v); !why.empty()) return logBadCall(typeName, action, why);
         if (auto* s = senderAs<Sender>(sender, typeName, action)) (static_cast<T&>(c).*operation)(v, *s);
       };
-      a.check = [](const json& value) {
+      a.check = [](const json& value, const Component* sender) {
         Value v{};
-        return readActionValue(value, v);
+        if (std::string why = readActionValue(value, v); !why.empty()) return why;
+        return checkSender<Sender>(sender);
       };
     }
     return a;

@@ -33,6 +33,8 @@ class UiAction {
 
   // A value of the kind this control passes, for checking the calls at load.
   static json sampleValue() { return toJson(Args{}...); }
+  // The control the action belongs to.
+  const Component& owner() const { return *owner_; }
 
   std::vector<UiCall> calls;
 
@@ -47,7 +49,7 @@ class UiAction {
 
 template <class... Args>
 void readField(const json& j, UiAction<Args...>& out, const FieldContext& ctx) {
-  readCalls(j, out.calls, UiAction<Args...>::sampleValue(), ctx);
+  readCalls(j, out.calls, UiAction<Args...>::sampleValue(), out.owner(), ctx);
 }
 
 }  // namespace eng

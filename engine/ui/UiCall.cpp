@@ -30,10 +30,12 @@ void UiCall::invoke(const json& controlValue, Component* sender) const {
 }
 
 // Checked once every object of the file exists, so the target may come later in the file.
-static void checkCallLater(const UiCall& call, const json& controlValue, const FieldContext& ctx) {
+static void checkCallLater(const UiCall& call, const json& controlValue, const Component& sender,
+                           const FieldContext& ctx) {
   if (!ctx.deferred || !ctx.registry) return;
   const UiCall* c = &call;  // the calls live in their control, which outlives the load
-  ctx.deferred->push_back([c, controlValue, ctx] {
+  const Component* control = &sender;
+  ctx.deferred->push_back([c, controlValue, control, ctx] {
     GameObject* object = c->target.get();
     if (!object) return;  // a null target: the reference reader has reported it
     const json& value = c->argument.is_null() ? controlValue : c->argument;
@@ -44,7 +46,7 @@ static void checkCallLater(const UiCall& call, const json& controlValue, const F
       if (!c->component.empty() && type != c->component) continue;
       if (!ctx.registry->hasAction(type, c->call)) continue;
       found = true;
-      if (std::string why = ctx.registry->checkActionValue(type, c->call, value); !why.empty())
+      if (std::string why = ctx.registry->checkActionValue(type, c->call, value, control); !why.empty())
         problem = type + "." + c->call + ": " + why;
     }
     if (!found) {
@@ -55,7 +57,8 @@ static void checkCallLater(const UiCall& call, const json& controlValue, const F
   });
 }
 
-static void readCall(const json& j, UiCall& out, const json& controlValue, const FieldContext& ctx) {
+static void readCall(const json& j, UiCall& out, const json& controlValue, const Component& sender,
+                     const FieldContext& ctx) {
   if (!j.is_object()) ctx.fail("expected an object with \"target\" and \"call\"");
   for (auto& [key, value] : j.items()) {
     FieldContext at = ctx.at(key);
@@ -72,14 +75,15 @@ static void readCall(const json& j, UiCall& out, const json& controlValue, const
   }
   if (!j.contains("target") || j["target"].is_null()) ctx.fail("a call needs a \"target\" object path");
   if (out.call.empty()) ctx.fail("a call needs the name of the operation in \"call\"");
-  checkCallLater(out, controlValue, ctx);
+  checkCallLater(out, controlValue, sender, ctx);
 }
 
-void readCalls(const json& j, std::vector<UiCall>& out, const json& controlValue, const FieldContext& ctx) {
+void readCalls(const json& j, std::vector<UiCall>& out, const json& controlValue, const Component& sender,
+               const FieldContext& ctx) {
   if (!j.is_array()) ctx.fail("expected a list of calls");
   out.clear();
   out.resize(j.size());
-  for (std::size_t i = 0; i < j.size(); ++i) readCall(j[i], out[i], controlValue, ctx.at(i));
+  for (std::size_t i = 0; i < j.size(); ++i) readCall(j[i], out[i], controlValue, sender, ctx.at(i));
 }
 
 }  // namespace eng

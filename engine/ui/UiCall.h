@@ -22,8 +22,9 @@ class UiCall {
   void invoke(const json& controlValue, Component* sender) const;
 };
 
-// controlValue is a value of the kind the control passes (null for a button), to check at load
-// that every operation can take what it will get.
-void readCalls(const json& j, std::vector<UiCall>& out, const json& controlValue, const FieldContext& ctx);
+// controlValue is a value of the kind the control passes (null for a button) and sender the
+// control itself, to check at load that every operation can take what it will get.
+void readCalls(const json& j, std::vector<UiCall>& out, const json& controlValue, const Component& sender,
+               const FieldContext& ctx);
 
 }  // namespace eng

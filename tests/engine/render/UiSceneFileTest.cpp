@@ -154,6 +154,11 @@ TEST_F(UiSceneFileTest, BadControlsNameTheFileAndTheField) {
        "MenuStandIn.OpenScene: expected a whole number"},
       {R"([{"type":"MenuStandIn"},{"type":"Slider","onValueChanged":[{"target":"X","call":"SetSkipIntro"}]}])",
        "MenuStandIn.SetSkipIntro: expected true or false"},
+      // ... and the control is of the type the operation takes as its sender.
+      {R"([{"type":"MenuStandIn"},{"type":"Button","onClick":[{"target":"X","call":"Chose"}]}])",
+       "/components/1/onClick/0: MenuStandIn.Chose: the operation takes a Toggle as its sender, not a Button"},
+      {R"([{"type":"MenuStandIn"},{"type":"Toggle","onValueChanged":[{"target":"X","call":"Pick","argument":"a"}]}])",
+       "MenuStandIn.Pick: the operation takes a Button as its sender, not a Toggle"},
       {R"([{"type":"Button","colors":{"normal":[1,1,1]}}])", "/components/0/colors: no field \"normal\""},
       {R"([{"type":"Image","texture":"missing.png"}])", "cannot load asset \"missing.png\""},
       {R"([{"type":"RectTransform","pivot":"middle"}])", "/components/0/pivot"},
