@@ -12,12 +12,14 @@ struct EngineSettings {
   float revResponse = 8.0f;      // how fast free revs follow the throttle (1/s)
 
   static void describeFields(eng::FieldList<EngineSettings>& f) {
-    f.add("minRPM", &EngineSettings::minRPM);
+    f.add("minRPM", &EngineSettings::minRPM, eng::Range::above(0));
     f.add("maxRPM", &EngineSettings::maxRPM);
     f.add("peakTorqueRPM", &EngineSettings::peakTorqueRPM);
-    f.add("engineBraking", &EngineSettings::engineBraking);
-    f.add("revResponse", &EngineSettings::revResponse);
+    f.add("engineBraking", &EngineSettings::engineBraking, eng::Range::atLeast(0));
+    f.add("revResponse", &EngineSettings::revResponse, eng::Range::above(0));
   }
+  // Empty when the fields fit together, else what is wrong (each field's own range is
+  // checked as it is read).
   const char* problem() const;
 };
 

@@ -30,10 +30,7 @@ float smoothstep(float t) {
 std::span<const char* const> enumNames(CameraMode) { return kModeNames; }
 
 void FollowCamera::describeFields(eng::FieldList<FollowCamera>& f) {
-  f.addCustom("mode", [](FollowCamera& c, const eng::json& j, const eng::FieldContext& ctx) {
-    eng::readField(j, c.mode, ctx);
-    if (int(c.mode) < 0 || int(c.mode) >= kCameraModeCount) ctx.fail("a camera mode is 0 to 4 or one of Chase, Hood, Orbit, Top, Fixed");
-  });
+  f.add("mode", &FollowCamera::mode);  // the enum's reader refuses numbers past its names
   f.add("chaseDistance", &FollowCamera::chaseDistance);
   f.add("chaseHeight", &FollowCamera::chaseHeight);
   f.add("lookHeight", &FollowCamera::lookHeight);

@@ -15,13 +15,15 @@ struct GearboxSettings {
   float shiftTime = 0.2f;  // seconds without drive per shift
 
   static void describeFields(eng::FieldList<GearboxSettings>& f) {
-    f.add("gearRatios", &GearboxSettings::gearRatios);
-    f.add("reverseRatio", &GearboxSettings::reverseRatio);
-    f.add("finalDrive", &GearboxSettings::finalDrive);
+    f.add("gearRatios", &GearboxSettings::gearRatios, eng::Range::above(0));
+    f.add("reverseRatio", &GearboxSettings::reverseRatio, eng::Range::above(0));
+    f.add("finalDrive", &GearboxSettings::finalDrive, eng::Range::above(0));
     f.add("upshiftRPM", &GearboxSettings::upshiftRPM);
     f.add("downshiftRPM", &GearboxSettings::downshiftRPM);
-    f.add("shiftTime", &GearboxSettings::shiftTime);
+    f.add("shiftTime", &GearboxSettings::shiftTime, eng::Range::atLeast(0));
   }
+  // Empty when the fields fit together, else what is wrong (each field's own range is
+  // checked as it is read).
   const char* problem() const;
 };
 

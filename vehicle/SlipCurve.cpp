@@ -30,9 +30,7 @@ float SlipCurve::evaluate(float slip) const {
 }
 
 const char* SlipCurve::problem() const {
-  if (!(extremumSlip > 0)) return "extremumSlip must be above 0";
   if (!(asymptoteSlip > extremumSlip)) return "asymptoteSlip must be above extremumSlip";
-  if (extremumValue < 0 || asymptoteValue < 0 || stiffness < 0) return "values and stiffness cannot be negative";
   return "";
 }
 

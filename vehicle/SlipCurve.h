@@ -15,16 +15,17 @@ struct SlipCurve {
   float stiffness = 1.0f;
 
   static void describeFields(eng::FieldList<SlipCurve>& f) {
-    f.add("extremumSlip", &SlipCurve::extremumSlip);
-    f.add("extremumValue", &SlipCurve::extremumValue);
+    f.add("extremumSlip", &SlipCurve::extremumSlip, eng::Range::above(0));
+    f.add("extremumValue", &SlipCurve::extremumValue, eng::Range::atLeast(0));
     f.add("asymptoteSlip", &SlipCurve::asymptoteSlip);
-    f.add("asymptoteValue", &SlipCurve::asymptoteValue);
-    f.add("stiffness", &SlipCurve::stiffness);
+    f.add("asymptoteValue", &SlipCurve::asymptoteValue, eng::Range::atLeast(0));
+    f.add("stiffness", &SlipCurve::stiffness, eng::Range::atLeast(0));
   }
 
   // Grip (a fraction of the load) at a slip of the given magnitude.
   float evaluate(float slip) const;
-  // Empty when the curve is usable, else what is wrong with it.
+  // Empty when the fields fit together, else what is wrong (each field's own range is
+  // checked as it is read).
   const char* problem() const;
 };
 

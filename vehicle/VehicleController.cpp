@@ -39,16 +39,6 @@ eng::FieldList<VehicleController>::Reader checkedRecord(Settings VehicleControll
   };
 }
 
-void readFraction(float& value, const eng::json& j, const eng::FieldContext& ctx) {
-  eng::readField(j, value, ctx);
-  if (!(value >= 0 && value <= 1)) ctx.fail("must be between 0 and 1");
-}
-
-void readNonNegative(float& value, const eng::json& j, const eng::FieldContext& ctx) {
-  eng::readField(j, value, ctx);
-  if (!(value >= 0)) ctx.fail("cannot be negative");
-}
-
 float approach(float value, float target, float maxStep) {
   if (value < target) return std::min(target, value + maxStep);
   return std::max(target, value - maxStep);
@@ -72,53 +62,27 @@ void VehicleController::describeFields(eng::FieldList<VehicleController>& f) {
   f.add("rearRightWheel", &VehicleController::rearRightWheel);
   f.add("headlights", &VehicleController::headlights);
   f.add("driveType", &VehicleController::driveType);
-  f.addCustom("maxEngineTorque", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
-    readNonNegative(c.maxEngineTorque, j, ctx);
-  });
+  f.add("maxEngineTorque", &VehicleController::maxEngineTorque, eng::Range::atLeast(0));
   f.addCustom("engine", checkedRecord(&VehicleController::engine));
   f.addCustom("gearbox", checkedRecord(&VehicleController::gearbox));
   f.add("maxSpeed", &VehicleController::maxSpeed);
   f.add("maxReverseSpeed", &VehicleController::maxReverseSpeed);
-  f.addCustom("allWheelFrontShare", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
-    readFraction(c.allWheelFrontShare, j, ctx);
-  });
-  f.addCustom("differentialLock", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
-    readFraction(c.differentialLock, j, ctx);
-  });
-  f.addCustom("brakeTorque", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
-    readNonNegative(c.brakeTorque, j, ctx);
-  });
-  f.addCustom("rearBrakeFactor", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
-    readNonNegative(c.rearBrakeFactor, j, ctx);
-  });
+  f.add("allWheelFrontShare", &VehicleController::allWheelFrontShare, eng::Range::between(0, 1));
+  f.add("differentialLock", &VehicleController::differentialLock, eng::Range::between(0, 1));
+  f.add("brakeTorque", &VehicleController::brakeTorque, eng::Range::atLeast(0));
+  f.add("rearBrakeFactor", &VehicleController::rearBrakeFactor, eng::Range::atLeast(0));
   f.add("antiLockBrakes", &VehicleController::antiLockBrakes);
-  f.addCustom("handbrakeTorque", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
-    readNonNegative(c.handbrakeTorque, j, ctx);
-  });
-  f.addCustom("handbrakeGripFactor", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
-    readFraction(c.handbrakeGripFactor, j, ctx);
-  });
+  f.add("handbrakeTorque", &VehicleController::handbrakeTorque, eng::Range::atLeast(0));
+  f.add("handbrakeGripFactor", &VehicleController::handbrakeGripFactor, eng::Range::between(0, 1));
   f.add("steering", &VehicleController::steering);
-  f.addCustom("tractionHelperStrength", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
-    readFraction(c.tractionHelperStrength, j, ctx);
-  });
-  f.addCustom("steeringHelperStrength", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
-    readFraction(c.steeringHelperStrength, j, ctx);
-  });
+  f.add("tractionHelperStrength", &VehicleController::tractionHelperStrength, eng::Range::between(0, 1));
+  f.add("steeringHelperStrength", &VehicleController::steeringHelperStrength, eng::Range::between(0, 1));
   f.add("antiRollForceFront", &VehicleController::antiRollForceFront);
   f.add("antiRollForceRear", &VehicleController::antiRollForceRear);
-  f.addCustom("driftSpeedKeep", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
-    readFraction(c.driftSpeedKeep, j, ctx);
-  });
-  f.addCustom("spinGuardAngle", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
-    readNonNegative(c.spinGuardAngle, j, ctx);
-  });
-  f.addCustom("driftHelperStrength", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
-    readFraction(c.driftHelperStrength, j, ctx);
-  });
-  f.addCustom("spinGuardStrength", [](VehicleController& c, const eng::json& j, const eng::FieldContext& ctx) {
-    readFraction(c.spinGuardStrength, j, ctx);
-  });
+  f.add("driftSpeedKeep", &VehicleController::driftSpeedKeep, eng::Range::between(0, 1));
+  f.add("spinGuardAngle", &VehicleController::spinGuardAngle, eng::Range::atLeast(0));
+  f.add("driftHelperStrength", &VehicleController::driftHelperStrength, eng::Range::between(0, 1));
+  f.add("spinGuardStrength", &VehicleController::spinGuardStrength, eng::Range::between(0, 1));
   f.add("downforce", &VehicleController::downforce);
   f.add("airDrag", &VehicleController::airDrag);
 }

@@ -19,27 +19,13 @@ namespace {
 // outer face and so out of whatever it was hit by.
 constexpr float kTyreHalfWidthShare = 0.35f;
 
-void readNonNegative(float& value, const eng::json& j, const eng::FieldContext& ctx) {
-  eng::readField(j, value, ctx);
-  if (!(value >= 0)) ctx.fail("cannot be negative");
-}
 }  // namespace
 
 void VehicleDamage::describeFields(eng::FieldList<VehicleDamage>& f) {
-  f.addCustom("minimumImpact", [](VehicleDamage& d, const eng::json& j, const eng::FieldContext& c) {
-    readNonNegative(d.minimumImpact, j, c);
-  });
-  f.addCustom("wheelTearOffImpact", [](VehicleDamage& d, const eng::json& j, const eng::FieldContext& c) {
-    readNonNegative(d.wheelTearOffImpact, j, c);
-  });
-  f.addCustom("sideImpactFraction", [](VehicleDamage& d, const eng::json& j, const eng::FieldContext& c) {
-    eng::readField(j, d.sideImpactFraction, c);
-    if (!(d.sideImpactFraction >= 0 && d.sideImpactFraction <= 1)) c.fail("must be between 0 and 1");
-  });
-  f.addCustom("looseWheelMass", [](VehicleDamage& d, const eng::json& j, const eng::FieldContext& c) {
-    eng::readField(j, d.looseWheelMass, c);
-    if (!(d.looseWheelMass > 0)) c.fail("must be above 0");
-  });
+  f.add("minimumImpact", &VehicleDamage::minimumImpact, eng::Range::atLeast(0));
+  f.add("wheelTearOffImpact", &VehicleDamage::wheelTearOffImpact, eng::Range::atLeast(0));
+  f.add("sideImpactFraction", &VehicleDamage::sideImpactFraction, eng::Range::between(0, 1));
+  f.add("looseWheelMass", &VehicleDamage::looseWheelMass, eng::Range::above(0));
   f.add("repairRequested", &VehicleDamage::repairRequested);
 }
 

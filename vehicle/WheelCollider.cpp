@@ -28,25 +28,14 @@ void readCurve(SlipCurve& curve, const eng::json& j, const eng::FieldContext& ct
   if (const char* problem = curve.problem(); *problem) ctx.fail(problem);
 }
 
-void readPositive(float& value, const eng::json& j, const eng::FieldContext& ctx) {
-  eng::readField(j, value, ctx);
-  if (!(value > 0)) ctx.fail("must be above 0");
-}
-
-void readNonNegative(float& value, const eng::json& j, const eng::FieldContext& ctx) {
-  eng::readField(j, value, ctx);
-  if (!(value >= 0)) ctx.fail("cannot be negative");
-}
 }  // namespace
 
 void WheelCollider::describeFields(eng::FieldList<WheelCollider>& f) {
-  f.addCustom("radius", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) { readPositive(w.radius, j, c); });
-  f.addCustom("mass", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) { readPositive(w.mass, j, c); });
-  f.addCustom("suspensionDistance", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) {
-    readPositive(w.suspensionDistance, j, c);
-  });
-  f.addCustom("spring", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) { readPositive(w.spring, j, c); });
-  f.addCustom("damper", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) { readNonNegative(w.damper, j, c); });
+  f.add("radius", &WheelCollider::radius, eng::Range::above(0));
+  f.add("mass", &WheelCollider::mass, eng::Range::above(0));
+  f.add("suspensionDistance", &WheelCollider::suspensionDistance, eng::Range::above(0));
+  f.add("spring", &WheelCollider::spring, eng::Range::above(0));
+  f.add("damper", &WheelCollider::damper, eng::Range::atLeast(0));
   f.add("forceAppPointDistance", &WheelCollider::forceAppPointDistance);
   f.addCustom("forwardFriction", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) {
     readCurve(w.forwardFriction, j, c);
@@ -54,12 +43,8 @@ void WheelCollider::describeFields(eng::FieldList<WheelCollider>& f) {
   f.addCustom("sidewaysFriction", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) {
     readCurve(w.sidewaysFriction, j, c);
   });
-  f.addCustom("rollingResistance", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) {
-    readNonNegative(w.rollingResistance, j, c);
-  });
-  f.addCustom("loadSensitivity", [](WheelCollider& w, const eng::json& j, const eng::FieldContext& c) {
-    readNonNegative(w.loadSensitivity, j, c);
-  });
+  f.add("rollingResistance", &WheelCollider::rollingResistance, eng::Range::atLeast(0));
+  f.add("loadSensitivity", &WheelCollider::loadSensitivity, eng::Range::atLeast(0));
   f.add("groundLayers", &WheelCollider::groundLayers);
   f.add("model", &WheelCollider::model);
   f.add("motorTorque", &WheelCollider::motorTorque);

@@ -44,11 +44,12 @@ void addSetter(FieldList<AudioSource>& f, const char* name, Setter<T> set) {
   });
 }
 
-void addRanged(FieldList<AudioSource>& f, const char* name, Setter<float> set, float min, float max) {
-  f.addCustom(name, [set, min, max](AudioSource& source, const json& j, const FieldContext& ctx) {
+// A number set through its setter, with the values it accepts declared beside it.
+void addRanged(FieldList<AudioSource>& f, const char* name, Setter<float> set, Range range) {
+  f.addCustom(name, [set, range](AudioSource& source, const json& j, const FieldContext& ctx) {
     float value = 0;
     readField(j, value, ctx);
-    if (value < min || value > max) ctx.fail(fmt::format("must be between {} and {}", min, max));
+    checkRange(value, range, ctx);
     (source.*set)(value);
   });
 }
@@ -64,15 +65,15 @@ AudioSource::~AudioSource() {
 
 void AudioSource::describeFields(FieldList<AudioSource>& f) {
   addSetter<std::shared_ptr<AudioClip>>(f, "clip", &AudioSource::setClip);
-  addRanged(f, "volume", &AudioSource::setVolume, 0.0f, 1.0f);
-  addRanged(f, "pitch", &AudioSource::setPitch, 0.0f, 10.0f);
+  addRanged(f, "volume", &AudioSource::setVolume, Range::between(0.0, 1.0));
+  addRanged(f, "pitch", &AudioSource::setPitch, Range::between(0.0, 10.0));
   addSetter<bool>(f, "loop", &AudioSource::setLoop);
   addSetter<bool>(f, "mute", &AudioSource::setMute);
   addSetter<bool>(f, "playOnAwake", &AudioSource::setPlayOnAwake);
-  addRanged(f, "minDistance", &AudioSource::setMinDistance, 0.0f, 1e6f);
-  addRanged(f, "maxDistance", &AudioSource::setMaxDistance, 0.0f, 1e6f);
-  addRanged(f, "spatialBlend", &AudioSource::setSpatialBlend, 0.0f, 1.0f);
-  addRanged(f, "dopplerLevel", &AudioSource::setDopplerLevel, 0.0f, 5.0f);
+  addRanged(f, "minDistance", &AudioSource::setMinDistance, Range::between(0.0, 1e6));
+  addRanged(f, "maxDistance", &AudioSource::setMaxDistance, Range::between(0.0, 1e6));
+  addRanged(f, "spatialBlend", &AudioSource::setSpatialBlend, Range::between(0.0, 1.0));
+  addRanged(f, "dopplerLevel", &AudioSource::setDopplerLevel, Range::between(0.0, 5.0));
   addSetter<bool>(f, "ignoreListenerPause", &AudioSource::setIgnoreListenerPause);
   addSetter<bool>(f, "ignoreListenerVolume", &AudioSource::setIgnoreListenerVolume);
   addSetter<std::shared_ptr<AudioMixerGroup>>(f, "outputAudioMixerGroup", &AudioSource::setOutputAudioMixerGroup);

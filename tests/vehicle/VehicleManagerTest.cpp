@@ -51,7 +51,8 @@ TEST_F(VehicleManagerTest, BadCarContentNamesTheFileAndTheField) {
   };
   const Case cases[] = {
       {"sidewaysFriction", {{"extremumSlip", 0.5}, {"asymptoteSlip", 0.2}}, "/children/0/children/0/components/0/sidewaysFriction"},
-      {"radius", -0.3, "/children/0/children/0/components/0/radius"},
+      {"radius", -0.3, "/children/0/children/0/components/0/radius: must be above 0"},
+      {"sidewaysFriction", {{"stiffness", -1}}, "/children/0/children/0/components/0/sidewaysFriction/stiffness: cannot be below 0"},
   };
   for (const Case& c : cases) {
     eng::Template broken = *engine_->assets().load<eng::Template>("templates/cars/TestCar.json");
