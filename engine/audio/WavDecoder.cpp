@@ -54,7 +54,8 @@ std::int16_t decodeSample(const std::uint8_t* p, int tag, int bits) {
 
 WavDecoder::Result WavDecoder::decode(const std::string& file, std::span<const std::uint8_t> bytes) {
   ReadAt fromBytes = [bytes](std::size_t offset, std::span<std::uint8_t> into) {
-    std::memcpy(into.data(), bytes.data() + offset, into.size());
+    // An empty chunk reads nothing: its span may have no memory behind it at all.
+    if (!into.empty()) std::memcpy(into.data(), bytes.data() + offset, into.size());
   };
   Layout layout = scan(file, bytes.size(), fromBytes);
   Result result;
