@@ -92,7 +92,9 @@ bool SceneLoader::buildSome(const std::function<bool()>& keepGoing) {
 
 GameObject& SceneLoader::buildTemplate(const Template& source, GameObject* parent) {
   auto chain = std::make_shared<TemplateChain>(TemplateChain{source.file, nullptr});
-  GameObject& root = buildOne({&source.object, parent, "/object", source.file, nullptr, true, 1, chain});
+  Pending top{&source.object, parent, "/object", source.file, nullptr, true, 1, chain};
+  top.loadRoot = true;
+  GameObject& root = buildOne(top);
   buildSome([] { return true; });
   return root;
 }
@@ -152,7 +154,7 @@ GameObject& SceneLoader::buildOne(const Pending& p) {
       object = &buildFromTemplate(p, ctx, children);
     } else {
       object = &engine_.scene().createUnborn("", p.parent);
-      if (!p.parent) builtRoots_.push_back(object);
+      if (!p.parent || p.loadRoot) builtRoots_.push_back(object);
       // A template's root object is where its own references start.
       GameObject* fileRoot = p.startsTemplate ? object : p.fileRoot;
       for (auto& [key, value] : j.items()) {
@@ -201,7 +203,7 @@ GameObject& SceneLoader::buildFromTemplate(const Pending& p, const FieldContext&
   }
   heldTemplates_.push_back(source);
   GameObject* object = &engine_.scene().createUnborn(source->name, p.parent);
-  if (!p.parent) builtRoots_.push_back(object);
+  if (!p.parent || p.loadRoot) builtRoots_.push_back(object);
   auto inside = std::make_shared<TemplateChain>(TemplateChain{name, p.templates});
   FieldContext inner = contextFor(source->file, object);
   inner.pointer = "/object";

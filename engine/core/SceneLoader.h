@@ -66,6 +66,9 @@ class SceneLoader {
     bool startsTemplate;   // the root object of a template file
     int depth;
     std::shared_ptr<const TemplateChain> templates;
+    // The object a template is instantiated as: this load brings it to life (or discards it
+    // on an error) even when it hangs under an object that is already live.
+    bool loadRoot = false;
   };
 
   GameObject& buildOne(const Pending& p);

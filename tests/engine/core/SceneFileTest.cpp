@@ -212,6 +212,26 @@ TEST_F(SceneFileTest, TemplatesInstantiateWithReferencesRelativeToTheirRoot) {
   EXPECT_EQ(journal(), (std::vector<std::string>{"body.created", "body.enabled", "body.created", "body.enabled"}));
 }
 
+// The garage hangs copies of a wheel template under a car that is already running: the copy
+// must run like any other object, and a template that fails halfway must leave nothing there.
+TEST_F(SceneFileTest, TemplatesInstantiatedUnderALiveObjectComeToLife) {
+  writeFile("templates/Wheel.json", R"({"object":{"name":"Wheel","components":[{"type":"Recorder","label":"rim"}],
+      "children":[{"name":"Tyre","components":[{"type":"Recorder","label":"tyre"}]}]}})");
+  writeFile("templates/Broken.json", R"({"object":{"name":"Broken","children":[{"name":"C","colour":1}]}})");
+  engine().loadProjectSettings();
+  auto& car = engine().scene().createObject("Car");
+  journal().clear();
+  auto wheel = engine().assets().load<eng::Template>("templates/Wheel.json");
+  auto& copy = engine().instantiate(*wheel, {0, 0, 0}, glm::quat(1, 0, 0, 0), &car);
+  EXPECT_EQ(copy.parent(), &car);
+  EXPECT_TRUE(copy.getComponent<Recorder>()->isActiveAndEnabled());
+  EXPECT_EQ(journal(), (std::vector<std::string>{"rim.created", "rim.enabled", "tyre.created", "tyre.enabled"}));
+
+  auto broken = engine().assets().load<eng::Template>("templates/Broken.json");
+  EXPECT_THROW(engine().instantiate(*broken, {0, 0, 0}, glm::quat(1, 0, 0, 0), &car), eng::ContentError);
+  EXPECT_EQ(car.children().size(), 1u) << "the half-built copy stays under the car";
+}
+
 std::string manyObjects(int count, const char* label) {
   std::string text = R"({"objects":[)";
   for (int i = 0; i < count; ++i)
