@@ -19,6 +19,7 @@ class Input {
   bool key(std::string_view name) const;      // held
   bool keyDown(std::string_view name) const;  // went down this frame
   bool keyUp(std::string_view name) const;    // went up this frame
+  bool anyKeyWentDown() const { return !wentDown_.empty(); }  // lets a per-frame reader skip its lookups
 
   // Named virtual buttons, e.g. "Submit" (Return, gamepad south) and "Cancel" (Escape).
   void bindButton(std::string_view button, std::string_view keyName);

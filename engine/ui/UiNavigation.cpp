@@ -62,6 +62,8 @@ NavigationMove UiNavigation::moveThisFrame(const Input& input) {
 
 void UiNavigation::process(Scene& scene, Input& input, glm::vec2 screenSize, double realTime) {
   ringTime_ = realTime;
+  // Most frames of a race have no focus, no key press and no click: nothing to look up.
+  if (!focused_ && !usingKeys_ && !input.anyKeyWentDown()) return;
   if (input.pointer().wentDown) {
     focused_.reset();
     usingKeys_ = false;
