@@ -294,6 +294,10 @@ bool GameHost::shouldStop() const {
 std::string GameHost::takeScreenshot(const std::string& file) {
   if (!systems_->renderer() && !openWindow()) return "no renderer could be opened";
   if (!systems_->renderer()->renderScreenshot(file)) return "the frame could not be drawn or written (see the log)";
+  // What the picture holds, for a test to check beside the image.
+  const eng::Renderer::Stats& drawn = systems_->renderer()->stats();
+  eng::log::infof("screenshot {}: {} draw calls, {} smoke particles, {} road-mark segments", file, drawn.drawCalls,
+                  drawn.particles, drawn.decalSegments);
   return "";
 }
 

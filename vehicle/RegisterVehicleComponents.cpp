@@ -6,6 +6,7 @@
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleManager.h"
 #include "vehicle/VehicleDamage.h"
+#include "vehicle/TyreEffects.h"
 #include "vehicle/VehicleSounds.h"
 #include "vehicle/WheelCollider.h"
 
@@ -22,6 +23,7 @@ void registerVehicleComponents(eng::ComponentRegistry& registry) {
   registry.add<VehicleController>("VehicleController");
   registry.add<VehicleDamage>("VehicleDamage");
   registry.add<VehicleSounds>("VehicleSounds");
+  registry.add<TyreEffects>("TyreEffects");
 }
 
 }  // namespace veh

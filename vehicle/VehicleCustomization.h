@@ -60,6 +60,8 @@ class VehicleCustomization : public eng::Component {
   float rideHeight() const { return rideHeight_; }
   float camber() const { return camber_; }
   glm::vec4 smokeColor() const { return smokeColor_; }  // for a tyre-smoke effect to read
+  // A car never customised smokes in this colour.
+  static glm::vec4 defaultSmokeColor() { return {0.85f, 0.85f, 0.85f, 1.0f}; }
   glm::vec4 headlightColor() const { return headlightColor_; }
 
  private:
@@ -77,7 +79,7 @@ class VehicleCustomization : public eng::Component {
   Settings own_;
   float rideHeight_ = 0;
   float camber_ = 0;
-  glm::vec4 smokeColor_{0.85f, 0.85f, 0.85f, 1.0f};
+  glm::vec4 smokeColor_ = defaultSmokeColor();
   glm::vec4 headlightColor_{1.0f};
 };
 

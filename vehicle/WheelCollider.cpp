@@ -147,6 +147,12 @@ float WheelCollider::effectiveMassAlong(const glm::vec3& direction, const glm::v
   return inverse > 0 ? kWheelShareOfBody / inverse : 0.0f;
 }
 
+float WheelCollider::slideSpeed() const {
+  if (!grounded_ || detached_) return 0.0f;
+  float along = spin_ * radius - forwardSpeed_;
+  return std::sqrt(along * along + lateralSpeed_ * lateralSpeed_);
+}
+
 void WheelCollider::measureSlip(const glm::vec3& contactVelocity) {
   glm::vec3 forward = worldSteered_ * glm::vec3(0, 0, 1);
   forward -= hit_.normal * glm::dot(forward, hit_.normal);

@@ -75,6 +75,9 @@ class WheelCollider : public eng::Component {
   // Newtons the tyre pushed the car with in the last step along the road (drive, braking and
   // cornering together; zero in the air), world axes.
   glm::vec3 tyreForce() const { return tyreForce_; }
+  // m/s the contact patch slid over the ground in the last step, sideways and along the
+  // rolling direction together (0 in the air): what lays rubber and makes smoke.
+  float slideSpeed() const;
   bool isDetached() const { return detached_; }
   eng::RigidBody* attachedRigidBody() const;
 

@@ -9,10 +9,12 @@ namespace eng {
 namespace {
 
 // Low suits software GL and weak integrated chips; high is what a desktop card runs easily.
+// Smoke is blended over large parts of the screen, the cost that hurts a weak chip most, so
+// Low goes without it; marks on the road are thin and cheap and stay at every level.
 const std::array<QualityPreset, QualitySettings::kLevelCount> kPresets{{
-    {"Low", 0.75f, 0, 4, 0, false},
-    {"Medium", 1.0f, 2, 8, 1024, true},
-    {"High", 1.0f, 4, 16, 2048, true},
+    {"Low", 0.75f, 0, 4, 0, false, 0, 800},
+    {"Medium", 1.0f, 2, 8, 1024, true, 160, 2000},
+    {"High", 1.0f, 4, 16, 2048, true, 320, 4000},
 }};
 
 std::atomic<int> currentLevel{2};

@@ -14,6 +14,10 @@ struct QualityPreset {
   int maxLights = 8;         // point and spot lights shaded per frame (the sun is extra)
   int shadowMapSize = 0;     // 0: no sun shadows
   bool bloom = true;
+  // Caps of the effect components: particles per ParticleSystem and segments per DecalStrips
+  // (0: that effect is off, nothing is emitted or drawn). A component's own cap may be lower.
+  int maxParticles = 256;
+  int maxDecalSegments = 2000;
 };
 
 class QualitySettings {

@@ -383,6 +383,161 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(uSource, vUv).rgb, 1.0); }
 )GLSL";
 
+// Soft puffs facing the camera, one instance each, far to near. Lit once per corner rather
+// than per pixel: a puff is a blur, and a screen full of smoke must stay cheap to fill.
+const char* const RenderShaders::particleVertex = R"GLSL(
+layout(location = 0) in vec4 iCentreSize;   // xyz world centre, w metres across
+layout(location = 1) in vec4 iColor;        // rgb linear, a opacity
+layout(location = 2) in vec2 iTurnShape;    // x radians about the view axis, y picture 0..3
+
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec3 uAmbient;
+uniform vec3 uSunRadiance;
+uniform int uLightCount;
+uniform vec4 uLightPositionRange[MAX_LIGHTS];
+uniform vec4 uLightRadianceType[MAX_LIGHTS];
+uniform vec4 uLightDirectionCone[MAX_LIGHTS];
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uFarColor;
+uniform vec2 uFarFade;
+
+out vec2 vUv;
+out vec4 vColor;
+out float vSoftness;  // metres over which a puff fades out in front of what it meets
+
+float rangeFalloff(float distance, float range) {
+  float ratio = distance / max(range, 1e-3);
+  float window = clamp(1.0 - ratio * ratio * ratio * ratio, 0.0, 1.0);
+  return window * window / (1.0 + distance * distance);
+}
+
+void main() {
+  vSoftness = max(0.3 * iCentreSize.w, 0.05);
+  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+  float c = cos(iTurnShape.x), s = sin(iTurnShape.x);
+  vec2 turned = vec2(c * corner.x - s * corner.y, s * corner.x + c * corner.y);
+  vec3 world = iCentreSize.xyz + (uCameraRight * turned.x + uCameraUp * turned.y) * (0.5 * iCentreSize.w);
+  int shape = int(iTurnShape.y + 0.5);
+  vUv = (vec2(float(shape & 1), float(shape >> 1)) + corner * 0.5 + 0.5) * 0.5;
+
+  // Smoke scatters light every way: the sun counts in part whatever side it comes from.
+  vec3 light = uAmbient + uSunRadiance * 0.55;
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 toLight = uLightPositionRange[i].xyz - world;
+    float distance = length(toLight);
+    float attenuation = rangeFalloff(distance, uLightPositionRange[i].w);
+    if (uLightRadianceType[i].w > 0.5) {
+      float cosOuter = uLightDirectionCone[i].w;
+      attenuation *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.25), dot(-toLight / max(distance, 1e-4), uLightDirectionCone[i].xyz));
+    }
+    light += uLightRadianceType[i].rgb * attenuation * 0.7;
+  }
+  vec3 color = iColor.rgb * light;
+  float distance = length(uCameraPosition - world);
+  if (uFog != 0) {
+    float d = distance * uFogDensity;
+    color = mix(uFogColor, color, exp2(-d * d));
+  }
+  color = mix(color, uFarColor, smoothstep(uFarFade.x, uFarFade.y, distance));
+  // A puff the camera drives through thins out instead of filling the screen.
+  float nearFade = smoothstep(0.6, 2.5, length(uCameraPosition - iCentreSize.xyz));
+  vColor = vec4(color, iColor.a * nearFade);
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)GLSL";
+
+const char* const RenderShaders::particleFragment = R"GLSL(
+in vec2 vUv;
+in vec4 vColor;
+in float vSoftness;
+uniform sampler2D uPuffs;       // four soft pictures: density in alpha, light and shade in rgb
+uniform sampler2D uSceneDepth;  // the opaque scene's depth
+uniform vec2 uDepthTexel;
+uniform vec2 uClip;             // near and far planes
+out vec4 fragColor;
+
+float eyeDistance(float depth) {
+  float z = depth * 2.0 - 1.0;
+  return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - z * (uClip.y - uClip.x));
+}
+
+void main() {
+  vec4 puff = texture(uPuffs, vUv);
+  float alpha = puff.a * vColor.a;
+  if (alpha < 0.003) discard;
+  float behind = eyeDistance(texture(uSceneDepth, gl_FragCoord.xy * uDepthTexel).r) - eyeDistance(gl_FragCoord.z);
+  alpha *= clamp(behind / vSoftness, 0.0, 1.0);
+  if (alpha < 0.003) discard;
+  fragColor = vec4(vColor.rgb * puff.rgb, alpha);
+}
+)GLSL";
+
+// Ribbons on the road, one instance per segment: its two ends and half-widths. The edges are
+// soft and the rubber uneven along the mark, so it reads as a mark and not as a painted band.
+const char* const RenderShaders::decalVertex = R"GLSL(
+layout(location = 0) in vec4 iFrom;      // xyz centre, w opacity
+layout(location = 1) in vec4 iTo;
+layout(location = 2) in vec3 iFromSide;  // half the width across
+layout(location = 3) in vec3 iToSide;
+layout(location = 4) in vec3 iColor;     // linear
+
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform int uFog;
+uniform float uFogDensity;
+uniform vec2 uFarFade;
+
+out vec3 vWorld;
+out float vAcross;
+out vec4 vColor;
+
+void main() {
+  bool atEnd = (gl_VertexID & 2) != 0;
+  float side = (gl_VertexID & 1) != 0 ? 1.0 : -1.0;
+  vec3 centre = atEnd ? iTo.xyz : iFrom.xyz;
+  vec3 world = centre + (atEnd ? iToSide : iFromSide) * side;
+  float opacity = atEnd ? iTo.w : iFrom.w;
+  float distance = length(uCameraPosition - world);
+  // The road behind fades into the fog and the far colour: so does the mark on it.
+  if (uFog != 0) {
+    float d = distance * uFogDensity;
+    opacity *= exp2(-d * d);
+  }
+  opacity *= 1.0 - smoothstep(uFarFade.x, uFarFade.y, distance);
+  vWorld = world;
+  vAcross = side;
+  vColor = vec4(iColor, opacity);
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)GLSL";
+
+const char* const RenderShaders::decalFragment = R"GLSL(
+in vec3 vWorld;
+in float vAcross;
+in vec4 vColor;
+out vec4 fragColor;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float valueNoise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+
+void main() {
+  float edge = 1.0 - smoothstep(0.55, 1.0, abs(vAcross));
+  float rubber = 0.6 + 0.4 * valueNoise(vWorld.xz * 2.5);
+  float alpha = vColor.a * edge * rubber;
+  if (alpha < 0.003) discard;
+  fragColor = vec4(vColor.rgb, alpha);
+}
+)GLSL";
+
 // UI quads arrive in pixels with the origin at the top left.
 const char* const RenderShaders::uiVertex = R"GLSL(
 layout(location = 0) in vec2 aPosition;

@@ -16,6 +16,10 @@ struct RenderShaders {
   static const char* const compositeFragment;
   static const char* const fxaaFragment;
   static const char* const copyFragment;
+  static const char* const particleVertex;
+  static const char* const particleFragment;
+  static const char* const decalVertex;
+  static const char* const decalFragment;
   static const char* const uiVertex;
   static const char* const uiFragment;
 };

@@ -13,7 +13,8 @@ class RenderTarget {
  public:
   // Hdr: packed floats without alpha, half the memory traffic of four half floats.
   enum class Color { None, Rgba8, Hdr };
-  enum class Depth { None, Buffer, ShadowTexture };
+  // Texture: depth a later pass can read as plain values (ShadowTexture compares instead).
+  enum class Depth { None, Buffer, ShadowTexture, Texture };
   struct Format {
     Color color = Color::Rgba8;
     Depth depth = Depth::None;
@@ -41,6 +42,8 @@ class RenderTarget {
 
   // Copies colour (resolving multisamples) into another target or, with 0, the window.
   void blitColorTo(unsigned framebuffer, glm::ivec2 size, bool linear) const;
+  // Copies depth (one sample of each pixel when multisampled) into a target of the same size.
+  void blitDepthTo(const RenderTarget& target) const;
 
  private:
   void createColor();

@@ -3,10 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DecalStrips.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/GlCheck.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderShaders.h"
 #include "engine/render/Window.h"
@@ -42,6 +44,17 @@ const RenderSettings* sceneSettings() {
   return Engine::exists() ? Engine::get().scene().findFirstActive<RenderSettings>() : nullptr;
 }
 
+template <class T>
+std::vector<T*> activeInScene() {
+  return Engine::exists() ? Engine::get().scene().findAllActive<T>() : std::vector<T*>{};
+}
+
+// What the world fades into towards the far clip: the fog, or the sky's horizon.
+glm::vec3 farColorOf(const Camera& camera, const RenderSettings& scene) {
+  return scene.fog ? glm::vec3(scene.fogColor)
+                   : glm::vec3(camera.clearMode == ClearMode::Sky ? camera.horizonColor : camera.clearColor);
+}
+
 }  // namespace
 
 struct Renderer::LightSet {
@@ -60,6 +73,7 @@ Renderer::Renderer(Window& window)
   textures_ = std::make_unique<GpuImageCache>(GpuImageCache::Sampling{true, true});
   post_ = std::make_unique<PostProcessor>();
   ui_ = std::make_unique<UiPass>();
+  effects_ = std::make_unique<EffectsPass>();
   if (!GlCheck::ok("creating the renderer")) throw std::runtime_error("the renderer cannot set up its GL objects");
 }
 
@@ -132,6 +146,8 @@ void Renderer::ensureTargets(glm::ivec2 output, const QualityPreset& quality) {
     }
   }
   if (!sceneResolved_.matches(sceneSize, resolved)) sceneResolved_ = RenderTarget("scene", sceneSize, resolved);
+  RenderTarget::Format depthCopy{RenderTarget::Color::None, RenderTarget::Depth::Texture, 0, false};
+  if (!sceneDepth_.matches(sceneSize, depthCopy)) sceneDepth_ = RenderTarget("scene depth", sceneSize, depthCopy);
   if (!final_.matches(output, kFinalFormat)) final_ = RenderTarget("final", output, kFinalFormat);
   RenderTarget::Format shadowFormat{RenderTarget::Color::None, RenderTarget::Depth::ShadowTexture, 0, true};
   glm::ivec2 shadowSize(quality.shadowMapSize);
@@ -217,10 +233,22 @@ void Renderer::drawCamera(Camera& camera, const QualityPreset& quality) {
   glFrontFace(GL_CW);  // the view is a mirror; see Camera::viewMatrix
   drawBatches(batcher_.opaque(), stats_.sceneDrawCalls);
   if (camera.clearMode == ClearMode::Sky) drawSky(camera, viewProjection);
+  // Marks lie on the opaque ground, under everything blended; smoke is drawn last, over it all.
+  EffectsPass::View effects = effectView(camera, settings, lights, viewProjection);
+  double now = Engine::exists() ? Engine::get().time().time() : 0.0;
+  stats_.effectDrawCalls += effects_->drawDecals(activeInScene<DecalStrips>(), effects, now);
+  lit_.use();
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glDepthMask(GL_FALSE);
   drawBatches(batcher_.transparent(), stats_.sceneDrawCalls);
+  if (effects_->stageParticles(activeInScene<ParticleSystem>(), effects) > 0) {
+    target.blitDepthTo(sceneDepth_);
+    target.bind();
+    stats_.effectDrawCalls += effects_->drawStagedParticles(effects, sceneDepth_.depthTexture(), sceneDepth_.size());
+  }
+  stats_.decalSegments = effects_->lastSegmentCount();
+  stats_.particles = effects_->lastParticleCount();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -235,7 +263,8 @@ void Renderer::drawCamera(Camera& camera, const QualityPreset& quality) {
   post.bloom = quality.bloom;
   post.exposure = settings ? settings->exposure : 1.0f;
   post.antiAliasing = camera.antiAliasing;
-  stats_.drawCalls += post_->run(sceneResolved_, final_, post) + stats_.sceneDrawCalls + stats_.shadowDrawCalls;
+  stats_.drawCalls += post_->run(sceneResolved_, final_, post) + stats_.sceneDrawCalls + stats_.shadowDrawCalls +
+                      stats_.effectDrawCalls;
   stats_.instances = batcher_.instanceCount();
   stats_.culled = batcher_.culledCount();
   stats_.lights = int(lights.local.size());
@@ -294,6 +323,41 @@ void Renderer::drawSky(const Camera& camera, const glm::mat4& viewProjection) {
   lit_.use();  // the blended parts follow
 }
 
+int Renderer::packLights(const LightSet& lights, glm::vec4* positionRange, glm::vec4* radianceType, glm::vec4* directionCone) {
+  int count = std::min(int(lights.local.size()), kMaxLights);
+  for (int i = 0; i < count; ++i) {
+    const Light& light = *lights.local[std::size_t(i)];
+    bool spot = light.lightType == LightType::Spot;
+    positionRange[i] = glm::vec4(light.gameObject().position(), std::max(light.range, 0.01f));
+    radianceType[i] = glm::vec4(linearRadiance(light), spot ? 1.0f : 0.0f);
+    float halfAngle = glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
+    directionCone[i] = glm::vec4(glm::normalize(light.gameObject().forward()), std::cos(halfAngle));
+  }
+  return count;
+}
+
+EffectsPass::View Renderer::effectView(const Camera& camera, const RenderSettings* settings, const LightSet& lights,
+                                       const glm::mat4& viewProjection) const {
+  RenderSettings defaults;
+  const RenderSettings& scene = settings ? *settings : defaults;
+  EffectsPass::View view;
+  view.viewProjection = viewProjection;
+  view.cameraPosition = camera.gameObject().position();
+  view.cameraRight = camera.gameObject().right();
+  view.cameraUp = camera.gameObject().up();
+  view.ambient = SceneBatcher::toLinear(glm::vec3(scene.ambientColor));
+  view.sunRadiance = lights.sun ? linearRadiance(*lights.sun) : glm::vec3(0.0f);
+  view.lightCount = packLights(lights, view.lightPositionRange, view.lightRadianceType, view.lightDirectionCone);
+  view.fog = scene.fog;
+  view.fogColor = SceneBatcher::toLinear(glm::vec3(scene.fogColor));
+  view.fogDensity = scene.fogDensity;
+  view.farColor = SceneBatcher::toLinear(farColorOf(camera, scene));
+  view.farFade = farFadeRange(camera);
+  view.nearClip = std::max(camera.nearClip, 1e-4f);
+  view.farClip = std::max(camera.farClip, view.nearClip * 1.001f);
+  return view;
+}
+
 void Renderer::setLitUniforms(const Camera& camera, const RenderSettings* settings, const LightSet& lights,
                               const glm::mat4& viewProjection, const glm::mat4& lightSpace, bool shadows) {
   RenderSettings defaults;
@@ -310,15 +374,7 @@ void Renderer::setLitUniforms(const Camera& camera, const RenderSettings* settin
   lit_.set("uSunRadiance", lights.sun ? linearRadiance(*lights.sun) : glm::vec3(0.0f));
 
   glm::vec4 positionRange[kMaxLights], radianceType[kMaxLights], directionCone[kMaxLights];
-  int count = int(lights.local.size());
-  for (int i = 0; i < count; ++i) {
-    const Light& light = *lights.local[std::size_t(i)];
-    bool spot = light.lightType == LightType::Spot;
-    positionRange[i] = glm::vec4(light.gameObject().position(), std::max(light.range, 0.01f));
-    radianceType[i] = glm::vec4(linearRadiance(light), spot ? 1.0f : 0.0f);
-    float halfAngle = glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
-    directionCone[i] = glm::vec4(glm::normalize(light.gameObject().forward()), std::cos(halfAngle));
-  }
+  int count = packLights(lights, positionRange, radianceType, directionCone);
   lit_.set("uLightCount", count);
   if (count > 0) {
     lit_.setArray("uLightPositionRange[0]", positionRange, count);
@@ -328,9 +384,7 @@ void Renderer::setLitUniforms(const Camera& camera, const RenderSettings* settin
   lit_.set("uFog", scene.fog ? 1 : 0);
   lit_.set("uFogColor", SceneBatcher::toLinear(glm::vec3(scene.fogColor)));
   lit_.set("uFogDensity", scene.fogDensity);
-  glm::vec3 far = scene.fog ? glm::vec3(scene.fogColor)
-                            : glm::vec3(camera.clearMode == ClearMode::Sky ? camera.horizonColor : camera.clearColor);
-  lit_.set("uFarColor", SceneBatcher::toLinear(far));
+  lit_.set("uFarColor", SceneBatcher::toLinear(farColorOf(camera, scene)));
   lit_.set("uFarFade", farFadeRange(camera));
   lit_.set("uShadows", shadows ? 1 : 0);
   lit_.set("uShadowMap", 0);

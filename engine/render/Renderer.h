@@ -5,6 +5,7 @@
 //   mapping, vignette -> FXAA -> UI -> window.
 // The last finished frame stays readable, so a screenshot can be taken after render().
 #include "engine/core/EngineSystem.h"
+#include "engine/render/EffectsPass.h"
 #include "engine/render/GpuImageCache.h"
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/PostProcessor.h"
@@ -87,6 +88,9 @@ class Renderer : public EngineSystem {
     int sceneDrawCalls = 0;   // mesh draws of the camera view (the batching figure)
     int shadowDrawCalls = 0;
     int uiDrawCalls = 0;
+    int effectDrawCalls = 0;  // decal strips and particles: one draw each at most
+    std::size_t decalSegments = 0;  // drawn this frame
+    std::size_t particles = 0;      // drawn this frame
     std::size_t instances = 0;
     std::size_t culled = 0;
     int lights = 0;           // point and spot lights shaded
@@ -110,6 +114,9 @@ class Renderer : public EngineSystem {
   void drawSky(const Camera& camera, const glm::mat4& viewProjection);
   void setLitUniforms(const Camera& camera, const RenderSettings* settings, const LightSet& lights,
                       const glm::mat4& viewProjection, const glm::mat4& lightSpace, bool shadows);
+  static int packLights(const LightSet& lights, glm::vec4* positionRange, glm::vec4* radianceType, glm::vec4* directionCone);
+  EffectsPass::View effectView(const Camera& camera, const RenderSettings* settings, const LightSet& lights,
+                               const glm::mat4& viewProjection) const;
   void drawBatches(const std::vector<SceneBatcher::Batch>& batches, int& counter);
   void uploadInstances();
   void drawUi(glm::ivec2 output);
@@ -124,8 +131,10 @@ class Renderer : public EngineSystem {
   ShaderProgram lit_, shadow_, sky_;
   std::unique_ptr<PostProcessor> post_;
   std::unique_ptr<UiPass> ui_;
+  std::unique_ptr<EffectsPass> effects_;
   SceneBatcher batcher_;
   RenderTarget sceneMultisampled_, sceneResolved_, shadowMap_, final_;
+  RenderTarget sceneDepth_;  // the opaque scene's depth, copied out for soft particles
   UiSource uiSource_;
   std::vector<const UiDrawList*> submitted_, uiLists_;
   std::optional<glm::ivec2> outputSizeOverride_;

@@ -22,6 +22,7 @@ set(DRIFT_RACE_E2E_CASES
   reset_key_and_button_put_the_car_back
   autopilot_drifts_fast_enough_for_the_multiplier
   simple_technique_holds_a_drift_through_the_night_bend
+  drifting_leaves_smoke_and_marks
 )
 drift_e2e_cases(SCRIPT race_e2e.sh PREFIX e2e.race. CASES ${DRIFT_RACE_E2E_CASES})
 

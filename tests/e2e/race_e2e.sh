@@ -180,6 +180,31 @@ reset_key_and_button_put_the_car_back() {
   [ "$(grep -c 'put back on the track' <<<"$out")" = 2 ] || fail "expected two resets: $out"
 }
 
+# The autopilot's drifts on the day track leave tyre smoke, in the colour stored for the car, and
+# marks on the road: the screenshots taken mid-drift say how many of each they show. Set
+# DRIFT_SHOTS to a folder to keep the pictures and look at them.
+drifting_leaves_smoke_and_marks() {
+  car="$(grep -o '"car": "templates/cars/[A-Za-z]*' "$DRIFT_ASSETS/data/PlayerCars.json" | head -1 | sed 's|.*/||')"
+  [ -n "$car" ] || fail "no first car in the shop"
+  "$DRIFT" prefs --profile "$profile" set "${car}_Veh_SmokeColor" string "0.95,0.2,0.15,1" >/dev/null || fail "storing the smoke colour"
+  last=0
+  for at in 11 12.5 14 20 22 26; do
+    echo "wait $(awk -v a="$at" -v b="$last" 'BEGIN { print a - b }')"
+    echo "screenshot $work/drift_$at.png"
+    last=$at
+  done >"$work/script.txt"
+  echo quit >>"$work/script.txt"
+  out="$("$DRIFT" --headless --profile "$profile" --scene "$(day_track)" --autopilot --script "$work/script.txt" 2>&1)" ||
+    fail "the race exited $?: $out"
+  shots="$(grep -E '^\[info\] screenshot .*drift_.*smoke particles' <<<"$out")"
+  [ "$(wc -l <<<"$shots")" = 6 ] || fail "expected six screenshots: $out"
+  # Mid-drift pictures show a cloud and a trail of rubber; the marks only ever add up.
+  both="$(awk '{ for (i = 1; i <= NF; ++i) { if ($(i + 1) == "smoke") p = $i; if ($(i + 1) == "road-mark") m = $i }
+                 if (p >= 40 && m >= 150) n++ } END { print n + 0 }' <<<"$shots")"
+  [ "$both" -ge 2 ] || fail "fewer than two mid-drift pictures with smoke and marks: $shots"
+  if [ -n "${DRIFT_SHOTS:-}" ]; then mkdir -p "$DRIFT_SHOTS" && cp "$work"/drift_*.png "$DRIFT_SHOTS"/; fi
+}
+
 case="${1:?case name}"
 declare -F "$case" >/dev/null || fail "no case $case"
 "$case"
