@@ -48,6 +48,10 @@ void FollowCamera::describeFields(eng::FieldList<FollowCamera>& f) {
   f.add("fieldOfViewRate", &FollowCamera::fieldOfViewRate);
   f.add("transitionTime", &FollowCamera::transitionTime);
   f.add("fixedMaxDistance", &FollowCamera::fixedMaxDistance);
+  f.add("fixedMinDistance", &FollowCamera::fixedMinDistance, eng::Range::atLeast(0));
+  f.add("fixedFrameSize", &FollowCamera::fixedFrameSize, eng::Range::above(0));
+  f.add("travelShare", &FollowCamera::travelShare, eng::Range::between(0, 1));
+  f.add("topBehind", &FollowCamera::topBehind);
 }
 
 void FollowCamera::onEnabled() {
@@ -78,6 +82,7 @@ void FollowCamera::cutToRoadside() {
   if (VehicleController* car = VehicleManager::activePlayerVehicle()) {
     placeBySideOfRoad(car->gameObject());
     transitionLeft_ = 0;  // a cut, as a television director would make it
+    snapFieldOfView_ = true;
   }
 }
 
@@ -130,10 +135,13 @@ void FollowCamera::readModeKey() {
 void FollowCamera::follow(const VehicleController& car, float dt) {
   const eng::GameObject& carObject = car.gameObject();
   if (needsSnap_ || followed_ != &carObject) snapTo(carObject);
-  // A car that has driven far from a fixed camera gets a new one ahead of it.
-  if (mode == CameraMode::Fixed && glm::distance(gameObject().position(), carObject.position()) > fixedMaxDistance)
-    cutToRoadside();
-  updateHeading(carObject, dt);
+  // A car that has driven far from a fixed camera, or is about to brush past it, gets a new
+  // one ahead of it.
+  if (mode == CameraMode::Fixed) {
+    float distance = glm::distance(gameObject().position(), carObject.position());
+    if (distance > fixedMaxDistance || distance < fixedMinDistance) cutToRoadside();
+  }
+  updateHeading(car, dt);
   updateOrbit(dt);
   Pose target = poseFor(carObject);
   Pose shown = blendTransition(target, dt);
@@ -150,10 +158,21 @@ void FollowCamera::snapTo(const eng::GameObject& car) {
   needsSnap_ = false;
 }
 
-void FollowCamera::updateHeading(const eng::GameObject& car, float dt) {
-  glm::vec3 target = flatDirection(car.forward(), heading_);
+void FollowCamera::updateHeading(const VehicleController& car, float dt) {
+  glm::vec3 target = headingTarget(car);
   glm::vec3 mixed = glm::mix(heading_, target, smoothingFactor(headingFollowRate, dt));
   heading_ = flatDirection(mixed, target);
+}
+
+glm::vec3 FollowCamera::headingTarget(const VehicleController& car) const {
+  glm::vec3 nose = flatDirection(car.gameObject().forward(), heading_);
+  const eng::RigidBody* body = car.rigidBody();
+  if (!body || travelShare <= 0) return nose;
+  glm::vec3 velocity = body->velocity();
+  velocity.y = 0;
+  constexpr float kCrawl = 3.0f;  // m/s below which the direction of travel means little
+  if (glm::length(velocity) < kCrawl || glm::dot(velocity, nose) <= 0) return nose;
+  return flatDirection(glm::mix(nose, glm::normalize(velocity), travelShare), nose);
 }
 
 void FollowCamera::updateOrbit(float dt) {
@@ -203,8 +222,11 @@ FollowCamera::Pose FollowCamera::orbitPose(const eng::GameObject& car) const {
   return {position, lookRotation(focus - position)};
 }
 
+// Looking down steeply from a little behind: the car's flanks and wheels show, and more of
+// the road ahead than behind.
 FollowCamera::Pose FollowCamera::topPose(const eng::GameObject& car) const {
-  return {car.position() + glm::vec3(0, topHeight, 0), lookRotation(glm::vec3(0, -1, 0), heading_)};
+  glm::vec3 position = car.position() + glm::vec3(0, topHeight, 0) - heading_ * topBehind;
+  return {position, lookRotation(car.position() - position, heading_)};
 }
 
 FollowCamera::Pose FollowCamera::fixedPose(const eng::GameObject& car) const {
@@ -230,7 +252,18 @@ void FollowCamera::updateFieldOfView(const VehicleController& car, float dt) {
   if (!camera) return;
   float share = fullFieldOfViewSpeed > 0 ? std::clamp(car.speed() / fullFieldOfViewSpeed, 0.0f, 1.0f) : 0.0f;
   float target = baseFieldOfView + speedFieldOfView * share;
-  camera->fieldOfView += (target - camera->fieldOfView) * smoothingFactor(fieldOfViewRate, dt);
+  if (mode == CameraMode::Fixed) target = fixedFieldOfView(car.gameObject());
+  float rate = snapFieldOfView_ && transitionLeft_ <= 0 ? 0.0f : fieldOfViewRate;
+  snapFieldOfView_ = false;
+  camera->fieldOfView += (target - camera->fieldOfView) * smoothingFactor(rate, dt);
+}
+
+// A roadside camera zooms in on a car far off and out as it comes by, so the car keeps about
+// the same size in the picture.
+float FollowCamera::fixedFieldOfView(const eng::GameObject& car) const {
+  float distance = std::max(glm::distance(gameObject().position(), car.position()), 0.1f);
+  float degrees = glm::degrees(2.0f * std::atan(0.5f * fixedFrameSize / distance));
+  return std::clamp(degrees, std::min(20.0f, baseFieldOfView), baseFieldOfView);
 }
 
 }  // namespace veh

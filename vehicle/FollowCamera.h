@@ -33,11 +33,15 @@ class FollowCamera : public eng::Component {
  public:
   CameraMode mode = CameraMode::Chase;
 
-  // Chase: behind and above, turning with the car's heading.
+  // Chase: behind and a little above, low enough to see under the body's flanks.
   float chaseDistance = 6.0f;
-  float chaseHeight = 2.2f;
-  float lookHeight = 0.9f;         // the point looked at, above the car's origin
+  float chaseHeight = 1.9f;
+  float lookHeight = 0.75f;        // the point looked at, above the car's origin
   float headingFollowRate = 4.0f;  // 1/s; how quickly the view swings round behind the car
+  // 0 to 1: how far the chase and top views line up with where the car travels rather than
+  // where its nose points. In a drift they then swing out and show the car's side, wheels
+  // and smoke, as a drift game's camera does; reversing or at a crawl they follow the nose.
+  float travelShare = 0.6f;
   // Hood: fixed to the car, in its own frame.
   glm::vec3 hoodOffset{0.0f, 1.3f, 0.4f};
   // Orbit: round the car, dragged with the pointer or turning slowly by itself.
@@ -46,11 +50,16 @@ class FollowCamera : public eng::Component {
   float orbitSpeed = 12.0f;        // degrees per second when left alone
   float orbitDragSpeed = 0.3f;     // degrees per pixel of pointer travel
   float orbitResumeDelay = 2.0f;   // seconds after a drag before turning by itself again
-  // Fixed: a camera by the roadside that the car drives past; beyond this many metres from it
-  // the car gets a new one ahead.
+  // Fixed: a camera by the roadside that the car drives past; beyond fixedMaxDistance metres
+  // from it, or nearer than fixedMinDistance (where the car would fill the picture), the car
+  // gets a new one ahead. It zooms so that about fixedFrameSize metres round the car fill the
+  // picture's height, never wider than baseFieldOfView.
   float fixedMaxDistance = 35.0f;
-  // Top: high above, with the car's heading pointing up the screen.
+  float fixedMinDistance = 5.0f;
+  float fixedFrameSize = 12.0f;
+  // Top: high above and a little behind, with the car's heading pointing up the screen.
   float topHeight = 24.0f;
+  float topBehind = 7.0f;
   // Field of view grows with speed to sell it.
   float baseFieldOfView = 60.0f;
   float speedFieldOfView = 14.0f;  // extra degrees at fullFieldOfViewSpeed
@@ -87,7 +96,9 @@ class FollowCamera : public eng::Component {
   Pose topPose(const eng::GameObject& car) const;
   Pose fixedPose(const eng::GameObject& car) const;
   Pose poseFor(const eng::GameObject& car) const;
-  void updateHeading(const eng::GameObject& car, float dt);
+  void updateHeading(const VehicleController& car, float dt);
+  glm::vec3 headingTarget(const VehicleController& car) const;
+  float fixedFieldOfView(const eng::GameObject& car) const;
   void updateOrbit(float dt);
   void updateFieldOfView(const VehicleController& car, float dt);
   void beginTransition();
@@ -105,6 +116,7 @@ class FollowCamera : public eng::Component {
   float transitionLeft_ = 0;
   bool wasHeld_ = false;
   bool needsSnap_ = true;
+  bool snapFieldOfView_ = false;  // a cut to a new fixed camera takes its zoom at once
   const eng::GameObject* followed_ = nullptr;
 };
 

@@ -51,10 +51,12 @@ TEST_F(CameraTest, EachModePutsTheCameraWhereItBelongs) {
 
   follow->setMode(veh::CameraMode::Top);
   simulate(1.0f);
-  EXPECT_NEAR(cameraPosition().y - body.position().y, follow->topHeight, 0.01f);
-  EXPECT_LT(glm::distance(glm::vec2(cameraPosition().x, cameraPosition().z), glm::vec2(body.position().x, body.position().z)), 0.01f);
-  EXPECT_LT(cameraForward().y, -0.999f);
-  EXPECT_GT(glm::dot(follow->gameObject().up(), carForward), 0.999f) << "the car's heading points up the screen";
+  offset = cameraPosition() - body.position();
+  EXPECT_NEAR(offset.y, follow->topHeight, 0.01f);
+  EXPECT_NEAR(glm::dot(offset, carForward), -follow->topBehind, 0.01f) << "a little behind the car";
+  EXPECT_LT(cameraForward().y, -0.95f) << "looking steeply down";
+  EXPECT_LT(degreesOffSight(body.position()), 0.5f);
+  EXPECT_GT(glm::dot(veh::flatDirection(follow->gameObject().up()), carForward), 0.999f) << "the car's heading points up the screen";
 
   follow->setMode(veh::CameraMode::Orbit);
   simulate(1.0f);
@@ -81,6 +83,64 @@ TEST_F(CameraTest, EachModePutsTheCameraWhereItBelongs) {
   });
   EXPECT_GT(glm::distance(cameraPosition(), standing), 1.0f) << "the camera was placed again";
   EXPECT_LT(degreesOffSight(body.position() + glm::vec3(0, follow->lookHeight, 0)), 0.5f);
+}
+
+TEST_F(CameraTest, TheChaseViewSwingsOutWithTheSlideAndFollowsTheNoseInReverse) {
+  veh::VehicleController& car = spawnCar();
+  makeCamera();
+  simulate(1.0f);
+  eng::RigidBody& body = *car.rigidBody();
+  const glm::vec3 nose = veh::flatDirection(car.gameObject().forward());
+  const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), nose);
+  // Yaw in degrees between the view's heading on the ground and the car's nose.
+  auto viewYawFromNose = [&] {
+    glm::vec3 view = veh::flatDirection(car.gameObject().position() - cameraPosition());
+    return glm::degrees(std::atan2(glm::dot(view, right), glm::dot(view, nose)));
+  };
+  struct Case {
+    const char* what;
+    glm::vec3 velocity;  // held on the car, m/s
+    float yaw;           // degrees the view settles at
+  } cases[] = {
+      {"sliding at 45 degrees", (nose + right) * 10.0f, 45.0f * follow->travelShare},
+      {"driving straight", nose * 15.0f, 0.0f},
+      {"reversing slightly askew", (-nose + 0.3f * right) * 4.0f, 0.0f},
+      {"at a crawl sideways", right * 1.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    simulate(2.0f, [&](float) {
+      body.setVelocity(c.velocity);
+      body.setAngularVelocity(glm::vec3(0.0f));
+    });
+    // Mixing the two directions is not quite the mixed angle; a few degrees either way.
+    EXPECT_NEAR(viewYawFromNose(), c.yaw, 3.0f) << c.what;
+  }
+}
+
+TEST_F(CameraTest, AFixedCameraZoomsOnTheCarAndNeverLetsItBrushPast) {
+  veh::VehicleController& car = spawnCar();
+  eng::GameObject& object = makeCamera();
+  auto& lens = *object.getComponent<eng::Camera>();
+  simulate(1.0f);
+  follow->setMode(veh::CameraMode::Fixed);
+  simulate(1.0f);  // the change of view eased in
+  const eng::GameObject& body = car.gameObject();
+  // Two metres beside the line the car will drive, 30 m ahead.
+  object.setPosition(body.position() + veh::flatDirection(body.forward()) * 30.0f + glm::vec3(2.0f, 1.6f, 0));
+  simulate(2.0f);  // the zoom eased in
+  float far = lens.fieldOfView;
+  EXPECT_NEAR(far, glm::degrees(2.0f * std::atan(0.5f * follow->fixedFrameSize / glm::distance(cameraPosition(), body.position()))), 1.0f);
+  bool moved = false;
+  const glm::vec3 first = cameraPosition();
+  simulate(6.0f, [&](float) {
+    car.input = {.throttle = 1};
+    EXPECT_GE(glm::distance(cameraPosition(), body.position()), follow->fixedMinDistance - 1.0f);
+    moved = moved || glm::distance(cameraPosition(), first) > 1.0f;
+  });
+  EXPECT_TRUE(moved) << "the car came too near and got a new camera";
+  EXPECT_LT(degreesOffSight(body.position() + glm::vec3(0, follow->lookHeight, 0)), 0.5f);
+  EXPECT_GT(far, 15.0f);
+  EXPECT_LE(lens.fieldOfView, follow->baseFieldOfView + 0.01f);
 }
 
 TEST_F(CameraTest, DraggingThePointerTurnsTheOrbitUnlessItDrivesOnScreenControls) {
