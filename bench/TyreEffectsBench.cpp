@@ -1,0 +1,205 @@
+// What tyre smoke and skid marks cost in the day race with the autopilot drifting:
+//  - game logic: a running race frame (headless, 0.02 s frames) with the effects against the
+//    same frames with them switched off (goal: at most 5 % more), and against the physics
+//    step alone, the race-frame goal's floor (goal: at most 1.25 times);
+//  - drawing: a mid-drift frame, full of smoke and marks, drawn at 1280x720 at each quality
+//    level with the effects against without (goal at High: at most 1.25 times).
+// Offscreen unless a display is available (DISPLAY set, SDL_VIDEODRIVER not "offscreen").
+// Each figure is the fastest of its repetitions, which take turns: on a shared machine the
+// others also measure the neighbours.
+#include "BenchRatio.h"
+#include "app/ComponentCatalog.h"
+#include "app/GameSystems.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/DecalStrips.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Renderer.h"
+#include "race/HeadlessRaceReport.h"
+#include "race/Vexa_GameplayManager.h"
+#include "vehicle/Autopilot.h"
+#include "vehicle/TyreEffects.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const glm::ivec2 kFrameSize{1280, 720};
+constexpr int kRaceFrames = 1500;       // 30 s of the race, from five seconds after the start
+constexpr float kMidDriftSeconds = 8.0f;  // after the start: the autopilot's first long slide
+
+bool displayAvailable() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return std::getenv("DISPLAY") && !(driver && std::strcmp(driver, "offscreen") == 0);
+}
+
+// The day race as the executable runs it, the autopilot driving; with a window when drawn.
+struct RaceGame {
+  eng::MemoryPrefsStore prefs;
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<drift::GameSystems> systems;
+
+  explicit RaceGame(bool drawn) {
+    eng::log::setEchoToStderr(false);
+    eng::setActivePrefs(&prefs);
+    const char* assets = std::getenv("DRIFT_ASSETS");
+    engine = std::make_unique<eng::Engine>(eng::Engine::Options{assets ? assets : DRIFT_SOURCE_DIR "/assets", true, 0x5eed});
+    drift::registerAllComponents(engine->registry());
+    veh::Autopilot::setGlobalEnabled(true);
+    engine->loadProjectSettings();
+    systems = std::make_unique<drift::GameSystems>(*engine, true);
+    if (drawn) {
+      std::string error;
+      if (!systems->openWindow(!displayAvailable(), error)) throw std::runtime_error(error);
+      systems->renderer()->setOutputSize(kFrameSize);
+      systems->renderer()->setDrawEveryFrame(false);
+    }
+    int index = engine->build().indexOf("DayTrack");
+    if (index < 0) throw std::runtime_error("build.json has no DayTrack");
+    engine->loadSceneNow(index);
+    for (auto* report : engine->scene().findAllActive<HeadlessRaceReport>()) report->setEnabled(false);
+    for (int i = 0; i < 60 * 400 && !Vexa_GameplayManager::Instance()->raceStarted; ++i) engine->runFrame(eng::Time::kFixedDeltaTime);
+    eng::Scene& scene = engine->scene();
+    for (auto* c : scene.findAllActive<veh::TyreEffects>()) effects.push_back(c);
+    for (auto* c : scene.findAllActive<eng::ParticleSystem>()) effects.push_back(c);
+    for (auto* c : scene.findAllActive<eng::DecalStrips>()) effects.push_back(c);
+    if (effects.size() < 3) throw std::runtime_error("the race car has no tyre effects");
+  }
+  ~RaceGame() {
+    veh::Autopilot::setGlobalEnabled(false);
+    eng::QualitySettings::setLevel(2);
+    systems.reset();
+    engine.reset();
+    eng::setActivePrefs(nullptr);
+  }
+  void run(float seconds) {
+    for (int i = 0; i < int(seconds / eng::Time::kFixedDeltaTime + 0.5f); ++i) engine->runFrame(eng::Time::kFixedDeltaTime);
+  }
+  // Smoke, marks and what makes them, on or off.
+  void setEffects(bool on) {
+    for (eng::Component* c : effects) c->setEnabled(on);
+  }
+  std::vector<eng::Component*> effects;
+  void draw() {
+    systems->renderer()->render();
+    glFinish();
+  }
+};
+
+void runRaceFrames(benchmark::State& state, bool effects) {
+  RaceGame game(false);
+  game.setEffects(effects);
+  game.run(5.0f);
+  for (auto _ : state) game.engine->runFrame(eng::Time::kFixedDeltaTime);
+}
+void BM_RaceFrameWithEffects(benchmark::State& state) { runRaceFrames(state, true); }
+void BM_RaceFrameWithoutEffects(benchmark::State& state) { runRaceFrames(state, false); }
+BENCHMARK(BM_RaceFrameWithEffects)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames)->Repetitions(7);
+BENCHMARK(BM_RaceFrameWithoutEffects)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames)->Repetitions(7);
+
+// The race-frame goal's floor: the cars' step callbacks, the world step and its contacts.
+void BM_PhysicsStepAlone(benchmark::State& state) {
+  RaceGame game(false);
+  game.run(5.0f);
+  eng::Time& time = game.engine->time();
+  for (auto _ : state) {
+    time.setInPhysicsStep(true);
+    game.engine->scene().runPhysicsStepCallbacks();
+    game.systems->physics().stepWorld(eng::Time::kFixedDeltaTime);
+    game.systems->physics().dispatchContacts();
+    time.setInPhysicsStep(false);
+  }
+}
+BENCHMARK(BM_PhysicsStepAlone)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames)->Repetitions(7);
+
+// One mid-drift moment drawn again and again: the same picture with the effects and without.
+std::unique_ptr<RaceGame>& midDrift() {
+  static std::unique_ptr<RaceGame> game;
+  if (!game) {
+    game = std::make_unique<RaceGame>(true);
+    game->run(kMidDriftSeconds);
+  }
+  return game;
+}
+
+void drawMidDrift(benchmark::State& state, bool effects) {
+  RaceGame& game = *midDrift();
+  eng::QualitySettings::setLevel(int(state.range(0)));
+  game.setEffects(effects);
+  game.draw();  // the level's targets made outside the timing
+  for (auto _ : state) game.draw();
+  const eng::Renderer::Stats& stats = game.systems->renderer()->stats();
+  state.counters["particles"] = double(stats.particles);
+  state.counters["segments"] = double(stats.decalSegments);
+  state.counters["drawCalls"] = stats.drawCalls;
+  game.setEffects(true);
+}
+void BM_DrawnWithEffects(benchmark::State& state) { drawMidDrift(state, true); }
+void BM_DrawnWithoutEffects(benchmark::State& state) { drawMidDrift(state, false); }
+BENCHMARK(BM_DrawnWithEffects)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30)->Repetitions(5);
+BENCHMARK(BM_DrawnWithoutEffects)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30)->Repetitions(5);
+
+class FastestRunReporter : public benchratio::CollectingReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+      double time = run.GetAdjustedRealTime();
+      if (!fastest.count(name) || time < fastest[name]) fastest[name] = time;
+      for (auto& [counter, value] : run.counters) counters[name + "/" + counter] = value;
+    }
+    CollectingReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> fastest;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  FastestRunReporter reporter;
+  try {
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tyre effects benchmark cannot run: %s\n", e.what());
+    return 1;
+  }
+  midDrift().reset();
+  auto& t = reporter.fastest;
+  auto& c = reporter.counters;
+  std::printf("\n%s window, %dx%d; race frames %.1f us with the effects, %.1f us without, physics step %.1f us\n",
+              displayAvailable() ? "visible" : "offscreen", kFrameSize.x, kFrameSize.y, t["BM_RaceFrameWithEffects"],
+              t["BM_RaceFrameWithoutEffects"], t["BM_PhysicsStepAlone"]);
+  for (int level = 0; level < eng::QualitySettings::kLevelCount; ++level) {
+    std::string with = "BM_DrawnWithEffects/" + std::to_string(level), without = "BM_DrawnWithoutEffects/" + std::to_string(level);
+    std::printf("mid-drift frame at quality %d (%s): %.2f ms with %.0f puffs and %.0f mark segments, %.2f ms without\n",
+                level, eng::QualitySettings::levelName(level).c_str(), t[with], c[with + "/particles"], c[with + "/segments"],
+                t[without]);
+  }
+  benchratio::report({
+      {"effects.logic: race frame with smoke and marks / without", t["BM_RaceFrameWithEffects"] / t["BM_RaceFrameWithoutEffects"],
+       true, 1.05},
+      {"effects.logic.floor: race frame with smoke and marks / physics step alone",
+       t["BM_RaceFrameWithEffects"] / t["BM_PhysicsStepAlone"], true, 1.25},
+      {"effects.drawn: mid-drift frame drawn at High with smoke and marks / without",
+       t["BM_DrawnWithEffects/2"] / t["BM_DrawnWithoutEffects/2"], true, 1.25},
+      {"effects.drawn: the same at Low, marks only (no goal)", t["BM_DrawnWithEffects/0"] / t["BM_DrawnWithoutEffects/0"], true,
+       1.25},
+  });
+  return 0;  // a short figure is reported, not treated as a crash
+}
