@@ -90,13 +90,19 @@ struct RaceGame {
     for (eng::Component* c : effects) c->setEnabled(on);
   }
   std::vector<eng::Component*> effects;
+  // The game draws only the frames it keeps while it runs; a timed draw is always drawn.
   void draw() {
+    systems->renderer()->setDrawEveryFrame(true);
     systems->renderer()->render();
     glFinish();
+    systems->renderer()->setDrawEveryFrame(false);
   }
 };
 
+void dropMidDrift();
+
 void runRaceFrames(benchmark::State& state, bool effects) {
+  dropMidDrift();
   RaceGame game(false);
   game.setEffects(effects);
   game.run(5.0f);
@@ -109,6 +115,7 @@ BENCHMARK(BM_RaceFrameWithoutEffects)->Unit(benchmark::kMicrosecond)->Iterations
 
 // The race-frame goal's floor: the cars' step callbacks, the world step and its contacts.
 void BM_PhysicsStepAlone(benchmark::State& state) {
+  dropMidDrift();
   RaceGame game(false);
   game.run(5.0f);
   eng::Time& time = game.engine->time();
@@ -123,14 +130,17 @@ void BM_PhysicsStepAlone(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStepAlone)->Unit(benchmark::kMicrosecond)->Iterations(kRaceFrames)->Repetitions(7);
 
 // One mid-drift moment drawn again and again: the same picture with the effects and without.
+std::unique_ptr<RaceGame> midDriftGame;
 std::unique_ptr<RaceGame>& midDrift() {
-  static std::unique_ptr<RaceGame> game;
-  if (!game) {
-    game = std::make_unique<RaceGame>(true);
-    game->run(kMidDriftSeconds);
+  if (!midDriftGame) {
+    midDriftGame = std::make_unique<RaceGame>(true);
+    midDriftGame->run(kMidDriftSeconds);
   }
-  return game;
+  return midDriftGame;
 }
+// Only one engine may exist at a time, and the interleaved runs come in any order: the drawn
+// game goes before a race-frame run builds its own (and is built again when next drawn).
+void dropMidDrift() { midDriftGame.reset(); }
 
 void drawMidDrift(benchmark::State& state, bool effects) {
   RaceGame& game = *midDrift();
