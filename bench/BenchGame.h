@@ -13,6 +13,8 @@
 #include "engine/core/RunState.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "race/HeadlessRaceReport.h"
+#include "race/Vexa_GameplayManager.h"
 #include "vehicle/Autopilot.h"
 
 #include <cstdlib>
@@ -38,6 +40,18 @@ struct Setup {
   std::function<void(eng::PrefsStore&)> storedProfile;
 };
 
+inline Setup autopilotDriving() {
+  Setup setup;
+  setup.autopilot = true;
+  return setup;
+}
+
+// The shipped content, or the folder DRIFT_ASSETS names.
+inline std::string assetsRoot() {
+  const char* assets = std::getenv("DRIFT_ASSETS");
+  return assets ? assets : DRIFT_SOURCE_DIR "/assets";
+}
+
 // A visible window when a display is available (DISPLAY set, SDL_VIDEODRIVER not "offscreen").
 inline bool displayAvailable() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -51,8 +65,7 @@ class HeadlessGame {
     eng::resetRunState();
     eng::setActivePrefs(&prefs);
     if (setup.storedProfile) setup.storedProfile(prefs);
-    const char* assets = std::getenv("DRIFT_ASSETS");
-    engine = std::make_unique<eng::Engine>(eng::Engine::Options{assets ? assets : DRIFT_SOURCE_DIR "/assets", true, 0x5eed});
+    engine = std::make_unique<eng::Engine>(eng::Engine::Options{assetsRoot(), true, 0x5eed});
     drift::registerAllComponents(engine->registry());
     if (setup.autopilot) veh::Autopilot::setGlobalEnabled(true);
     engine->loadProjectSettings();
@@ -88,6 +101,32 @@ class HeadlessGame {
     for (int i = 0; i < count; ++i) engine->runFrame(dt);
   }
 
+  // Loads a scene with the race's once-a-second report line switched off: it is the
+  // executable's output, not wanted among the timings.
+  void loadQuietly(int index) {
+    engine->loadSceneNow(index);
+    for (auto* report : engine->scene().findAllActive<HeadlessRaceReport>()) report->setEnabled(false);
+  }
+  void loadDayTrack() { loadQuietly(sceneIndex("DayTrack")); }
+
+  // The loaded scene's race.
+  static Vexa_GameplayManager& race() {
+    Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
+    if (!race) throw std::runtime_error("the scene has no race");
+    return *race;
+  }
+  // Frames of `dt` until `done` holds, at most 24,000 of them; whether it holds.
+  bool runUntil(bool (*done)(const Vexa_GameplayManager&), float dt = kFrame) {
+    for (int i = 0; i < 60 * 400 && !done(race()); ++i) engine->runFrame(dt);
+    return done(race());
+  }
+  static bool started(const Vexa_GameplayManager& race) { return race.raceStarted; }
+  static bool finished(const Vexa_GameplayManager& race) { return race.raceFinished(); }
+  void runUntilStarted(float dt = kFrame) { runUntil(started, dt); }
+  void runToTheFinish(float dt = kFrame) {
+    if (!runUntil(finished, dt)) throw std::runtime_error("the race did not finish");
+  }
+
   eng::MemoryPrefsStore prefs;
   std::unique_ptr<eng::Engine> engine;
   std::unique_ptr<drift::GameSystems> systems;
@@ -96,14 +135,18 @@ class HeadlessGame {
 
 // The fastest of a benchmark's repetitions, by its function name with its arguments
 // ("BM_Frame/2"): on a shared machine the others measure the neighbours too. A counter keeps
-// its smallest value, that of the run least disturbed.
+// its smallest value, that of the run least disturbed. By wall time, or by processor time where
+// the wall clock of a single-threaded run measures the neighbours as much as the run.
 class FastestRunReporter : public benchratio::CollectingReporter {
  public:
+  enum class Clock { Wall, Processor };
+  explicit FastestRunReporter(Clock clock = Clock::Wall) : clock_(clock) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;
       std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-      double time = run.GetAdjustedRealTime();
+      double time = clock_ == Clock::Wall ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
       if (!fastest.count(name) || time < fastest[name]) fastest[name] = time;
       for (auto& [counter, value] : run.counters) {
         std::string key = name + "/" + counter;
@@ -114,6 +157,9 @@ class FastestRunReporter : public benchratio::CollectingReporter {
   }
   std::map<std::string, double> fastest;
   std::map<std::string, double> smallestCounters;
+
+ private:
+  Clock clock_;
 };
 
 // Initializes the benchmark library with random interleaving of the runs switched on, so that

@@ -7,18 +7,11 @@
 //    stepped by Bullet's own 50 Hz clock at the same 1/60 s frames; the same with the Coupe fully
 //    kitted (every upgrade and part the shop sells stored for it);
 //  - ten autopilot cars in one world cost at most 1.1 times as much per car as one.
-#include "BenchRatio.h"
-#include "app/ComponentCatalog.h"
-#include "app/GameSystems.h"
-#include "engine/core/Engine.h"
+#include "BenchGame.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "profile/Vexa_PlayerCars.h"
-#include "race/HeadlessRaceReport.h"
-#include "race/Vexa_GameplayManager.h"
-#include "vehicle/Autopilot.h"
 #include "vehicle/PathGeometry.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleManager.h"
@@ -43,53 +36,13 @@ extern char** environ;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using benchgame::kFrame;
 
-// The game as the headless executable runs it: every component type, the systems of a
-// headless run, a fresh memory profile, and the autopilot switched on.
-struct HeadlessGame {
-  eng::MemoryPrefsStore prefs;
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<drift::GameSystems> systems;
-
-  HeadlessGame() {
-    eng::log::setEchoToStderr(false);
-    eng::setActivePrefs(&prefs);
-    engine = std::make_unique<eng::Engine>(eng::Engine::Options{assetsRoot(), true, 0x5eed});
-    drift::registerAllComponents(engine->registry());
-    veh::Autopilot::setGlobalEnabled(true);
-    engine->loadProjectSettings();
-    systems = std::make_unique<drift::GameSystems>(*engine, true);
-  }
-  ~HeadlessGame() {
-    veh::Autopilot::setGlobalEnabled(false);
-    systems.reset();
-    engine.reset();
-    eng::setActivePrefs(nullptr);
-  }
-  static std::string assetsRoot() {
-    const char* assets = std::getenv("DRIFT_ASSETS");
-    return assets ? assets : DRIFT_SOURCE_DIR "/assets";
-  }
-  static int dayTrackIndex(eng::Engine& engine) {
-    int index = engine.build().indexOf("DayTrack");
-    if (index < 0) throw std::runtime_error("build.json has no DayTrack");
-    return index;
-  }
-  void loadDayTrack() {
-    engine->loadSceneNow(dayTrackIndex(*engine));
-    // Its once-a-second line is the executable's output, not wanted among the timings.
-    for (auto* report : engine->scene().findAllActive<HeadlessRaceReport>()) report->setEnabled(false);
-  }
-  Vexa_GameplayManager& race() { return *Vexa_GameplayManager::Instance(); }
-  void runUntil(bool (*done)(Vexa_GameplayManager&)) {
-    for (int i = 0; i < 60 * 400 && !done(race()); ++i) engine->runFrame(kFrame);
-  }
+// The game as the headless executable runs it, with the autopilot switched on.
+struct HeadlessGame : benchgame::HeadlessGame {
+  HeadlessGame() : benchgame::HeadlessGame(benchgame::autopilotDriving()) {}
   eng::PhysicsWorld& physics() { return systems->physics(); }
 };
-
-bool started(Vexa_GameplayManager& race) { return race.raceStarted; }
-bool finished(Vexa_GameplayManager& race) { return race.raceFinished(); }
 
 // The Coupe chosen, with every part stored for it.
 void kitTheCoupe(HeadlessGame& game) {
@@ -111,7 +64,7 @@ constexpr int kRaceFrames = 3000;
 void startedRace(HeadlessGame& game, bool kitted) {
   if (kitted) kitTheCoupe(game);
   game.loadDayTrack();
-  game.runUntil(started);
+  game.runUntilStarted();
   for (int i = 0; i < 300; ++i) game.engine->runFrame(kFrame);
 }
 
@@ -329,7 +282,7 @@ void BM_CarsInOneWorld(benchmark::State& state) {
   const int cars = int(state.range(0));
   HeadlessGame game;
   game.loadDayTrack();
-  game.runUntil(started);
+  game.runUntilStarted();
   addAutopilotCars(game, cars - 1);
   for (int i = 0; i < 300; ++i) game.engine->runFrame(eng::Time::kFixedDeltaTime);
   auto all = game.engine->scene().findAllActive<veh::VehicleController>();
@@ -354,15 +307,14 @@ BENCHMARK(BM_CarsInOneWorld)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond)->It
 double raceGameSeconds() {
   HeadlessGame game;
   game.loadDayTrack();
-  game.runUntil(finished);
-  if (!finished(game.race())) throw std::runtime_error("the day race did not finish");
+  game.runToTheFinish();
   return game.engine->time().time();
 }
 
 void runRaceProcess(const std::string& scene) {
   std::filesystem::path profile = std::filesystem::temp_directory_path() / ("race-bench-" + std::to_string(::getpid()));
   std::filesystem::remove_all(profile);
-  std::string assets = HeadlessGame::assetsRoot();
+  std::string assets = benchgame::assetsRoot();
   std::string profileArg = profile.string();
   const char* argv[] = {DRIFT_EXECUTABLE, "--headless", "--autopilot", "--scene", scene.c_str(), "--profile",
                         profileArg.c_str(), "--assets", assets.c_str(), nullptr};
@@ -383,38 +335,19 @@ void BM_WholeRaceProcess(benchmark::State& state) {
   std::string scene;
   {
     HeadlessGame game;
-    scene = std::to_string(HeadlessGame::dayTrackIndex(*game.engine));
+    scene = std::to_string(game.sceneIndex("DayTrack"));
   }
   for (auto _ : state) runRaceProcess(scene);
 }
 BENCHMARK(BM_WholeRaceProcess)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
-
-// The fastest of the repetitions: on a shared machine the others measure the neighbours too.
-class FastestRunReporter : public benchratio::CollectingReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-      double time = run.GetAdjustedRealTime();
-      if (!fastest.count(name) || time < fastest[name]) fastest[name] = time;
-    }
-    CollectingReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> fastest;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // The repetitions of the benchmarks take turns, so that a frame and the floor it is compared
   // with meet the same state of the machine.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
-  FastestRunReporter reporter;
+  benchgame::initializeInterleaved(argc, argv);
+  benchgame::FastestRunReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& t = reporter.fastest;
   const double raceSeconds = raceGameSeconds();

@@ -4,54 +4,20 @@
 //    unrecorded;
 //  - playing back a recording of a 100-second race (scene load to the finish) runs at least
 //    500 times faster than real time.
-#include "BenchRatio.h"
-#include "app/ComponentCatalog.h"
-#include "app/GameSystems.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "race/HeadlessRaceReport.h"
-#include "race/Vexa_GameplayManager.h"
-#include "vehicle/Autopilot.h"
+#include "BenchGame.h"
 #include "vehicle/InputPlayback.h"
 #include "vehicle/InputRecorder.h"
 
-#include <cstdlib>
-#include <map>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using benchgame::kFrame;
 
-struct HeadlessGame {
-  eng::MemoryPrefsStore prefs;
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<drift::GameSystems> systems;
-
-  HeadlessGame() {
-    eng::log::setEchoToStderr(false);
-    eng::setActivePrefs(&prefs);
-    const char* assets = std::getenv("DRIFT_ASSETS");
-    engine = std::make_unique<eng::Engine>(eng::Engine::Options{assets ? assets : DRIFT_SOURCE_DIR "/assets", true, 0x5eed});
-    drift::registerAllComponents(engine->registry());
-    engine->loadProjectSettings();
-    systems = std::make_unique<drift::GameSystems>(*engine, true);
-  }
-  ~HeadlessGame() {
-    systems.reset();
-    engine.reset();
-    eng::setActivePrefs(nullptr);
-  }
-  int dayTrack() {
-    int index = engine->build().indexOf("DayTrack");
-    if (index < 0) throw std::runtime_error("build.json has no DayTrack");
-    return index;
-  }
-  void quietReports() {
-    for (auto* report : engine->scene().findAllActive<HeadlessRaceReport>()) report->setEnabled(false);
-  }
-  bool finished() { return Vexa_GameplayManager::Instance()->raceFinished(); }
+// The headless game with nobody at the wheel but the script below.
+struct HeadlessGame : benchgame::HeadlessGame {
+  int dayTrack() { return sceneIndex("DayTrack"); }
+  bool finished() { return race().raceFinished(); }
 };
 
 // A player's hands as a script holds them: throttle, a flick into a slide every eight seconds.
@@ -68,8 +34,7 @@ double race(bool recorded, veh::InputRecording* keep = nullptr) {
   HeadlessGame game;
   std::unique_ptr<veh::InputRecorder> recorder;
   if (recorded) recorder = std::make_unique<veh::InputRecorder>(*game.engine, game.dayTrack());
-  game.engine->loadSceneNow(game.dayTrack());
-  game.quietReports();
+  game.loadDayTrack();
   for (int i = 0; i < 60 * 200 && !game.finished(); ++i) {
     drive(game.engine->input(), i);
     game.engine->runFrame(kFrame);
@@ -106,8 +71,7 @@ void BM_Playback(benchmark::State& state) {
     game.prefs.writeAll(recording.profile);
     veh::InputPlayback playback(*game.engine, recording);
     playback.prepareEngine();
-    game.engine->loadSceneNow(recording.sceneIndex);
-    game.quietReports();
+    game.loadQuietly(recording.sceneIndex);
     while (!playback.done()) {
       game.engine->runFrame(playback.beginFrame().dt);
       playback.endFrame();
@@ -119,33 +83,14 @@ void BM_Playback(benchmark::State& state) {
 }
 BENCHMARK(BM_Playback)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 
-// The fastest repetition by processor time: on a machine shared with other builds the wall
-// clock of a single-threaded race measures the neighbours as much as the race.
-class FastestRunReporter : public benchratio::CollectingReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      const std::string& name = run.run_name.function_name;
-      double time = run.GetAdjustedCPUTime();
-      if (!fastest.count(name) || time < fastest[name]) fastest[name] = time;
-      for (auto& [counter, value] : run.counters) counters[name + "/" + counter] = value;
-    }
-    CollectingReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> fastest;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   // Recorded and unrecorded repetitions take turns, so both meet the same state of the machine.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
-  FastestRunReporter reporter;
+  benchgame::initializeInterleaved(argc, argv);
+  // By processor time: on a machine shared with other builds the wall clock of a
+  // single-threaded race measures the neighbours as much as the race.
+  benchgame::FastestRunReporter reporter(benchgame::FastestRunReporter::Clock::Processor);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& t = reporter.fastest;
   double playbackSeconds = t["BM_Playback"] / 1000.0;
@@ -153,7 +98,7 @@ int main(int argc, char** argv) {
       {"replay.record: recorded race's time / the same race unrecorded", t["BM_RaceRecorded"] / t["BM_RaceUnrecorded"],
        true, 1.05},
       {"replay.playback: game time of a played-back 100 s race / its processor time",
-       reporter.counters["BM_Playback/gameSeconds"] / playbackSeconds, false, 500.0},
+       reporter.smallestCounters["BM_Playback/gameSeconds"] / playbackSeconds, false, 500.0},
   });
   return 0;
 }

@@ -7,26 +7,14 @@
 // Offscreen unless a display is available (DISPLAY set, SDL_VIDEODRIVER not "offscreen").
 // Each figure is the fastest of its repetitions, which take turns: on a shared machine the
 // others also measure the neighbours.
-#include "BenchRatio.h"
-#include "app/ComponentCatalog.h"
-#include "app/GameSystems.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "BenchGame.h"
 #include "engine/render/DecalStrips.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/Renderer.h"
-#include "race/HeadlessRaceReport.h"
-#include "race/Vexa_GameplayManager.h"
-#include "vehicle/Autopilot.h"
 #include "vehicle/TyreEffects.h"
 
 #include <epoxy/gl.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -38,49 +26,22 @@ const glm::ivec2 kFrameSize{1280, 720};
 constexpr int kRaceFrames = 1500;       // 30 s of the race, from five seconds after the start
 constexpr float kMidDriftSeconds = 8.0f;  // after the start: the autopilot's first long slide
 
-bool displayAvailable() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  return std::getenv("DISPLAY") && !(driver && std::strcmp(driver, "offscreen") == 0);
-}
+using benchgame::displayAvailable;
 
 // The day race as the executable runs it, the autopilot driving; with a window when drawn.
-struct RaceGame {
-  eng::MemoryPrefsStore prefs;
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<drift::GameSystems> systems;
-
-  explicit RaceGame(bool drawn) {
-    eng::log::setEchoToStderr(false);
-    eng::setActivePrefs(&prefs);
-    const char* assets = std::getenv("DRIFT_ASSETS");
-    engine = std::make_unique<eng::Engine>(eng::Engine::Options{assets ? assets : DRIFT_SOURCE_DIR "/assets", true, 0x5eed});
-    drift::registerAllComponents(engine->registry());
-    veh::Autopilot::setGlobalEnabled(true);
-    engine->loadProjectSettings();
-    systems = std::make_unique<drift::GameSystems>(*engine, true);
+struct RaceGame : benchgame::HeadlessGame {
+  explicit RaceGame(bool drawn) : HeadlessGame(benchgame::autopilotDriving()) {
     if (drawn) {
-      std::string error;
-      if (!systems->openWindow(!displayAvailable(), error)) throw std::runtime_error(error);
-      systems->renderer()->setOutputSize(kFrameSize);
+      openWindow(kFrameSize);
       systems->renderer()->setDrawEveryFrame(false);
     }
-    int index = engine->build().indexOf("DayTrack");
-    if (index < 0) throw std::runtime_error("build.json has no DayTrack");
-    engine->loadSceneNow(index);
-    for (auto* report : engine->scene().findAllActive<HeadlessRaceReport>()) report->setEnabled(false);
-    for (int i = 0; i < 60 * 400 && !Vexa_GameplayManager::Instance()->raceStarted; ++i) engine->runFrame(eng::Time::kFixedDeltaTime);
+    loadDayTrack();
+    runUntilStarted(eng::Time::kFixedDeltaTime);
     eng::Scene& scene = engine->scene();
     for (auto* c : scene.findAllActive<veh::TyreEffects>()) effects.push_back(c);
     for (auto* c : scene.findAllActive<eng::ParticleSystem>()) effects.push_back(c);
     for (auto* c : scene.findAllActive<eng::DecalStrips>()) effects.push_back(c);
     if (effects.size() < 3) throw std::runtime_error("the race car has no tyre effects");
-  }
-  ~RaceGame() {
-    veh::Autopilot::setGlobalEnabled(false);
-    eng::QualitySettings::setLevel(2);
-    systems.reset();
-    engine.reset();
-    eng::setActivePrefs(nullptr);
   }
   void run(float seconds) {
     for (int i = 0; i < int(seconds / eng::Time::kFixedDeltaTime + 0.5f); ++i) engine->runFrame(eng::Time::kFixedDeltaTime);
@@ -159,30 +120,11 @@ void BM_DrawnWithoutEffects(benchmark::State& state) { drawMidDrift(state, false
 BENCHMARK(BM_DrawnWithEffects)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30)->Repetitions(5);
 BENCHMARK(BM_DrawnWithoutEffects)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30)->Repetitions(5);
 
-class FastestRunReporter : public benchratio::CollectingReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-      double time = run.GetAdjustedRealTime();
-      if (!fastest.count(name) || time < fastest[name]) fastest[name] = time;
-      for (auto& [counter, value] : run.counters) counters[name + "/" + counter] = value;
-    }
-    CollectingReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> fastest;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
-  FastestRunReporter reporter;
+  benchgame::initializeInterleaved(argc, argv);
+  benchgame::FastestRunReporter reporter;
   try {
     benchmark::RunSpecifiedBenchmarks(&reporter);
   } catch (const std::exception& e) {
@@ -191,7 +133,7 @@ int main(int argc, char** argv) {
   }
   midDrift().reset();
   auto& t = reporter.fastest;
-  auto& c = reporter.counters;
+  auto& c = reporter.smallestCounters;
   std::printf("\n%s window, %dx%d; race frames %.1f us with the effects, %.1f us without, physics step %.1f us\n",
               displayAvailable() ? "visible" : "offscreen", kFrameSize.x, kFrameSize.y, t["BM_RaceFrameWithEffects"],
               t["BM_RaceFrameWithoutEffects"], t["BM_PhysicsStepAlone"]);
