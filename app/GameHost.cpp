@@ -42,6 +42,7 @@ GameHost::~GameHost() {
   recorder_.reset();
   systems_.reset();
   engine_.reset();
+  veh::InputRecorder::runSwitches = nullptr;
   eng::resetRunState();  // the next run in this process starts as the first did
   store_.reset();
   eng::log::closeFile();
@@ -63,6 +64,10 @@ bool GameHost::openStore(std::string& notice) {
   eng::setActivePrefs(store_.get());
   return true;
 }
+
+namespace {
+const char* onOff(bool on) { return on ? "on" : "off"; }
+}  // namespace
 
 bool GameHost::setUp() {
   eng::resetRunState();
@@ -103,6 +108,13 @@ bool GameHost::setUp() {
   HeadlessRaceReport::endFreeRide = !script_ && !options_.seconds;
   // Nobody presses a mission's START in a headless run without a script.
   MissionBriefing::startByItself = options_.headless && !script_;
+  veh::InputRecorder::runSwitches = [] {
+    return std::vector<std::pair<std::string, std::string>>{
+        {"race ends the run", onOff(HeadlessRaceReport::endRunAfterFinish)},
+        {"free ride ends the run", onOff(HeadlessRaceReport::endFreeRide)},
+        {"mission starts by itself", onOff(MissionBriefing::startByItself)},
+    };
+  };
   if (playing_) startPlayback();
   if (!options_.recordInputs.empty()) startRecording();
   engine_->loadSceneNow(options_.scene);
@@ -110,7 +122,6 @@ bool GameHost::setUp() {
 }
 
 namespace {
-const char* onOff(bool on) { return on ? "on" : "off"; }
 
 // Where the car was (for a person reading it) and the checksum a playback compares.
 std::string poseLine(int second, const std::optional<veh::RecordedPose>& pose, std::uint64_t sum) {
@@ -123,14 +134,6 @@ std::string poseLine(int second, const std::optional<veh::RecordedPose>& pose, s
 // The run's own switches go into the recording, so that its playback is set up the same way.
 void GameHost::startRecording() {
   recorder_ = std::make_unique<veh::InputRecorder>(*engine_, options_.scene);
-  const std::pair<const char*, bool> switches[] = {
-      {"autopilot", options_.autopilot},
-      {"mobile controls", options_.mobileControls},
-      {"race ends the run", HeadlessRaceReport::endRunAfterFinish},
-      {"free ride ends the run", HeadlessRaceReport::endFreeRide},
-      {"mission starts by itself", MissionBriefing::startByItself},
-  };
-  for (auto& [name, on] : switches) recorder_->addSetting(name, onOff(on));
   recorder_->onSecond = [](int second, const std::optional<veh::RecordedPose>& pose, std::uint64_t sum) {
     std::printf("%s\n", poseLine(second, pose, sum).c_str());
   };
@@ -345,16 +348,15 @@ ScriptActions GameHost::scriptActions() {
     veh::Autopilot::setGlobalEnabled(on);
     return "";
   };
-  if (recorder_) {
-    actions.click = [this, click = actions.click](const std::string& path, glm::vec2 at) {
-      recorder_->noteAction(fmt::format("click\t{}\t{}\t{}", path, at.x, at.y));
-      return click(path, at);
-    };
-    actions.autopilot = [this, autopilot = actions.autopilot](bool on) {
-      recorder_->noteAction(fmt::format("autopilot\t{}", onOff(on)));
-      return autopilot(on);
-    };
-  }
+  // Every recording under way keeps the commands: the run's own and a ghost's.
+  actions.click = [click = actions.click](const std::string& path, glm::vec2 at) {
+    veh::InputRecorder::noteActionForAll(fmt::format("click\t{}\t{}\t{}", path, at.x, at.y));
+    return click(path, at);
+  };
+  actions.autopilot = [autopilot = actions.autopilot](bool on) {
+    veh::InputRecorder::noteActionForAll(fmt::format("autopilot\t{}", onOff(on)));
+    return autopilot(on);
+  };
   actions.screenshot = [this](const std::string& file) { return takeScreenshot(file); };
   actions.quit = [this] { engine_->requestQuit(); };
   return actions;

@@ -40,6 +40,10 @@ veh::InputRecording loadPlayableRecording(const std::string& file, const std::st
   eng::Assets assets(assetsRoot);
   std::string why = veh::RecordingSignature::whyIncompatible(recording, assets);
   if (!why.empty()) throw std::runtime_error(fmt::format("{} cannot be played on this build: {}", file, why));
+  if (std::string world = recording.setting(veh::InputRecording::kCarriedWorldSetting); !world.empty())
+    throw std::runtime_error(fmt::format("{} cannot be played exactly: it began in a physics world {}, which a "
+                                         "playback cannot set up again",
+                                         file, world));
   return recording;
 }
 

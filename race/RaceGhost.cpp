@@ -33,7 +33,6 @@ bool RaceGhost::ghostShown() const { return ghost_ && ghost_->activeSelf(); }
 void RaceGhost::onCreated() {
   if (profileFolder.empty()) return;
   recorder_ = std::make_unique<veh::InputRecorder>(scene().engine(), scene().buildIndex());
-  recorder_->addSetting("autopilot", veh::Autopilot::globalEnabled() ? "on" : "off");
   loadKeptGhost();
 }
 

@@ -1,6 +1,9 @@
 #include "vehicle/InputRecorder.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "vehicle/Autopilot.h"
+#include "vehicle/MobileControllerSettings.h"
 #include "vehicle/PlayerInput.h"
 #include "vehicle/RecordingSignature.h"
 #include "vehicle/VehicleController.h"
@@ -18,8 +21,24 @@ PressChange pressChange(bool now, bool wentDown, bool wentUp) {
   return now ? PressChange::Down : PressChange::Up;
 }
 
+namespace {
+
+std::vector<InputRecorder*>& liveRecorders() {
+  static std::vector<InputRecorder*> recorders;
+  return recorders;
+}
+
+const char* onOff(bool on) { return on ? "on" : "off"; }
+
+}  // namespace
+
+void InputRecorder::noteActionForAll(const std::string& action) {
+  for (InputRecorder* recorder : liveRecorders()) recorder->noteAction(action);
+}
+
 InputRecorder::InputRecorder(eng::Engine& engine, int sceneIndex) : engine_(engine) {
   engine_.addSystem(*this);
+  liveRecorders().push_back(this);
   recording_.sceneIndex = sceneIndex;
   if (const eng::BuildEntry* entry = engine_.build().at(sceneIndex)) {
     recording_.sceneName = entry->name;
@@ -34,9 +53,18 @@ InputRecorder::InputRecorder(eng::Engine& engine, int sceneIndex) : engine_(engi
   lastScreen_ = engine_.input().screenSize();
   // A run that starts now has the screen it has; one replayed starts from the same size.
   recording_.settings.emplace_back("screen", fmt::format("{} {}", lastScreen_.x, lastScreen_.y));
+  recording_.settings.emplace_back("autopilot", onOff(Autopilot::globalEnabled()));
+  recording_.settings.emplace_back("mobile controls", onOff(MobileControllerSettings::mobileControlsEnabled()));
+  if (runSwitches)
+    for (auto& setting : runSwitches()) recording_.settings.push_back(setting);
+  if (const eng::PhysicsWorld* world = eng::PhysicsWorld::current(); world && !world->fresh())
+    recording_.settings.emplace_back(InputRecording::kCarriedWorldSetting, "carried over from the scene before");
 }
 
-InputRecorder::~InputRecorder() { engine_.removeSystem(*this); }
+InputRecorder::~InputRecorder() {
+  std::erase(liveRecorders(), this);
+  engine_.removeSystem(*this);
+}
 
 double InputRecorder::elapsed() const { return engine_.time().time() - startTime_; }
 

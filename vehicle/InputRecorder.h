@@ -34,6 +34,13 @@ class InputRecorder : public eng::EngineSystem {
 
   // A script command done before the coming frame, as the script wrote it ("click PATH X Y").
   void noteAction(std::string action) { pendingActions_.push_back(std::move(action)); }
+  // The same for every recording under way: a ghost's, begun as its track loaded, sees the
+  // script's commands as much as one begun with the run.
+  static void noteActionForAll(const std::string& action);
+  // The run's switches that a playback sets the same way (a finish ending the run, ...), by
+  // name, as the executable has them; every recording keeps them as it begins, with the
+  // autopilot and on-screen controls as they are at that moment.
+  static inline std::function<std::vector<std::pair<std::string, std::string>>()> runSwitches;
   void addSetting(const std::string& name, const std::string& value) { recording_.settings.push_back({name, value}); }
   // Each second's checksum as it is taken (second 1 is the first).
   std::function<void(int second, const std::optional<RecordedPose>& pose, std::uint64_t checksum)> onSecond;

@@ -58,6 +58,9 @@ struct RecordedInputFrame {
 
 struct InputRecording {
   static constexpr std::uint32_t kFormatVersion = 2;
+  // The setting a recorder notes when it began in a physics world that had already run (one
+  // kept across a scene load): such a run cannot be set up again to play back exactly.
+  static constexpr const char* kCarriedWorldSetting = "physics world";
 
   std::string sceneName;
   int sceneIndex = 0;

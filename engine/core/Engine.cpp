@@ -215,6 +215,7 @@ void Engine::switchToBuilt(SceneLoader& loader, const std::string& name, int bui
   scene_->destroyAllLoaded();
   scene_->freeDestroyed();
   physicsAccumulator_ = 0;
+  forEachSystem(&EngineSystem::sceneCleared);
   scene_->setIdentity(name, buildIndex);
   loader.finish();
   activePrefs().quietMoment();

@@ -17,6 +17,8 @@ class EngineSystem {
   virtual void render() {}
   // Just before a new scene replaces the loaded one, and once it has been created.
   virtual void sceneUnloading() {}
+  // Between the two: the previous scene's objects are freed and the new one's not yet made.
+  virtual void sceneCleared() {}
   virtual void sceneLoaded() {}
 };
 

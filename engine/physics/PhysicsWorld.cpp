@@ -58,19 +58,10 @@ struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine),
       layers_(engine.layers()),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       contacts_(std::make_unique<ContactReporter>()) {
   if (g_current) throw std::logic_error("only one physics world may exist at a time");
-  world_ = std::make_unique<LayeredDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                  configuration_.get(), layers_);
+  makeBulletWorld();
   world_->setGravity(btVector3(0, -9.81f, 0));
-  world_->getPairCache()->setOverlapFilterCallback(&g_broadphaseFilter);
-  dispatcher_->setNearCallback(&PhysicsWorld::nearCallback);
-  // Static geometry rarely moves; placeStandalone refreshes its bounds when it does.
-  world_->setForceUpdateAllAabbs(false);
   g_current = this;
   engine_.addSystem(*this);
   // Objects that came alive before the world existed.
@@ -94,6 +85,43 @@ PhysicsWorld::~PhysicsWorld() {
     body->colliders_.clear();
   }
   g_current = nullptr;
+}
+
+void PhysicsWorld::makeBulletWorld() {
+  world_.reset();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  dispatcher_.reset();
+  configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+  world_ = std::make_unique<LayeredDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                  configuration_.get(), layers_);
+  world_->getPairCache()->setOverlapFilterCallback(&g_broadphaseFilter);
+  dispatcher_->setNearCallback(&PhysicsWorld::nearCallback);
+  // Static geometry rarely moves; placeStandalone refreshes its bounds when it does.
+  world_->setForceUpdateAllAabbs(false);
+  addedSinceRebalance_ = 0;
+  stepsSinceMade_ = 0;
+}
+
+bool PhysicsWorld::empty() const {
+  return bodies_.empty() && std::all_of(colliders_.begin(), colliders_.end(), [](Collider* c) { return !c; });
+}
+
+// A scene reached from another must simulate as it does when the game starts in it, so that
+// a run recorded from its load plays back the same. An emptied Bullet world is not as new:
+// its broadphase numbers new objects on from the old ones and its pair table keeps the size
+// it grew to, and both order the contacts the solver works through. So an empty world is
+// made anew; one that still holds objects kept across the load is left as it is.
+void PhysicsWorld::sceneCleared() {
+  if (!empty()) return;
+  const btVector3 gravity = world_->getGravity();
+  colliders_.clear();
+  colliderHoles_ = 0;
+  dirtyBodies_.clear();
+  contacts_ = std::make_unique<ContactReporter>();
+  makeBulletWorld();
+  world_->setGravity(gravity);
 }
 
 PhysicsWorld* PhysicsWorld::current() { return g_current; }
@@ -338,6 +366,7 @@ void PhysicsWorld::stepWorld(float dt) {
   syncWorldIntoObjects();
   contacts_->collect(*dispatcher_);
   ++stepCount_;
+  ++stepsSinceMade_;
 }
 
 void PhysicsWorld::dispatchContacts() { contacts_->dispatch(); }

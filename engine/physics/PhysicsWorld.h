@@ -47,6 +47,7 @@ class PhysicsWorld : public EngineSystem {
 
   void stepWorld(float dt) override;
   void dispatchContacts() override;
+  void sceneCleared() override;
 
   // The nearest hit along a ray of at most maxDistance, on colliders whose layer is in mask.
   // Triggers are skipped unless asked for; `ignore` skips one body (a car's own wheels look
@@ -61,6 +62,9 @@ class PhysicsWorld : public EngineSystem {
   void setGravity(const glm::vec3& gravity);
   const Layers& layers() const { return layers_; }
   std::size_t stepCount() const { return stepCount_; }
+  // Whether the world has not stepped since it was made (at start or as a scene emptied it):
+  // a run begun now simulates as one begun in a new process does.
+  bool fresh() const { return stepsSinceMade_ == 0; }
 
   // Component internals.
   void addBody(RigidBody& body);
@@ -88,6 +92,8 @@ class PhysicsWorld : public EngineSystem {
   void updateBroadphaseFilter(RigidBody& body);
   void closeColliderHoles();
   void keepBroadphaseBalanced();
+  void makeBulletWorld();
+  bool empty() const;
 
   Engine& engine_;
   const Layers& layers_;
@@ -104,6 +110,7 @@ class PhysicsWorld : public EngineSystem {
   std::size_t addedSinceRebalance_ = 0;  // Bullet objects
   std::vector<RigidBody*> dirtyBodies_;
   std::size_t stepCount_ = 0;
+  std::size_t stepsSinceMade_ = 0;
 };
 
 }  // namespace eng

@@ -98,6 +98,43 @@ SCRIPT
   return 0
 }
 
+# A ghost kept from a race reached through the menu, after another race, and driven by the
+# autopilot the script switched on there, plays back as raced: the track drives as it does when
+# the game starts on it, and the script's commands are in the ghost's recording too.
+ghost_kept_after_the_menu_plays_back_as_raced() {
+  cat >"$work/menu.txt" <<SCRIPT
+wait 0.3
+click MenuCanvas/TopBar/Nav/RaceButton
+wait 0.2
+click MenuCanvas/SceneSelectMenu/Panel/Scenes/DayTrackButton
+wait 5
+hold throttle 1 3
+wait 3
+hold steer 0.3 1
+hold throttle 0.6 1
+wait 99
+expect-active HUD/GameOverPanel true
+click HUD/GameOverPanel/Card/Buttons/Quit
+wait 1
+click MenuCanvas/TopBar/Nav/RaceButton
+wait 0.2
+click MenuCanvas/SceneSelectMenu/Panel/Scenes/DayTrackButton
+wait 0.5
+autopilot on
+wait 106
+expect-active HUD/GameOverPanel true
+quit
+SCRIPT
+  out="$("$DRIFT" --headless --profile "$work/p" --script "$work/menu.txt" 2>&1)" ||
+    fail "the run exited $?: $(grep '^drift:' <<<"$out")"
+  score="$(grep -o "ghost: this race's [0-9.]* points" <<<"$out" | tail -1 | grep -o '[0-9.]*')"
+  [ -n "$score" ] && [ "${score%%.*}" -gt 0 ] || fail "the autopilot's race was not kept: $(grep ghost: <<<"$out")"
+  out="$("$DRIFT" --play-inputs "$work/p/ghosts/DayTrack.rec" 2>&1)" ||
+    fail "the ghost does not play as raced: $(grep '^drift:' <<<"$out")"
+  expect_contains "$out" "played as recorded"
+  expect_contains "$out" "race finished: score $score"
+}
+
 # A damaged ghost file is ignored with a line in the log; the race runs and keeps a new ghost.
 damaged_ghost_is_ignored_with_a_log_line() {
   mkdir -p "$work/p/ghosts"

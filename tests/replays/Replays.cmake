@@ -17,6 +17,7 @@ set(DRIFT_REPLAY_E2E_CASES
   playback_leaves_the_profile_alone
   autopilot_and_pause_play_back_as_recorded
   second_race_shows_the_ghost_of_the_first
+  ghost_kept_after_the_menu_plays_back_as_raced
   damaged_ghost_is_ignored_with_a_log_line
 )
 foreach(case IN LISTS DRIFT_REPLAY_E2E_CASES)

@@ -1,6 +1,7 @@
 // A recorded race played back in a fresh run drives the same, second by second, to the same
-// result; a change of physics shows at the second it took effect; a recording made against
-// other physics or content is refused by name.
+// result, also when it was begun as its track loaded after another scene (as a ghost's is); a
+// change of physics shows at the second it took effect; a recording made against other physics
+// or content, or begun in a world that had already run, is refused by name.
 #include "game/GameFixture.h"
 
 #include "app/RunRecording.h"
@@ -10,6 +11,9 @@
 #include "vehicle/RecordingSignature.h"
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
 
 using namespace gametest;
 
@@ -33,11 +37,27 @@ class InputReplayTest : public GameTest {
   veh::InputRecording recordDayRace(int frameCount) {
     veh::InputRecorder recorder(engine(), sceneIndex("DayTrack"));
     loadScene("DayTrack");
+    driveFrames(frameCount);
+    return recorder.finish(drift::runResult(engine()));
+  }
+
+  void driveFrames(int frameCount) {
     for (int i = 0; i < frameCount; ++i) {
       drive(i);
       engine().runFrame(kFrame);
     }
-    return recorder.finish(drift::runResult(engine()));
+  }
+
+  // The day race after a while in the main menu, recorded from the moment the track has loaded.
+  veh::InputRecording recordDayRaceAfterTheMenu(int frameCount) {
+    loadScene("MainMenu");
+    for (int i = 0; i < 90; ++i) engine().runFrame(kFrame);
+    std::optional<veh::InputRecorder> recorder;
+    engine().onSceneLoaded = [&](int index) { recorder.emplace(engine(), index); };
+    loadScene("DayTrack");
+    engine().onSceneLoaded = nullptr;
+    driveFrames(frameCount);
+    return recorder->finish(drift::runResult(engine()));
   }
 
   // A new run from the recording's profile, as `drift --play-inputs` makes one.
@@ -77,6 +97,41 @@ TEST_F(InputReplayTest, PlaybackDrivesEverySecondAndTheResultAsRecorded) {
   EXPECT_EQ(playback.checkedSeconds(), 20);
   EXPECT_EQ(result, recording.result);
   EXPECT_EQ(eng::activePrefs().getInt("Currency"), 1234) << "the playback starts from the recorded profile";
+}
+
+// The menu's showroom ran in the same physics world before the track: the track must drive as
+// if the game had started on it, or a ghost kept from a race reached through the menu would not
+// play back.
+TEST_F(InputReplayTest, ARaceBegunAfterTheMenuPlaysBackAsRecorded) {
+  veh::InputRecording recording = recordDayRaceAfterTheMenu(60 * 40);
+  ASSERT_EQ(recording.secondChecksums.size(), 40u);
+  EXPECT_EQ(recording.setting(veh::InputRecording::kCarriedWorldSetting), "");
+
+  startAfresh(recording);
+  veh::InputPlayback playback(engine(), recording);
+  std::string result = play(recording, playback);
+  EXPECT_FALSE(playback.firstDifferingSecond().has_value()) << "differs at second " << *playback.firstDifferingSecond();
+  EXPECT_EQ(result, recording.result);
+}
+
+// A recorder made in a scene that has run cannot be played exactly: refused, saying why.
+TEST_F(InputReplayTest, ARecordingBegunInAWorldThatHadRunIsRefused) {
+  loadScene("DayTrack");
+  driveFrames(60);
+  veh::InputRecorder recorder(engine(), sceneIndex("DayTrack"));
+  driveFrames(60);
+  veh::InputRecording recording = recorder.finish(drift::runResult(engine()));
+  const std::string file = (std::filesystem::path(::testing::TempDir()) / "carried-world.rec").string();
+  recording.save(file);
+  try {
+    drift::loadPlayableRecording(file, engine().assets().root().string());
+    ADD_FAILURE() << "a recording begun in a world that had run was taken for playable";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot be played exactly: it began in a physics world carried over"),
+              std::string::npos)
+        << e.what();
+  }
+  std::filesystem::remove(file);
 }
 
 TEST_F(InputReplayTest, AChangedPhysicsSettingShowsAtTheSecondItTookEffect) {
