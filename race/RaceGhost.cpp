@@ -2,10 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/MeshRenderer.h"
 #include "profile/TypedPrefs.h"
+#include "race/GhostLook.h"
 #include "race/Vexa_GameplayManager.h"
-#include "vehicle/Autopilot.h"
 #include "vehicle/InputRecorder.h"
 #include "vehicle/InputRecording.h"
 #include "vehicle/RecordingSignature.h"
@@ -15,7 +14,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 
 void RaceGhost::describeFields(eng::FieldList<RaceGhost>& f) { f.add("color", &RaceGhost::color); }
 
@@ -41,6 +39,7 @@ void RaceGhost::onEnabled() {
   started_ = eng::Subscription(Vexa_GameplayManager::OnRaceStarted, [this] {
     raceStart_ = recorder_->elapsed();
     raceStartTime_ = scene().engine().time().time();
+    noteCarLook();
     buildGhostLook();
   });
   finishedSub_ = eng::Subscription(Vexa_GameplayManager::OnRaceFinished,
@@ -81,40 +80,24 @@ void RaceGhost::loadKeptGhost() {
   }
 }
 
-// The look of the player's car as it starts, every part in the ghost's colour, without any
-// of its behaviour: a body, a collider or a tag would let the race feel it.
+// The car that sets a run is kept with it, so that its ghost shows that car with its paint
+// and parts, whatever the player drives when racing it.
+void RaceGhost::noteCarLook() {
+  Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
+  veh::VehicleController* car = race ? race->currentPlayerCar.get() : nullptr;
+  if (car) recorder_->noteCarLook(car->gameObject().name, GhostLook::capture(car->gameObject()));
+}
+
+// The kept run's car as it was drawn; a ghost kept before cars were noted takes the look of the
+// player's car. Only its look is copied: a body, a collider or a tag would let the race feel it.
 void RaceGhost::buildGhostLook() {
   if (!kept_ || ghost_) return;
   Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
   veh::VehicleController* car = race ? race->currentPlayerCar.get() : nullptr;
   if (!car) return;
-  eng::GameObject& carRoot = car->gameObject();
-  eng::GameObject& ghost = scene().createObject("Ghost");
-  ghost.layer = carRoot.layer;
-  const glm::quat toCar = glm::inverse(carRoot.rotation());
-  const glm::vec3 carScale = carRoot.lossyScale();
-  std::function<void(const eng::GameObject&)> copyParts = [&](const eng::GameObject& part) {
-    if (!part.activeInHierarchy()) return;
-    if (auto* look = part.getComponent<eng::MeshRenderer>(); look && look->enabled() && look->mesh) {
-      eng::GameObject& copy = scene().createObject(part.name, &ghost);
-      copy.localPosition = toCar * (part.position() - carRoot.position()) / carScale;
-      copy.localRotation = toCar * part.rotation();
-      copy.localScale = part.lossyScale() / carScale;
-      auto& renderer = copy.addComponent<eng::MeshRenderer>();
-      renderer.mesh = look->mesh;
-      renderer.castShadows = false;
-      renderer.materials = look->materials;
-      for (auto& material : renderer.materials) {
-        material.color = color;
-        material.texture = nullptr;
-        material.emission = glm::vec3(0.0f);
-        material.alphaBlend = true;
-      }
-    }
-    for (auto& child : part.children()) copyParts(*child);
-  };
-  copyParts(carRoot);
-  ghost_.reset(&ghost);
+  std::vector<veh::RecordedPart> parts = kept_->look;
+  if (parts.empty()) parts = GhostLook::capture(car->gameObject());
+  ghost_.reset(&GhostLook::build(scene(), parts, color, car->gameObject().layer));
   placeGhost();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The ghost of the best run on a timed track. Every race is recorded (inputs and the car's
 // pose each frame, as --record-inputs does); at the finish a race that scored more than the
-// kept ghost is written to ghosts/<scene>.rec in the profile folder. The next race shows the
-// kept run as a translucent copy of the car's look, placed each frame where that run's car
-// was at the same time after its start. The copy has no body, collider or tag, so nothing
+// kept ghost is written to ghosts/<scene>.rec in the profile folder, with the look of the car
+// that drove it. The next race shows the kept run as a translucent copy of that car, placed
+// each frame where that run's car was at the same time after its start. The copy has no body, collider or tag, so nothing
 // in the race can touch or count it, and the race's result is the same with or without it.
 //
 // "ShowGhost" (stored by the pause panel's GhostSwitch) hides it. A ghost file that is
@@ -53,6 +53,7 @@ class RaceGhost : public eng::Component {
 
  private:
   void loadKeptGhost();
+  void noteCarLook();
   void buildGhostLook();
   void keepIfBest(float score);
   void placeGhost();

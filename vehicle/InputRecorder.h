@@ -42,6 +42,11 @@ class InputRecorder : public eng::EngineSystem {
   // autopilot and on-screen controls as they are at that moment.
   static inline std::function<std::vector<std::pair<std::string, std::string>>()> runSwitches;
   void addSetting(const std::string& name, const std::string& value) { recording_.settings.push_back({name, value}); }
+  // The player's car and how it is drawn, for a ghost of the run to show.
+  void noteCarLook(std::string car, std::vector<RecordedPart> look) {
+    recording_.car = std::move(car);
+    recording_.look = std::move(look);
+  }
   // Each second's checksum as it is taken (second 1 is the first).
   std::function<void(int second, const std::optional<RecordedPose>& pose, std::uint64_t checksum)> onSecond;
 

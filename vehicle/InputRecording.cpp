@@ -242,6 +242,45 @@ RecordedInputFrame readFrame(Reader& r, std::size_t index) {
   return f;
 }
 
+constexpr std::size_t kMaxPartColors = 256;  // material slots of one part
+constexpr float kLargestPartScale = 1000.0f;
+
+void writeLook(Writer& w, const std::string& car, const std::vector<RecordedPart>& look) {
+  w.text(car);
+  w.u32(std::uint32_t(look.size()));
+  for (auto& part : look) {
+    w.text(part.mesh);
+    for (int i = 0; i < 3; ++i) w.f32(part.position[i]);
+    for (int i = 0; i < 4; ++i) w.f32(part.rotation[i]);
+    for (int i = 0; i < 3; ++i) w.f32(part.scale[i]);
+    w.u32(std::uint32_t(part.colors.size()));
+    for (auto& color : part.colors)
+      for (int i = 0; i < 4; ++i) w.f32(color[i]);
+  }
+}
+
+void readLook(Reader& r, std::string& car, std::vector<RecordedPart>& look) {
+  car = r.text("the car's name");
+  look.resize(r.count("parts of the car's look", 48));
+  for (std::size_t p = 0; p < look.size(); ++p) {
+    RecordedPart& part = look[p];
+    part.mesh = r.text("a part's mesh");
+    for (int i = 0; i < 3; ++i) part.position[i] = r.f32("a part's position");
+    for (int i = 0; i < 4; ++i) part.rotation[i] = r.f32("a part's rotation");
+    for (int i = 0; i < 3; ++i) part.scale[i] = r.f32("a part's scale");
+    float turn = glm::length(glm::vec4(part.rotation.x, part.rotation.y, part.rotation.z, part.rotation.w));
+    if (std::abs(turn - 1.0f) > 0.01f) r.fail(fmt::format("part {} of the car's look has no rotation of unit length", p));
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(part.scale[i]) > kLargestPartScale)
+        r.fail(fmt::format("part {} of the car's look is scaled by {}", p, part.scale[i]));
+    part.colors.resize(r.count("a part's colours", 16));
+    if (part.colors.size() > kMaxPartColors)
+      r.fail(fmt::format("part {} of the car's look has {} colours (at most {})", p, part.colors.size(), kMaxPartColors));
+    for (auto& color : part.colors)
+      for (int i = 0; i < 4; ++i) color[i] = r.f32("a part's colour");
+  }
+}
+
 std::int64_t quantize(float value, float step) { return std::int64_t(std::llround(double(value) / double(step))); }
 
 }  // namespace
@@ -293,6 +332,7 @@ std::vector<std::uint8_t> InputRecording::toBytes() const {
   w.u32(std::uint32_t(secondChecksums.size()));
   for (auto sum : secondChecksums) w.u64(sum);
   w.text(result);
+  writeLook(w, car, look);
   w.u64(fnv1a(w.bytes));
   return std::move(w.bytes);
 }
@@ -304,9 +344,9 @@ InputRecording InputRecording::fromBytes(std::span<const std::uint8_t> bytes, co
     throw InputRecordingError(name + ": damaged input recording: the file is cut short");
   Reader head(bytes.subspan(sizeof kMagic, 4), name);
   std::uint32_t version = head.u32("the format version");
-  if (version != kFormatVersion)
-    throw InputRecordingError(fmt::format("{}: an input recording of format {}; this build reads format {}", name,
-                                          version, kFormatVersion));
+  if (version < kOldestFormatRead || version > kFormatVersion)
+    throw InputRecordingError(fmt::format("{}: an input recording of format {}; this build reads formats {} to {}",
+                                          name, version, kOldestFormatRead, kFormatVersion));
   auto body = bytes.first(bytes.size() - 8);
   Reader tail(bytes.last(8), name);
   if (tail.u64("the checksum") != fnv1a(body))
@@ -339,6 +379,7 @@ InputRecording InputRecording::fromBytes(std::span<const std::uint8_t> bytes, co
   rec.secondChecksums.resize(r.count("second checksums", 8));
   for (auto& sum : rec.secondChecksums) sum = r.u64("a second's checksum");
   rec.result = r.text("the result");
+  if (version >= 3) readLook(r, rec.car, rec.look);
   if (r.at() != body.size()) r.fail(fmt::format("{} bytes follow the recording", body.size() - r.at()));
   return rec;
 }

@@ -41,6 +41,17 @@ struct RecordedPose {
   glm::quat rotation{1, 0, 0, 0};
 };
 
+// A part of the recorded car as it was drawn: a mesh (by its asset name) placed in the car's
+// own space, and the colour of each of its material slots. A ghost of the run is built from
+// these, so it shows the car, paint and parts that set the run whatever the player drives now.
+struct RecordedPart {
+  std::string mesh;
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1, 0, 0, 0};
+  glm::vec3 scale{1.0f};
+  std::vector<glm::vec4> colors;
+};
+
 struct RecordedInputFrame {
   float dt = 0;    // real seconds the frame was given
   float time = 0;  // game seconds since recording began, at the end of the frame
@@ -57,7 +68,9 @@ struct RecordedInputFrame {
 };
 
 struct InputRecording {
-  static constexpr std::uint32_t kFormatVersion = 2;
+  // 3 added the car's look; files of 2 are still read (with no look).
+  static constexpr std::uint32_t kFormatVersion = 3;
+  static constexpr std::uint32_t kOldestFormatRead = 2;
   // The setting a recorder notes when it began in a physics world that had already run (one
   // kept across a scene load): such a run cannot be set up again to play back exactly.
   static constexpr const char* kCarriedWorldSetting = "physics world";
@@ -75,6 +88,8 @@ struct InputRecording {
   std::vector<RecordedInputFrame> frames;
   std::vector<std::uint64_t> secondChecksums;  // [k]: the pose at the first frame of game second k+1
   std::string result;                           // what the run ended with, in words
+  std::string car;                              // the player's car as the race began (its template)
+  std::vector<RecordedPart> look;               // and how it was drawn; empty when not noted
 
   std::string setting(const std::string& name) const;
   double duration() const;  // real seconds of all frames

@@ -41,7 +41,31 @@ veh::InputRecording sampleRecording() {
   rec.frames = {first, second};
   rec.secondChecksums = {veh::poseChecksum(*first.pose)};
   rec.result = "race finished: score 12.5";
+  rec.car = "Coupe";
+  rec.look = {{"meshes/coupe_body.obj", {0, 0.4f, 0}, {1, 0, 0, 0}, {1, 1, 1}, {{0.07f, 0.31f, 0.7f, 0.7f}, {0, 0, 0, 1}}},
+              {"Cylinder", {0.8f, 0.3f, 1.2f}, {0.7071068f, 0, 0, 0.7071068f}, {0.6f, 0.25f, 0.6f}, {}}};
   return rec;
+}
+
+// The file's closing checksum, as the format computes it, for bytes changed on purpose.
+std::vector<std::uint8_t> withChecksum(std::vector<std::uint8_t> body) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (std::uint8_t b : body) {
+    hash ^= b;
+    hash *= 0x100000001b3ull;
+  }
+  for (int i = 0; i < 8; ++i) body.push_back(std::uint8_t(hash >> (8 * i)));
+  return body;
+}
+
+// A recording as format 2 wrote it: everything up to the result, without the car's look.
+std::vector<std::uint8_t> asFormat2(veh::InputRecording rec) {
+  rec.car.clear();
+  rec.look.clear();
+  std::vector<std::uint8_t> bytes = rec.toBytes();
+  bytes.resize(bytes.size() - 8 - 8);  // the checksum, the empty car name and part count
+  bytes[8] = 2;
+  return withChecksum(bytes);
 }
 
 TEST(InputRecordingTest, BytesRoundTripEveryField) {
@@ -63,6 +87,24 @@ TEST(InputRecordingTest, BytesRoundTripEveryField) {
   EXPECT_FALSE(back.frames[1].pose.has_value());
   EXPECT_FALSE(back.frames[1].pointerPosition.has_value());
   EXPECT_EQ(back.result, rec.result);
+  EXPECT_EQ(back.car, "Coupe");
+  ASSERT_EQ(back.look.size(), 2u);
+  EXPECT_EQ(back.look[0].mesh, "meshes/coupe_body.obj");
+  EXPECT_EQ(back.look[0].colors[0], glm::vec4(0.07f, 0.31f, 0.7f, 0.7f));
+  EXPECT_EQ(back.look[1].rotation, glm::quat(0.7071068f, 0, 0, 0.7071068f));
+  EXPECT_EQ(back.look[1].scale, glm::vec3(0.6f, 0.25f, 0.6f));
+  EXPECT_TRUE(back.look[1].colors.empty());
+}
+
+// Ghosts kept before the car's look was recorded still load, as runs without a look.
+TEST(InputRecordingTest, AFormat2FileReadsWithoutALook) {
+  veh::InputRecording rec = sampleRecording();
+  veh::InputRecording back = veh::InputRecording::fromBytes(asFormat2(rec), "ghosts/DayTrack.rec");
+  EXPECT_EQ(back.result, rec.result);
+  ASSERT_EQ(back.frames.size(), rec.frames.size());
+  EXPECT_EQ(back.frames[0].pose->position, rec.frames[0].pose->position);
+  EXPECT_EQ(back.car, "");
+  EXPECT_TRUE(back.look.empty());
 }
 
 TEST(InputRecordingTest, SaveReplacesTheFileWhole) {
@@ -87,6 +129,17 @@ TEST(InputRecordingTest, DamagedFilesAreRefusedWithTheReason) {
   };
   auto otherVersion = good;
   otherVersion[8] = 99;
+  auto format1 = asFormat2(sampleRecording());
+  format1[8] = 1;
+  // A look whose part has a rotation that is none (the checksum made to match).
+  veh::InputRecording squashed = sampleRecording();
+  squashed.look[1].rotation = glm::quat(0, 0, 0, 0);
+  auto squashedBytes = squashed.toBytes();
+  squashedBytes.resize(squashedBytes.size() - 8);
+  squashedBytes = withChecksum(squashedBytes);
+  veh::InputRecording huge = sampleRecording();
+  huge.look[0].scale = glm::vec3(1e9f);
+  auto hugeBytes = huge.toBytes();
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
@@ -97,7 +150,10 @@ TEST(InputRecordingTest, DamagedFilesAreRefusedWithTheReason) {
       {"cut in the header", cut(10), "cut short"},
       {"cut in a frame", cut(good.size() - 60), "checksum does not match"},
       {"a byte changed", flipped(good.size() / 2), "checksum does not match"},
-      {"another format", otherVersion, "format 99; this build reads format 2"},
+      {"another format", otherVersion, "format 99; this build reads formats 2 to 3"},
+      {"an old format", format1, "format 1; this build reads formats 2 to 3"},
+      {"a part turned to nothing", squashedBytes, "part 1 of the car's look has no rotation of unit length"},
+      {"a part scaled past reason", hugeBytes, "part 0 of the car's look is scaled by 1000000000"},
   };
   for (auto& c : cases) {
     try {

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
+#include "profile/TypedPrefs.h"
 #include "race/RaceGhost.h"
 #include "race/Vexa_GameplayManager.h"
 #include "vehicle/InputRecorder.h"
@@ -150,6 +152,63 @@ TEST_F(RaceGhostTest, TheRaceResultIsTheSameWithAndWithoutAGhost) {
   std::vector<std::uint64_t> without = freshRun(false);
   std::vector<std::uint64_t> with = freshRun(true);
   EXPECT_EQ(with, without);
+}
+
+// The meshes a ghost is drawn with, and the colours of the part drawn with `mesh`.
+std::vector<std::string> ghostMeshes(const eng::GameObject& ghost) {
+  std::vector<std::string> meshes;
+  for (auto& part : ghost.children())
+    if (auto* look = part->getComponent<eng::MeshRenderer>()) meshes.push_back(look->mesh->name);
+  return meshes;
+}
+
+const eng::MeshRenderer* ghostPart(const eng::GameObject& ghost, const std::string& mesh) {
+  for (auto& part : ghost.children())
+    if (auto* look = part->getComponent<eng::MeshRenderer>(); look && look->mesh->name == mesh) return look;
+  return nullptr;
+}
+
+// The best run was driven in a blue muscle car; the player now races the hatchback. The ghost
+// is the blue muscle car, not a copy of the hatchback; a ghost kept before cars were noted
+// takes the player's car, and a part naming no mesh of the game is left out with a log line.
+TEST_F(RaceGhostTest, TheGhostIsTheCarThatSetTheRun) {
+  const glm::vec4 blue{0.1f, 0.45f, 1.0f, 1.0f};
+  prefs_.setInt("SelectedPlayerCarIndex", 2);
+  TypedPrefs::StoreColor("MuscleBodyColor", blue);
+  race(0);
+  veh::InputRecording kept = veh::InputRecording::load(ghostFile());
+  EXPECT_EQ(kept.car, "Muscle");
+  ASSERT_FALSE(kept.look.empty());
+
+  prefs_.setInt("SelectedPlayerCarIndex", 0);
+  race(1, 60 * 6);
+  ASSERT_TRUE(ghost()->ghostShown());
+  std::vector<std::string> meshes = ghostMeshes(*ghost()->ghostObject());
+  EXPECT_EQ(meshes.size(), kept.look.size());
+  EXPECT_NE(std::find(meshes.begin(), meshes.end(), "meshes/cars/Muscle_Body.obj"), meshes.end());
+  for (auto& mesh : meshes) EXPECT_EQ(mesh.find("Hatchback"), std::string::npos) << mesh;
+  const eng::MeshRenderer* body = ghostPart(*ghost()->ghostObject(), "meshes/cars/Muscle_Body.obj");
+  ASSERT_NE(body, nullptr);
+  glm::vec4 drawn = body->materials.front().color;
+  EXPECT_GT(drawn.b, drawn.r + 0.2f) << "the run's blue paint shows through the ghost's tint";
+  EXPECT_TRUE(body->materials.front().alphaBlend);
+
+  veh::InputRecording older = kept;
+  older.car.clear();
+  older.look.clear();
+  older.save(ghostFile());
+  race(1, 60 * 6);
+  ASSERT_TRUE(ghost()->ghostShown());
+  meshes = ghostMeshes(*ghost()->ghostObject());
+  EXPECT_NE(std::find(meshes.begin(), meshes.end(), "meshes/cars/Hatchback_Body.obj"), meshes.end());
+
+  veh::InputRecording strange = kept;
+  strange.look.front().mesh = "../../outside.obj";
+  strange.save(ghostFile());
+  race(1, 60 * 6);
+  ASSERT_TRUE(ghost()->ghostShown());
+  EXPECT_EQ(ghostMeshes(*ghost()->ghostObject()).size(), kept.look.size() - 1);
+  EXPECT_TRUE(logged("ghost: a part of the car is left out: \"../../outside.obj\" is no mesh of the game's content"));
 }
 
 TEST_F(RaceGhostTest, ADamagedOrForeignGhostIsIgnoredWithALogLine) {
