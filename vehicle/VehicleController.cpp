@@ -28,6 +28,8 @@ constexpr float kDriftHelpFull = 0.35f;       // and at which it is in fully
 constexpr float kSlideMinSpeed = 3.0f;        // m/s below which a slide angle means nothing
 constexpr float kSpinGuardRamp = 15.0f;       // degrees past the guard angle over which it comes in fully
 constexpr float kSpinGuardRate = 20.0f;       // per second: how fast a full-strength guard stops the turn
+constexpr float kBalanceAngleRate = 2.5f;     // per second: how fast the slide angle closes on its target
+constexpr float kBalanceYawRate = 12.0f;      // per second: how fast a full-strength balance sets the yaw
 
 const char* const kDriveTypeNames[] = {"RearWheelDrive", "AllWheelDrive", "FrontWheelDrive"};
 
@@ -83,6 +85,9 @@ void VehicleController::describeFields(eng::FieldList<VehicleController>& f) {
   f.add("spinGuardAngle", &VehicleController::spinGuardAngle, eng::Range::atLeast(0));
   f.add("driftHelperStrength", &VehicleController::driftHelperStrength, eng::Range::between(0, 1));
   f.add("spinGuardStrength", &VehicleController::spinGuardStrength, eng::Range::between(0, 1));
+  f.add("driftAngle", &VehicleController::driftAngle, eng::Range::between(0, 89));
+  f.add("driftBalanceStrength", &VehicleController::driftBalanceStrength, eng::Range::between(0, 1));
+  f.add("driftSteerRate", &VehicleController::driftSteerRate, eng::Range::atLeast(0));
   f.add("downforce", &VehicleController::downforce);
   f.add("airDrag", &VehicleController::airDrag);
 }
@@ -94,6 +99,7 @@ void VehicleController::onCreated() { findDefaultParts(); }
 void VehicleController::onEnabled() {
   findDefaultParts();
   hasHeading_ = false;
+  hasTravelHeading_ = false;
 }
 
 void VehicleController::findDefaultParts() {
@@ -416,13 +422,43 @@ float VehicleController::slideAngle() const {
   return std::remainder(std::atan2(nose.x, nose.z) - std::atan2(v.x, v.z), 2.0f * glm::pi<float>());
 }
 
+// 0 while the rear tyres grip, rising to 1 between their grip peak and the drifting slip: the
+// slide helpers leave an ordinary corner alone and are in fully once the car drifts.
+float VehicleController::rearSlideShare() const {
+  WheelCollider* rear = slots_[2] ? slots_[2] : slots_[3];
+  if (!rear) return 0;
+  const float peak = rear->sidewaysFriction.extremumSlip;
+  if (peak >= kDriftSlip) return isDrifting() ? 1.0f : 0.0f;
+  return std::clamp((std::fabs(rearSidewaysSlip()) - peak) / (kDriftSlip - peak), 0.0f, 1.0f);
+}
+
+// The turn of the travel is measured from step to step, so it is known on every step and not
+// only while drifting (a balance starting mid-slide must know how fast the travel already turns).
+float VehicleController::travelTurnRate(const glm::vec3& velocity) {
+  const bool moving = velocity.x * velocity.x + velocity.z * velocity.z >= kSlideMinSpeed * kSlideMinSpeed;
+  const float heading = std::atan2(velocity.x, velocity.z);
+  const float turned = std::remainder(heading - lastTravelHeading_, 2.0f * glm::pi<float>());
+  const bool valid = hasTravelHeading_ && moving && std::fabs(turned) <= kHelperMaxYawStep;
+  lastTravelHeading_ = heading;
+  hasTravelHeading_ = moving;
+  return valid ? turned / eng::Time::kFixedDeltaTime : 0.0f;
+}
+
 void VehicleController::applyDriftAssist(const Controls& controls) {
   eng::RigidBody* body = stepBody_;
+  const glm::vec3 v = body->velocity();
+  const float turnRate = travelTurnRate(v);
   for (WheelCollider* wheel : slots_)
     if (wheel && !wheel->isGrounded()) return;  // in the air or a wheel lost: no help
-  const glm::vec3 v = body->velocity();
   const float speed = glm::length(v);
-  if (speed < kSlideMinSpeed || !isDrifting() || gearboxModel_.inReverse()) return;
+  if (speed < kSlideMinSpeed || gearboxModel_.inReverse()) return;
+  if (const float sliding = rearSlideShare(); sliding > 0) {
+    const float slide = slideAngle();
+    if (driftBalanceStrength > 0 && controls.throttle > 0 && !controls.holdStill)
+      balanceSlide(controls, slide, turnRate, sliding);
+    if (driftSteerRate > 0) steerSlide(slide, sliding);
+  }
+  if (!isDrifting()) return;
 
   if (driftSpeedKeep > 0 && controls.throttle > 0) {
     const glm::vec3 travel = v / speed;
@@ -444,6 +480,27 @@ void VehicleController::applyDriftAssist(const Controls& controls) {
       body->setAngularVelocity(w);
     }
   }
+}
+
+// The nose is turned at the rate of the travel plus what closes the gap to the target angle, on
+// the side the car slides to; the yaw the tyres give is blended towards that, not replaced, so a
+// hard counter-steer or the brakes can still end the slide.
+void VehicleController::balanceSlide(const Controls& controls, float slide, float turnRate, float share) {
+  if (slide == 0) return;
+  const float target = std::copysign(glm::radians(driftAngle) * controls.throttle, slide);
+  const float wanted = turnRate + kBalanceAngleRate * (target - slide);
+  glm::vec3 w = stepBody_->angularVelocity();
+  w.y += (wanted - w.y) * share *
+         (1.0f - std::exp(-driftBalanceStrength * kBalanceYawRate * eng::Time::kFixedDeltaTime));
+  stepBody_->setAngularVelocity(w);
+}
+
+// The front wheels point at slide + steer angle from the travel; the travel turns towards them.
+void VehicleController::steerSlide(float slide, float share) {
+  const float towardsFront = std::remainder(slide + glm::radians(steerAngle_), 2.0f * glm::pi<float>());
+  const float turn =
+      std::clamp(share * driftSteerRate * towardsFront * eng::Time::kFixedDeltaTime, -kHelperMaxYawStep, kHelperMaxYawStep);
+  stepBody_->setVelocity(glm::angleAxis(turn, glm::vec3(0, 1, 0)) * stepBody_->velocity());
 }
 
 void VehicleController::onUpdate() { applyHeadlights(); }

@@ -82,6 +82,18 @@ class VehicleController : public eng::Component {
   float driftHelperStrength = 0.0f;
   float spinGuardAngle = 50.0f;
   float spinGuardStrength = 0.0f;
+  // Drift balance, what lets a slide be held with steady inputs: while the rear slides under
+  // throttle, the slide angle settles towards driftAngle degrees times the throttle (more
+  // throttle, more angle; lifting lets the car straighten and grip), at a pace set by
+  // driftBalanceStrength (0 off to 1). The angle then no longer runs away with the tail, so
+  // the counter-steer is free to place the line: the front wheels pointing into the bend
+  // tighten it, pointing along the travel let it run wide.
+  float driftAngle = 0.0f;
+  float driftBalanceStrength = 0.0f;
+  // Per second: while the rear slides, the travel turns towards where the front wheels point
+  // by this share of the angle between them each second, as the gripping front tyres of a
+  // balanced drift pull the car along; 0 leaves the line to the tyres alone.
+  float driftSteerRate = 0.0f;
   float downforce = 0.6f;                // N per (m/s)² pressing the car down
   float airDrag = 0.38f;                 // N per (m/s)² against the motion
 
@@ -135,6 +147,10 @@ class VehicleController : public eng::Component {
   void applyAerodynamics();
   void applySteeringHelper(float dt);
   void applyDriftAssist(const Controls& controls);
+  float rearSlideShare() const;
+  void balanceSlide(const Controls& controls, float slide, float travelTurnRate, float share);
+  void steerSlide(float slide, float share);
+  float travelTurnRate(const glm::vec3& velocity);  // rad/s the direction of travel turns, positive to the right
   float slideAngle() const;
   float helperStrength() const;  // the steering helper's strength this step  // radians between nose and travel on the ground, positive: nose right
   float drivenWheelRPM() const;
@@ -154,6 +170,8 @@ class VehicleController : public eng::Component {
   float steerInput_ = 0;
   float lastHeading_ = 0;
   bool hasHeading_ = false;
+  float lastTravelHeading_ = 0;
+  bool hasTravelHeading_ = false;
   int headlightsShown_ = -1;  // unknown until first applied
 };
 

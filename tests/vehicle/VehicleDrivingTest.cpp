@@ -4,6 +4,8 @@
 
 #include "vehicle/WheelCollider.h"
 
+#include <glm/gtc/constants.hpp>
+
 #include <array>
 #include <cmath>
 #include <string>
@@ -133,6 +135,42 @@ TEST_F(VehicleDrivingTest, AHandbrakeTurnStartsADriftThatThrottleAndCounterSteer
   });
   EXPECT_GT(longestHeld, 5.0f);
   EXPECT_GT(slowest, 25.0f);
+}
+
+// With the drift balance on, a slide thrown in with the handbrake is held by steady inputs, as a
+// player holds one without working the wheel: the throttle keeps the angle, and the counter-steer
+// alone places the line, the more of it the wider the arc.
+TEST_F(VehicleDrivingTest, WithTheDriftBalanceSteadyInputsHoldASlideAndTheCounterSteerWidensItsLine) {
+  float previousRadius = 0;
+  for (float counterSteer : {0.2f, 0.4f, 0.6f}) {
+    SCOPED_TRACE(counterSteer);
+    restartEngine();
+    veh::VehicleController& car = spawnCar();
+    car.driftAngle = 32;
+    car.driftBalanceStrength = 1;
+    car.driftSteerRate = 1;
+    simulate(0.5f);
+    accelerateTo(car, 75);
+    simulate(0.4f, [&](float) { car.input = {.throttle = 0.5f, .steer = 1, .handbrake = 1}; });
+    float held = 0, longestHeld = 0, slowest = 1e9f, travelled = 0, turned = 0;
+    glm::vec3 lastVelocity = car.rigidBody()->velocity();
+    simulate(6.0f, [&](float) {
+      car.input = {.throttle = 0.9f, .steer = -counterSteer};
+      const glm::vec3 v = car.rigidBody()->velocity();
+      turned += std::remainder(std::atan2(v.x, v.z) - std::atan2(lastVelocity.x, lastVelocity.z), 2.0f * glm::pi<float>());
+      travelled += glm::length(v) * kStep;
+      lastVelocity = v;
+      held = car.isDrifting() ? held + kStep : 0;
+      longestHeld = std::max(longestHeld, held);
+      slowest = std::min(slowest, car.speed());
+    });
+    EXPECT_GT(longestHeld, 5.0f);
+    EXPECT_GT(slowest, 50.0f);
+    EXPECT_GT(turned, 0.0f) << "the slide turned back the other way";
+    const float radius = travelled / std::max(std::fabs(turned), 1e-3f);
+    EXPECT_GT(radius, previousRadius * 1.15f) << "radius " << radius << " m against " << previousRadius << " m";
+    previousRadius = radius;
+  }
 }
 
 TEST_F(VehicleDrivingTest, TheSameInputsFromTheSameStartGiveTheSamePoses) {
