@@ -38,7 +38,7 @@ float WheelExchange::radiusOf(const eng::GameObject& model) {
   for (const eng::MeshRenderer* renderer : model.getComponentsInChildren<eng::MeshRenderer>()) {
     if (!renderer->mesh || !renderer->enabled()) continue;
     const glm::mat4 m = toModelFrame(renderer->gameObject(), model);
-    const glm::vec3 a = renderer->mesh->boundsMin, b = renderer->mesh->boundsMax;
+    const glm::vec3 a = renderer->mesh->boundsMin(), b = renderer->mesh->boundsMax();
     for (int corner = 0; corner < 8; ++corner) {
       glm::vec3 p(corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y, corner & 4 ? b.z : a.z);
       glm::vec3 q = glm::vec3(m * glm::vec4(p, 1.0f));

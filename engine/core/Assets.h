@@ -46,6 +46,12 @@ class Assets {
     cache_[key] = asset;
     return asset;
   }
+  // Whether an asset may put off parsing what only drawing needs (a render mesh's geometry)
+  // until its first use: a headless run draws nothing but the odd screenshot. A missing or
+  // unreadable file is a load error either way.
+  void setDefersParsing(bool defers) { defersParsing_ = defers; }
+  bool defersParsing() const { return defersParsing_; }
+
   void clearCache() {
     std::lock_guard lock(mutex_);
     cache_.clear();
@@ -53,6 +59,7 @@ class Assets {
 
  private:
   std::vector<std::filesystem::path> roots_;
+  bool defersParsing_ = false;
   std::recursive_mutex mutex_;  // background scene loads read assets too
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
 };

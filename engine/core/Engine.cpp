@@ -19,6 +19,7 @@ Engine::Engine(Options options)
     : options_(std::move(options)), random_(options_.seed), assets_(options_.assetsRoot), routines_(time_) {
   if (g_engine) throw std::logic_error("only one engine may exist at a time");
   g_engine = this;
+  assets_.setDefersParsing(options_.headless);
   scene_ = std::make_unique<Scene>(*this);
   input_.bindButton("Submit", "Return");
   input_.bindButton("Submit", "Keypad Enter");

@@ -19,18 +19,18 @@ std::uint64_t nextMeshId() {
   return ++counter;
 }
 
-std::uint32_t vertexCount(const Mesh& mesh) { return std::uint32_t(mesh.vertices.size()); }
+std::uint32_t vertexCount(const Mesh& mesh) { return std::uint32_t(mesh.vertices().size()); }
 
 // A face whose normal is cross(side, up). In the scene's left-handed frame a viewer facing
 // the face sees `side` pointing to their left, so u runs against it to keep pictures unmirrored.
 void addQuadFace(Mesh& mesh, glm::vec3 centre, glm::vec3 side, glm::vec3 up) {
   glm::vec3 normal = glm::normalize(glm::cross(side, up));
   std::uint32_t base = vertexCount(mesh);
-  mesh.vertices.push_back({centre - side - up, normal, {1, 0}});
-  mesh.vertices.push_back({centre + side - up, normal, {0, 0}});
-  mesh.vertices.push_back({centre + side + up, normal, {0, 1}});
-  mesh.vertices.push_back({centre - side + up, normal, {1, 1}});
-  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(base + i);
+  mesh.vertices().push_back({centre - side - up, normal, {1, 0}});
+  mesh.vertices().push_back({centre + side - up, normal, {0, 0}});
+  mesh.vertices().push_back({centre + side + up, normal, {0, 1}});
+  mesh.vertices().push_back({centre - side + up, normal, {1, 1}});
+  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices().push_back(base + i);
 }
 
 std::shared_ptr<Mesh> finished(std::shared_ptr<Mesh> mesh, const char* name) {
@@ -45,31 +45,31 @@ void addCylinderSide(Mesh& mesh, int segments) {
     float u = float(i) / float(segments);
     float angle = u * glm::two_pi<float>();
     glm::vec3 normal(std::cos(angle), 0.0f, std::sin(angle));
-    mesh.vertices.push_back({normal * 0.5f + glm::vec3(0, -0.5f, 0), normal, {u, 0}});
-    mesh.vertices.push_back({normal * 0.5f + glm::vec3(0, 0.5f, 0), normal, {u, 1}});
+    mesh.vertices().push_back({normal * 0.5f + glm::vec3(0, -0.5f, 0), normal, {u, 0}});
+    mesh.vertices().push_back({normal * 0.5f + glm::vec3(0, 0.5f, 0), normal, {u, 1}});
   }
   for (int i = 0; i < segments; ++i) {
     std::uint32_t b = base + std::uint32_t(i) * 2;
     // Counter-clockwise seen from outside.
-    for (std::uint32_t k : {b, b + 1, b + 2, b + 2, b + 1, b + 3}) mesh.indices.push_back(k);
+    for (std::uint32_t k : {b, b + 1, b + 2, b + 2, b + 1, b + 3}) mesh.indices().push_back(k);
   }
 }
 
 void addCylinderCap(Mesh& mesh, int segments, float y) {
   glm::vec3 normal(0, y > 0 ? 1.0f : -1.0f, 0);
   std::uint32_t centre = vertexCount(mesh);
-  mesh.vertices.push_back({{0, y, 0}, normal, {0.5f, 0.5f}});
+  mesh.vertices().push_back({{0, y, 0}, normal, {0.5f, 0.5f}});
   for (int i = 0; i <= segments; ++i) {
     float angle = float(i) / float(segments) * glm::two_pi<float>();
     glm::vec3 rim(std::cos(angle) * 0.5f, y, std::sin(angle) * 0.5f);
-    mesh.vertices.push_back({rim, normal, {rim.x + 0.5f, rim.z + 0.5f}});
+    mesh.vertices().push_back({rim, normal, {rim.x + 0.5f, rim.z + 0.5f}});
   }
   for (int i = 0; i < segments; ++i) {
     std::uint32_t a = centre + 1 + std::uint32_t(i), b = a + 1;
     if (y > 0) {
-      for (std::uint32_t k : {centre, b, a}) mesh.indices.push_back(k);
+      for (std::uint32_t k : {centre, b, a}) mesh.indices().push_back(k);
     } else {
-      for (std::uint32_t k : {centre, a, b}) mesh.indices.push_back(k);
+      for (std::uint32_t k : {centre, a, b}) mesh.indices().push_back(k);
     }
   }
 }
@@ -78,36 +78,60 @@ void addCylinderCap(Mesh& mesh, int segments, float y) {
 
 Mesh::Mesh() : id_(nextMeshId()) {}
 
+// A copy is a parsed mesh: copying one not yet parsed parses it first.
 Mesh::Mesh(const Mesh& other)
-    : name(other.name), vertices(other.vertices), indices(other.indices), subMeshes(other.subMeshes),
-      boundsMin(other.boundsMin), boundsMax(other.boundsMax), id_(nextMeshId()) {}
+    : name(other.name), vertices_(other.vertices()), indices_(other.indices()), subMeshes_(other.subMeshes()),
+      boundsMin_(other.boundsMin()), boundsMax_(other.boundsMax()), id_(nextMeshId()) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
   if (this != &other) {
     name = other.name;
-    vertices = other.vertices;
-    indices = other.indices;
-    subMeshes = other.subMeshes;
-    boundsMin = other.boundsMin;
-    boundsMax = other.boundsMax;
+    vertices_ = other.vertices();
+    indices_ = other.indices();
+    subMeshes_ = other.subMeshes();
+    boundsMin_ = other.boundsMin();
+    boundsMax_ = other.boundsMax();
+    unparsed_.reset();
     markChanged();
   }
   return *this;
 }
 
 void Mesh::finish() {
-  if (vertices.empty()) {
-    boundsMin = boundsMax = glm::vec3(0.0f);
+  parsed();
+  if (vertices_.empty()) {
+    boundsMin_ = boundsMax_ = glm::vec3(0.0f);
   } else {
-    boundsMin = glm::vec3(std::numeric_limits<float>::max());
-    boundsMax = -boundsMin;
-    for (const Vertex& v : vertices) {
-      boundsMin = glm::min(boundsMin, v.position);
-      boundsMax = glm::max(boundsMax, v.position);
+    boundsMin_ = glm::vec3(std::numeric_limits<float>::max());
+    boundsMax_ = -boundsMin_;
+    for (const Vertex& v : vertices_) {
+      boundsMin_ = glm::min(boundsMin_, v.position);
+      boundsMax_ = glm::max(boundsMax_, v.position);
     }
   }
-  if (subMeshes.empty()) subMeshes.push_back({"", 0, std::uint32_t(indices.size())});
+  if (subMeshes_.empty()) subMeshes_.push_back({"", 0, std::uint32_t(indices_.size())});
   markChanged();
+}
+
+void Mesh::parseNow() {
+  Unparsed& source = *unparsed_;
+  std::lock_guard lock(source.mutex);
+  if (source.done.load(std::memory_order_relaxed)) return;
+  if (source.failure) std::rethrow_exception(source.failure);
+  try {
+    Mesh read = ObjParser::parse(source.text, source.file);
+    vertices_ = std::move(read.vertices_);
+    indices_ = std::move(read.indices_);
+    subMeshes_ = std::move(read.subMeshes_);
+    boundsMin_ = read.boundsMin_;
+    boundsMax_ = read.boundsMax_;
+  } catch (...) {
+    source.failure = std::current_exception();
+    std::string().swap(source.text);
+    throw;
+  }
+  std::string().swap(source.text);
+  source.done.store(true, std::memory_order_release);
 }
 
 std::shared_ptr<Mesh> Mesh::box() {
@@ -139,14 +163,14 @@ std::shared_ptr<Mesh> Mesh::sphere(int segments, int rings) {
       float u = float(s) / float(segments);
       float azimuth = u * glm::two_pi<float>();
       glm::vec3 normal(std::sin(polar) * std::cos(azimuth), -std::cos(polar), std::sin(polar) * std::sin(azimuth));
-      mesh->vertices.push_back({normal * 0.5f, normal, {u, v}});
+      mesh->vertices().push_back({normal * 0.5f, normal, {u, v}});
     }
   }
   std::uint32_t stride = std::uint32_t(segments) + 1;
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < segments; ++s) {
       std::uint32_t a = std::uint32_t(r) * stride + std::uint32_t(s), b = a + stride;
-      for (std::uint32_t k : {a, b, a + 1, a + 1, b, b + 1}) mesh->indices.push_back(k);
+      for (std::uint32_t k : {a, b, a + 1, a + 1, b, b + 1}) mesh->indices().push_back(k);
     }
   return finished(mesh, "Sphere");
 }
@@ -183,8 +207,16 @@ std::shared_ptr<Mesh> Mesh::loadAsset(Assets& assets, const std::string& name) {
   if (auto shape = primitive(name)) return shape;
   if (!assets.exists(name))
     throw ContentError(name, "", "no such mesh: neither a built-in shape (Box, Cylinder, Sphere, Plane, Quad) nor a file");
-  auto mesh = std::make_shared<Mesh>(ObjParser::parse(assets.readText(name), name));
+  if (!assets.defersParsing()) {
+    auto mesh = std::make_shared<Mesh>(ObjParser::parse(assets.readText(name), name));
+    mesh->name = name;
+    return mesh;
+  }
+  auto mesh = std::make_shared<Mesh>();
   mesh->name = name;
+  mesh->unparsed_ = std::make_unique<Unparsed>();
+  mesh->unparsed_->file = name;
+  mesh->unparsed_->text = assets.readText(name);
   return mesh;
 }
 

@@ -2,10 +2,18 @@
 // Triangle geometry on the CPU: vertices, indices and the sub-meshes that material slots
 // colour one each. The renderer uploads a mesh to the GPU on first use (and again when its
 // version changes), so meshes can be built and tested without a GL context.
+//
+// A mesh file loaded where parsing is deferred (Assets::defersParsing: a headless run) is read
+// at load but parsed on the first look at its geometry or bounds: the car bodies a run without
+// a renderer never draws cost it no parse. A fault found then throws the file's ContentError,
+// on that look and on every later one.
 #include <glm/glm.hpp>
 
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -34,19 +42,24 @@ class Mesh {
   Mesh(Mesh&&) noexcept = default;
   Mesh& operator=(Mesh&&) noexcept = default;
   std::string name;
-  std::vector<Vertex> vertices;
-  std::vector<std::uint32_t> indices;
-  std::vector<SubMesh> subMeshes;
+
+  const std::vector<Vertex>& vertices() const { return parsed().vertices_; }
+  std::vector<Vertex>& vertices() { return parsed().vertices_; }
+  const std::vector<std::uint32_t>& indices() const { return parsed().indices_; }
+  std::vector<std::uint32_t>& indices() { return parsed().indices_; }
+  const std::vector<SubMesh>& subMeshes() const { return parsed().subMeshes_; }
+  std::vector<SubMesh>& subMeshes() { return parsed().subMeshes_; }
 
   std::uint64_t id() const { return id_; }
   std::uint64_t version() const { return version_; }
   void markChanged() { ++version_; }
 
   // Axis-aligned bounds in mesh space, recomputed by finish().
-  glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+  glm::vec3 boundsMin() const { return parsed().boundsMin_; }
+  glm::vec3 boundsMax() const { return parsed().boundsMax_; }
   // Recomputes the bounds and gives a mesh without sub-meshes one covering every index.
   void finish();
-  std::size_t triangleCount() const { return indices.size() / 3; }
+  std::size_t triangleCount() const { return indices().size() / 3; }
 
   // Built-in shapes, one unit across, centred on the origin (the plane lies in XZ facing +Y,
   // the quad in XY facing -Z, the cylinder's axis is Y). Scale the object to size them.
@@ -64,6 +77,28 @@ class Mesh {
   static std::shared_ptr<Mesh> loadAsset(Assets& assets, const std::string& name);
 
  private:
+  // A file's text waiting for its parse. Background scene loads and the main thread may both
+  // be first to look, hence the lock; `done` spares every later look the lock.
+  struct Unparsed {
+    std::string file;
+    std::string text;
+    std::mutex mutex;
+    std::atomic<bool> done{false};
+    std::exception_ptr failure;
+  };
+
+  Mesh& parsed() {
+    if (unparsed_ && !unparsed_->done.load(std::memory_order_acquire)) parseNow();
+    return *this;
+  }
+  const Mesh& parsed() const { return const_cast<Mesh*>(this)->parsed(); }
+  void parseNow();
+
+  std::vector<Vertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+  std::vector<SubMesh> subMeshes_;
+  glm::vec3 boundsMin_{0.0f}, boundsMax_{0.0f};
+  std::unique_ptr<Unparsed> unparsed_;  // null for a mesh built in code or parsed at load
   std::uint64_t id_;
   std::uint64_t version_ = 1;
 };

@@ -66,7 +66,7 @@ class Reader {
       start = end + 1;
     }
     closeSubMesh();
-    if (mesh_.indices.empty()) fail("no faces");
+    if (mesh_.indices().empty()) fail("no faces");
     mesh_.finish();
     return std::move(mesh_);
   }
@@ -141,7 +141,7 @@ class Reader {
     glm::vec3 faceNormal = flatNormal(corners);
     for (std::size_t i = 1; i + 1 < corners.size(); ++i)
       for (const Corner* c : {&corners[0], &corners[i], &corners[i + 1]})
-        mesh_.indices.push_back(hasNormals ? sharedVertex(*c) : flatVertex(*c, faceNormal));
+        mesh_.indices().push_back(hasNormals ? sharedVertex(*c) : flatVertex(*c, faceNormal));
   }
 
   glm::vec3 flatNormal(const std::vector<Corner>& corners) const {
@@ -165,26 +165,26 @@ class Reader {
   }
 
   std::uint32_t sharedVertex(const Corner& c) {
-    auto [it, inserted] = shared_.try_emplace(c, std::uint32_t(mesh_.vertices.size()));
-    if (inserted) mesh_.vertices.push_back(makeVertex(c, glm::normalize(normals_[std::size_t(c.normal)])));
+    auto [it, inserted] = shared_.try_emplace(c, std::uint32_t(mesh_.vertices().size()));
+    if (inserted) mesh_.vertices().push_back(makeVertex(c, glm::normalize(normals_[std::size_t(c.normal)])));
     return it->second;
   }
 
   std::uint32_t flatVertex(const Corner& c, glm::vec3 normal) {
-    mesh_.vertices.push_back(makeVertex(c, normal));
-    return std::uint32_t(mesh_.vertices.size() - 1);
+    mesh_.vertices().push_back(makeVertex(c, normal));
+    return std::uint32_t(mesh_.vertices().size() - 1);
   }
 
   void startSubMesh(Words& words) {
     std::string name(words.rest());
     closeSubMesh();
     openName_ = name;
-    openStart_ = std::uint32_t(mesh_.indices.size());
+    openStart_ = std::uint32_t(mesh_.indices().size());
   }
 
   void closeSubMesh() {
-    auto count = std::uint32_t(mesh_.indices.size()) - openStart_;
-    if (count > 0) mesh_.subMeshes.push_back({openName_, openStart_, count});
+    auto count = std::uint32_t(mesh_.indices().size()) - openStart_;
+    if (count > 0) mesh_.subMeshes().push_back({openName_, openStart_, count});
   }
 
   const std::string& file_;

@@ -401,7 +401,7 @@ void Renderer::drawBatches(const std::vector<SceneBatcher::Batch>& batches, int&
   glGetIntegerv(GL_FRONT_FACE, &frontFace);
   const GLenum flipped = frontFace == GL_CW ? GL_CCW : GL_CW;
   for (const auto& batch : batches) {
-    const SubMesh& part = batch.mesh->subMeshes[batch.subMesh];
+    const SubMesh& part = batch.mesh->subMeshes()[batch.subMesh];
     if (part.indexCount == 0) continue;
     glFrontFace(batch.mirrored ? flipped : GLenum(frontFace));
     unsigned texture = textures_->textureFor(batch.texture);

@@ -22,9 +22,9 @@ struct Sphere {
 };
 
 Sphere worldBounds(const Mesh& mesh, const glm::mat4& model) {
-  glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1.0f));
+  glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.0f));
   float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
-  return {centre, glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f * scale};
+  return {centre, glm::length(mesh.boundsMax() - mesh.boundsMin()) * 0.5f * scale};
 }
 
 glm::vec3 emissionToLinear(glm::vec3 emission) {
@@ -66,7 +66,7 @@ void SceneBatcher::build(const std::vector<MeshRenderer*>& renderers, const glm:
   Frustum shadow(shadowViewProjection ? *shadowViewProjection : viewProjection);
   for (MeshRenderer* renderer : renderers) {
     const auto& mesh = renderer->mesh;
-    if (!mesh || mesh->indices.empty()) continue;
+    if (!mesh || mesh->indices().empty()) continue;
     glm::mat4 model = renderer->gameObject().worldMatrix();
     Sphere bounds = worldBounds(*mesh, model);
     bool inView = view.containsSphere(bounds.centre, bounds.radius);
@@ -76,13 +76,13 @@ void SceneBatcher::build(const std::vector<MeshRenderer*>& renderers, const glm:
     float distance = glm::length(bounds.centre - cameraPosition);
     // A mirrored copy (a wheel on the car's other side) turns its triangles' winding round.
     bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-    for (std::uint32_t s = 0; s < mesh->subMeshes.size(); ++s) {
+    for (std::uint32_t s = 0; s < mesh->subMeshes().size(); ++s) {
       const Material& material = renderer->materialForSubMesh(s);
       if (material.transparent() && material.color.a <= 0.0f && glm::length(material.emission) <= 0.0f) continue;
       std::size_t instance = staged_.size() / kFloats;
       stageInstance(model, material);
       bool blended = material.transparent();
-      std::shared_ptr<const Image2D> texture = material.texture ? material.texture->image : nullptr;
+      std::shared_ptr<const Image2D> texture = material.texture ? material.texture->image() : nullptr;
       if (inView) (blended ? transparentPending_ : opaquePending_).push_back({mesh, s, texture, instance, distance, mirrored});
       if (casts && !blended) casterPending_.push_back({mesh, s, nullptr, instance, distance, mirrored});
     }

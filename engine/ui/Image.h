@@ -31,7 +31,7 @@ class Image : public Graphic {
  private:
   void appendLinearFill(UiDrawContext& context, const UiFrame& frame, float amount);
   void appendRadialFill(UiDrawContext& context, const UiFrame& frame, float amount);
-  std::shared_ptr<const Image2D> picture() const { return texture ? texture->image : nullptr; }
+  std::shared_ptr<const Image2D> picture() const { return texture ? texture->image() : nullptr; }
 };
 
 }  // namespace eng

@@ -5,6 +5,9 @@
 #include "engine/ui/UiTexture.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 using namespace uitest;
 
@@ -125,15 +128,15 @@ TEST_F(UiImageTest, PicturesLoadOnceByNameAndBadFilesAreNamed) {
   pixels[0] = 255, pixels[3] = 255;  // top-left red, the rest transparent
   ASSERT_TRUE(eng::PngWriter::write((root_ / "ui/badge.png").string(), 4, 2, pixels));
   auto badge = engine_->assets().load<eng::UiTexture>("ui/badge.png");
-  ASSERT_NE(badge->image, nullptr);
-  EXPECT_EQ(badge->image->width, 4);
-  EXPECT_EQ(badge->image->height, 2);
-  EXPECT_EQ(badge->image->rgba, pixels);
+  ASSERT_NE(badge->image(), nullptr);
+  EXPECT_EQ(badge->image()->width, 4);
+  EXPECT_EQ(badge->image()->height, 2);
+  EXPECT_EQ(badge->image()->rgba, pixels);
   EXPECT_EQ(engine_->assets().load<eng::UiTexture>("ui/badge.png"), badge) << "one copy for every image showing it";
 
   image_->texture = badge;
   image_->imageType = eng::ImageType::Simple;
-  EXPECT_EQ(quads().at(0).image, badge->image);
+  EXPECT_EQ(quads().at(0).image, badge->image());
 
   writeFile("ui/notes.png", "not a picture");
   for (const char* name : {"ui/notes.png", "ui/missing.png"}) {
@@ -144,6 +147,23 @@ TEST_F(UiImageTest, PicturesLoadOnceByNameAndBadFilesAreNamed) {
       EXPECT_EQ(e.file(), name);
     }
   }
+
+  // A sound header over cut-off pixels: this headless engine decodes the picture when it is
+  // first drawn and names the file then, every time; an engine that draws finds it at load.
+  std::ifstream whole(root_ / "ui/badge.png", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+  writeFile("ui/cut.png", bytes.substr(0, 40));
+  auto cut = engine_->assets().load<eng::UiTexture>("ui/cut.png");
+  for (int look = 0; look < 2; ++look) {
+    try {
+      cut->image();
+      ADD_FAILURE() << "a cut-off picture decoded";
+    } catch (const eng::ContentError& e) {
+      EXPECT_EQ(e.file(), "ui/cut.png");
+    }
+  }
+  eng::Assets drawing(root_);
+  EXPECT_THROW(drawing.load<eng::UiTexture>("ui/cut.png"), eng::ContentError);
 }
 
 }  // namespace

@@ -50,12 +50,12 @@ TEST_P(ShippedCarShadowTest, ShadowLiesFlatJustAboveTheGroundAndCoversTheCar) {
   ASSERT_NE(shadow, nullptr);
   const eng::MeshRenderer* renderer = shadow->getComponent<eng::MeshRenderer>();
   ASSERT_NE(renderer, nullptr);
-  ASSERT_TRUE(renderer->mesh && !renderer->mesh->vertices.empty());
+  ASSERT_TRUE(renderer->mesh && !renderer->mesh->vertices().empty());
   EXPECT_TRUE(renderer->enabled());
   // Laid flat, the mesh must face up: seen edge-on or from below it does not show.
-  for (const eng::Vertex& v : renderer->mesh->vertices)
+  for (const eng::Vertex& v : renderer->mesh->vertices())
     ASSERT_GT(glm::dot(shadow->rotation() * v.normal, glm::vec3(0, 1, 0)), 0.999f) << renderer->mesh->name;
-  for (const eng::Vertex& v : renderer->mesh->vertices)
+  for (const eng::Vertex& v : renderer->mesh->vertices())
     ASSERT_NEAR(shadow->transformPoint(v.position).y, shadow->position().y, 1e-3f) << "flat";
   float height = shadow->position().y;
   EXPECT_GT(height, 0.01f);
@@ -66,7 +66,7 @@ TEST_P(ShippedCarShadowTest, ShadowLiesFlatJustAboveTheGroundAndCoversTheCar) {
   const glm::vec3 body = car.getComponent<eng::BoxCollider>()->size;
   // The footprint in the car's own axes, from the mesh's corners as drawn.
   glm::vec2 lo(1e9f), hi(-1e9f);
-  for (const eng::Vertex& v : renderer->mesh->vertices) {
+  for (const eng::Vertex& v : renderer->mesh->vertices()) {
     glm::vec3 local = car.inverseTransformPoint(shadow->transformPoint(v.position));
     lo = glm::min(lo, glm::vec2(local.x, local.z));
     hi = glm::max(hi, glm::vec2(local.x, local.z));
