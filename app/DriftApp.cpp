@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace drift {
 namespace {
@@ -34,6 +35,15 @@ bool noDisplay() {
   return (!x || !*x) && (!wayland || !*wayland) && (!driver || !*driver);
 }
 
+// "1024x768": both sides from 64 to 8192 pixels.
+std::optional<glm::ivec2> parseWindowSize(const std::string& text) {
+  int width = 0, height = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &tail) != 2) return std::nullopt;
+  if (width < 64 || height < 64 || width > 8192 || height > 8192) return std::nullopt;
+  return glm::ivec2(width, height);
+}
+
 }  // namespace
 
 int runDriftApp(int argc, char** argv) {
@@ -50,6 +60,9 @@ int runDriftApp(int argc, char** argv) {
   app.add_flag("--autopilot", options.autopilot, "the autopilot drives the player's car");
   app.add_option("--script", options.script, "play a script of inputs, then stop")->check(CLI::ExistingFile);
   app.add_option("--screenshot", options.screenshot, "write the last frame as PNG");
+  std::string windowSize;
+  app.add_option("--window-size", windowSize, "the window's size, WIDTHxHEIGHT (default 1280x720); also a headless run's screen")
+      ->check([](const std::string& text) { return parseWindowSize(text) ? std::string() : "expected WIDTHxHEIGHT, as 1024x768"; });
   app.add_flag("--mobile-controls", options.mobileControls, "show the on-screen touch controls");
   app.add_option("--assets", options.assetsRoot, "content folder (default: the game's assets)");
   auto* seed = app.add_option("--seed", options.seed, "seed of the random numbers");
@@ -75,6 +88,7 @@ int runDriftApp(int argc, char** argv) {
     return app.exit(e);
   }
   if (seconds >= 0) options.seconds = seconds;
+  if (!windowSize.empty()) options.windowSize = parseWindowSize(windowSize);
 
   if (scenes->parsed()) return listScenes(options.assetsRoot);
   if (prefs->parsed()) {

@@ -95,6 +95,8 @@ bool GameHost::setUp() {
   Vexa_OptionsManager::applyStoredControllerType();
   engine_->loadProjectSettings();
   if (!requiredAssetsLoad()) return false;
+  // A window's event pump reports its own size; a headless run lays its UI out for this one.
+  if (options_.windowSize) engine_->input().setScreenSize(*options_.windowSize);
 
   // A headless run has no window unless it must draw a screenshot.
   systems_ = std::make_unique<GameSystems>(*engine_, options_.headless);
@@ -274,7 +276,7 @@ bool GameHost::templatesOfListsBuild() {
 // A window (hidden when headless: only screenshot frames are drawn) and the renderer in it.
 bool GameHost::openWindow() {
   std::string error;
-  if (systems_->openWindow(options_.headless, error)) return true;
+  if (systems_->openWindow(options_.headless, error, options_.windowSize)) return true;
   std::fprintf(stderr, "drift: cannot draw: %s\n", error.c_str());
   return false;
 }

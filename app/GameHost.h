@@ -4,6 +4,8 @@
 #include "app/ScriptRunner.h"
 #include "app/TelemetryFiles.h"
 
+#include <glm/vec2.hpp>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +35,8 @@ struct HostOptions {
   bool mobileControls = false;
   std::string script;
   std::string screenshot;
+  // The window's size, and a headless run's screen: pictures of a 4:3 or other screen.
+  std::optional<glm::ivec2> windowSize;
   TelemetryFiles telemetry;
   std::string assetsRoot;
   float frameTime = 1.0f / 60.0f;  // headless

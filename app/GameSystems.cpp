@@ -35,10 +35,11 @@ GameSystems::~GameSystems() {
   physics_.reset();
 }
 
-bool GameSystems::openWindow(bool offscreen, std::string& error) {
+bool GameSystems::openWindow(bool offscreen, std::string& error, std::optional<glm::ivec2> size) {
   if (renderer_) return true;
   eng::Window::Options options;
   options.offscreen = offscreen;
+  if (size) options.size = *size;
   try {
     window_ = std::make_unique<eng::Window>(options);
     renderer_ = std::make_unique<eng::Renderer>(*window_);

@@ -2,7 +2,10 @@
 // The systems a game run needs around the engine, created in the order the frame should call
 // them: physics, UI, player input, audio, the player's notices, then (when drawing) the renderer. The executable,
 // the benchmarks and the end-to-end fixtures all make their runs with this one class.
+#include <glm/vec2.hpp>
+
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -33,7 +36,8 @@ class GameSystems {
   GameSystems& operator=(const GameSystems&) = delete;
 
   // A window (hidden when offscreen) with the renderer in it; the reason on failure.
-  bool openWindow(bool offscreen, std::string& error);
+  // The window has the given size, or the window's default one.
+  bool openWindow(bool offscreen, std::string& error, std::optional<glm::ivec2> size = std::nullopt);
 
   eng::PhysicsWorld& physics() { return *physics_; }
   eng::UiSystem& ui() { return *ui_; }
