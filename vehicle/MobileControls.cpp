@@ -34,6 +34,10 @@ constexpr glm::vec4 kRimColor{1.0f, 1.0f, 1.0f, 0.38f};
 constexpr glm::vec4 kKnobColor{1.0f, 1.0f, 1.0f, 0.6f};
 constexpr float kRimWidth = 4.0f;
 constexpr float kPausedAlpha = 0.25f;  // under the pause panel the controls fade back
+// Above the race display while driving, below pop-ups and the help page; while paused behind
+// every canvas of the scene, so that no corner of them lies over the pause panel.
+constexpr int kSortOrder = 40;
+constexpr int kPausedSortOrder = -1;
 constexpr glm::vec4 kWhiteIcon{1.0f, 1.0f, 1.0f, 0.9f};
 const MobileButtonLook kGasLook{"\u25B2", "GAS", {0.45f, 0.95f, 0.5f, 0.95f}};
 const MobileButtonLook kBrakeLook{"\u25BC", "BRAKE", {1.0f, 0.42f, 0.38f, 0.95f}};
@@ -49,7 +53,7 @@ MobileControls& MobileControls::forScene(eng::Scene& scene) {
   if (MobileControls* existing = scene.findFirstActive<MobileControls>()) return *existing;
   eng::GameObject& object = scene.createObject("MobileControls");
   auto& canvas = object.addComponent<eng::Canvas>();
-  canvas.sortOrder = 40;  // above the race display, below pop-ups and the help page
+  canvas.sortOrder = kSortOrder;
   object.addComponent<eng::CanvasGroup>();  // fades them under the pause panel
   return object.addComponent<MobileControls>();
 }
@@ -79,6 +83,7 @@ void MobileControls::showState() {
     group->alpha = paused ? kPausedAlpha : 1.0f;
     group->blocksRaycasts = !paused;
   }
+  if (auto* canvas = gameObject().getComponent<eng::Canvas>()) canvas->sortOrder = paused ? kPausedSortOrder : kSortOrder;
 }
 
 void MobileControls::updateTilt(float dt) {

@@ -2,6 +2,7 @@
 // appear only when mobile controls are on and there is a car to drive.
 #include "ExtrasFixture.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "vehicle/MobileControls.h"
@@ -146,6 +147,32 @@ TEST_F(MobileControlsTest, ControlsAppearOnlyWhenEnabledAndACarIsThere) {
   veh::MobileControllerSettings::setMobileControlsEnabled(false);
   settle();
   EXPECT_EQ(controls(), nullptr);
+}
+
+// A pause panel on the race's own canvas is drawn over the controls (faded back) while the
+// game stands still; once it runs again the controls are back on top of the race display.
+TEST_F(MobileControlsTest, WhilePausedTheControlsAreDrawnUnderTheRaceCanvas) {
+  veh::MobileControllerSettings::setMobileControlsEnabled(true);
+  spawnCar();
+  eng::GameObject& hud = scene().createObject("RaceDisplay");
+  hud.addComponent<eng::Canvas>().sortOrder = 0;  // the lowest a scene's own canvas uses
+  settle();
+  auto drawnAfterTheControls = [&] {
+    std::vector<eng::UiDrawList> lists;
+    eng::UiSystem::buildDrawLists(scene(), glm::vec2(engine_->input().screenSize()), lists);
+    auto* controls = scene().find("MobileControls")->getComponent<eng::Canvas>();
+    std::vector<int> orders;
+    for (auto& list : lists) orders.push_back(list.sortOrder);
+    EXPECT_EQ(orders.size(), 2u);
+    return !orders.empty() && orders.back() != controls->sortOrder;
+  };
+  EXPECT_FALSE(drawnAfterTheControls()) << "driving: the controls on top";
+  engine_->time().setTimeScale(0.0f);
+  engine_->runFrame(kStep);
+  EXPECT_TRUE(drawnAfterTheControls()) << "paused: the race canvas on top";
+  engine_->time().setTimeScale(1.0f);
+  engine_->runFrame(kStep);
+  EXPECT_FALSE(drawnAfterTheControls()) << "running again";
 }
 
 TEST_F(MobileControlsTest, AControllerTypeOutsideZeroToThreeIsRefusedWithAWarning) {
