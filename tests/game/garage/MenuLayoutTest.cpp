@@ -1,17 +1,21 @@
 // The shipped main menu as a player sees it at 16:9 and 4:3. The consent question, shown until
-// the player answers it, lies over no control and no text of any page. The frames are kept
+// the player answers it, lies over no control and no text of any page; every text of every page
+// fits the box it is laid out in. The frames are kept
 // under the build folder (garage-look/) so that the layout can be looked at.
 #include "game/GameFixture.h"
 
 #include "app/GameSystems.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "garage/Vexa_MainMenuManager.h"
 #include "garage/Vexa_ModHandler.h"
+
+#include <fmt/format.h>
 
 #include <filesystem>
 
@@ -103,6 +107,25 @@ class MenuLayout : public gametest::GameTest {
     return covered;
   }
 
+  // Texts on screen whose laid-out lines run past their own rectangle, with how far.
+  std::vector<std::string> overflowingTexts() {
+    std::vector<std::string> overflowing;
+    for (eng::Label* label : engine().scene().findAllActive<eng::Label>()) {
+      if (label->text.empty()) continue;
+      auto* canvas = label->gameObject().getComponentInParent<eng::Canvas>();
+      if (!canvas) continue;
+      eng::UiFrame frame = eng::RectTransform::frameOf(label->gameObject(), screen_);
+      glm::vec2 box = frame.rect.max - frame.rect.min;
+      glm::vec2 text = label->laidOut(frame, canvas->effectiveScale(screen_)).size;
+      // A pixel of slack: glyph edges are rounded to whole pixels.
+      float slack = 1.0f / canvas->effectiveScale(screen_);
+      if (text.x > box.x + slack || text.y > box.y + slack)
+        overflowing.push_back(fmt::format("{} \"{}\": {:.0f}x{:.0f} in {:.0f}x{:.0f}", label->gameObject().path(),
+                                          label->text, text.x, text.y, box.x, box.y));
+    }
+    return overflowing;
+  }
+
   std::unique_ptr<eng::Window> window_;
   std::unique_ptr<eng::Renderer> renderer_;
   glm::vec2 screen_{1280, 720};
@@ -131,6 +154,7 @@ TEST_F(MenuLayout, ConsentQuestionCoversNothingOnAnyPage) {
       EXPECT_LE(area.max.x, screen_.x);
       EXPECT_LE(area.max.y, screen_.y);
       EXPECT_EQ(coveredBy(*question), std::vector<std::string>{});
+      EXPECT_EQ(overflowingTexts(), std::vector<std::string>{});
       if (page.category[0] == 0) keep(std::string(page.name) + "-" + aspect);
     }
   }
