@@ -1,5 +1,7 @@
 #include "garage/RegisterGarageComponents.h"
 
+#include "engine/core/RunState.h"
+
 #include "garage/Vexa_MainMenuManager.h"
 #include "garage/Vexa_ModHandler.h"
 #include "garage/Vexa_ShowroomCamera.h"
@@ -81,6 +83,8 @@ void registerShopItems(eng::ComponentRegistry& registry) {
 }  // namespace
 
 void registerGarageComponents(eng::ComponentRegistry& registry) {
+  // A fresh run's first visit to the menu shows the title page, not the car browser.
+  eng::addRunStateReset("main menu visits", [] { Vexa_MainMenuManager::playCount = 0; });
   registerMainMenu(registry);
   registerModHandler(registry);
   registerShowroomCamera(registry);

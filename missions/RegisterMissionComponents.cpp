@@ -1,6 +1,7 @@
 #include "missions/RegisterMissionComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/RunState.h"
 #include "missions/DeadZone.h"
 #include "missions/DestroyObject.h"
 #include "missions/FinishTrigger.h"
@@ -79,6 +80,8 @@ void registerHelpers(eng::ComponentRegistry& registry) {
 }  // namespace
 
 void registerMissionComponents(eng::ComponentRegistry& registry) {
+  // Set for a headless run without a script; a later run in the process waits for START again.
+  eng::addRunStateReset("mission briefing", [] { MissionBriefing::startByItself = false; });
   registerSceneButtons(registry);
   registerTriggers(registry);
   registerHelpers(registry);

@@ -1,6 +1,7 @@
 #include "options/RegisterOptionsMenu.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/RunState.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "options/Vexa_OptionsManager.h"
@@ -11,6 +12,7 @@
 
 void registerOptionsMenuComponents(eng::ComponentRegistry& registry) {
   using Common::MainMenu::SettingsMenu::VolumeSettings;
+  eng::addRunStateReset("options events", [] { Vexa_OptionsManager::OnOptionsChanged.clear(); });
   registry.add<Vexa_OptionsManager>("Vexa_OptionsManager");
   // Each setter gets the control that was operated: the selections tell their toggles apart by name.
   const std::string options = "Vexa_OptionsManager";

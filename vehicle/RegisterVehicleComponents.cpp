@@ -3,6 +3,7 @@
 #include "engine/core/RunState.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/MobileControllerSettings.h"
+#include "vehicle/TrackReset.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleManager.h"
 #include "vehicle/VehicleDamage.h"
@@ -19,6 +20,7 @@ void registerVehicleComponents(eng::ComponentRegistry& registry) {
     MobileControllerSettings::setMobileControlsEnabled(false);
     MobileControllerSettings::setControllerType(0);
   });
+  eng::addRunStateReset("track reset event", [] { TrackReset::OnCarReset.clear(); });
   registry.add<WheelCollider>("WheelCollider");
   registry.add<VehicleController>("VehicleController");
   registry.add<VehicleDamage>("VehicleDamage");

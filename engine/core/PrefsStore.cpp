@@ -98,14 +98,20 @@ PrefsStore*& activePrefsPointer() {
   static PrefsStore* active = nullptr;
   return active;
 }
+
+MemoryPrefsStore& builtInPrefs() {
+  static MemoryPrefsStore store;
+  return store;
+}
 }  // namespace
 
 PrefsStore& activePrefs() {
-  static MemoryPrefsStore fallback;
   PrefsStore* active = activePrefsPointer();
-  return active ? *active : fallback;
+  return active ? *active : builtInPrefs();
 }
 
 void setActivePrefs(PrefsStore* store) { activePrefsPointer() = store; }
+
+void forgetBuiltInPrefs() { builtInPrefs() = MemoryPrefsStore(); }
 
 }  // namespace eng

@@ -95,5 +95,7 @@ class MemoryPrefsStore : public PrefsStore {
 // The store the running game reads and writes; a memory store until the game opens a profile.
 PrefsStore& activePrefs();
 void setActivePrefs(PrefsStore* store);  // null: back to the built-in memory store
+// Empties the built-in memory store, which otherwise keeps what one run wrote for the next.
+void forgetBuiltInPrefs();
 
 }  // namespace eng

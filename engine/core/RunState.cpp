@@ -51,6 +51,7 @@ void resetRunState() {
   for (auto& reset : named) reset();
   for (auto reset : singletons) reset();
   setActivePrefs(nullptr);
+  forgetBuiltInPrefs();
 }
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 #pragma once
-// The process-wide state a run leaves behind: the active preferences store, the cached scene
-// singletons, the quality level, the audio listener's volume and pause, static events, switches
-// set from the command line. resetRunState() puts all of it back as a fresh process has it, so
+// The process-wide state a run leaves behind: the active preferences store and what the
+// built-in memory store was given while none was active, the cached scene singletons, the
+// quality level, the audio listener's volume and pause, static events, switches set from the
+// command line, counters a component keeps for the whole run. resetRunState() puts all of it back as a fresh process has it, so
 // a second run in the same process and every test start as the first did.
 //
 // Each layer registers the state it keeps, once, where it registers its components (the

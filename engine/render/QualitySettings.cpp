@@ -1,6 +1,7 @@
 #include "engine/render/QualitySettings.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 
 #include <atomic>
 
@@ -17,7 +18,11 @@ const std::array<QualityPreset, QualitySettings::kLevelCount> kPresets{{
     {"High", 1.0f, 4, 16, 2048, true, 320, 4000},
 }};
 
-std::atomic<int> currentLevel{2};
+std::atomic<int> currentLevel{QualitySettings::kLevelCount - 1};  // a fresh process starts at the highest
+
+// Known to the run-state reset wherever the level can be set, render components registered or not.
+[[maybe_unused]] const bool g_resetRegistered =
+    (addRunStateReset("quality level", [] { currentLevel.store(QualitySettings::kLevelCount - 1); }), true);
 
 }  // namespace
 

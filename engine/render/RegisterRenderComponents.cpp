@@ -1,9 +1,7 @@
 #include "engine/render/RegisterRenderComponents.h"
 
-#include "engine/core/RunState.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DecalStrips.h"
-#include "engine/render/QualitySettings.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -12,8 +10,6 @@
 namespace eng {
 
 void registerRenderComponents(ComponentRegistry& registry) {
-  // A fresh process starts at the highest level.
-  addRunStateReset("quality level", [] { QualitySettings::setLevel(QualitySettings::kLevelCount - 1); });
   registry.add<Camera>("Camera");
   registry.add<MeshRenderer>("MeshRenderer");
   registry.add<Light>("Light");

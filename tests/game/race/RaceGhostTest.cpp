@@ -133,7 +133,7 @@ TEST_F(RaceGhostTest, TheRaceResultIsTheSameWithAndWithoutAGhost) {
   veh::InputRecording otherRun = veh::InputRecording::load(ghostFile());
   auto freshRun = [&](bool withGhost) {
     TearDown();
-    prefs_ = eng::MemoryPrefsStore();
+    prefs = eng::MemoryPrefsStore();
     SetUp();
     if (withGhost) {
       std::filesystem::create_directories(folder_ / "ghosts");

@@ -63,8 +63,8 @@ class InputReplayTest : public GameTest {
   // A new run from the recording's profile, as `drift --play-inputs` makes one.
   void startAfresh(const veh::InputRecording& recording) {
     TearDown();
-    prefs_ = eng::MemoryPrefsStore();
-    prefs_.writeAll(recording.profile);
+    prefs = eng::MemoryPrefsStore();
+    prefs.writeAll(recording.profile);
     SetUp();
   }
 
@@ -83,7 +83,7 @@ class InputReplayTest : public GameTest {
 };
 
 TEST_F(InputReplayTest, PlaybackDrivesEverySecondAndTheResultAsRecorded) {
-  prefs_.setInt("Currency", 1234);
+  prefs.setInt("Currency", 1234);
   veh::InputRecording recording = recordDayRace(60 * 20);
   ASSERT_EQ(recording.secondChecksums.size(), 20u);
   ASSERT_TRUE(recording.frames.back().pose.has_value());
