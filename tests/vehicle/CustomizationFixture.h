@@ -17,14 +17,12 @@ class CustomizationFixture : public ExtrasFixture {
     engine_->loadProjectSettings();
     eng::registerRenderComponents(engine_->registry());
     eng::registerUiComponents(engine_->registry());
-    eng::setActivePrefs(&prefs_);
     sink_ = eng::log::addSink([this](eng::log::Level level, std::string_view line) {
       if (level != eng::log::Level::Info) problems_.emplace_back(line);
     });
   }
   ~CustomizationFixture() override {
     eng::log::removeSink(sink_);
-    eng::setActivePrefs(nullptr);
   }
 
   // The test car with two lamps under its headlights object, settled on the ground.
@@ -52,7 +50,6 @@ class CustomizationFixture : public ExtrasFixture {
   }
 
   static constexpr glm::vec4 kOwnLampColor{1.0f, 0.95f, 0.8f, 1.0f};
-  eng::MemoryPrefsStore prefs_;
   std::vector<std::string> problems_;
   int sink_ = 0;
 };

@@ -21,17 +21,7 @@ namespace vehicle_test {
 
 class ExtrasFixture : public VehicleFixture {
  protected:
-  ExtrasFixture() {
-    veh::registerVehicleExtras(engine_->registry());
-    resetGlobals();
-  }
-  ~ExtrasFixture() override { resetGlobals(); }
-
-  static void resetGlobals() {
-    veh::Autopilot::setGlobalEnabled(false);
-    veh::MobileControllerSettings::setMobileControlsEnabled(false);
-    veh::MobileControllerSettings::setControllerType(0);
-  }
+  ExtrasFixture() { veh::registerVehicleExtras(engine_->registry()); }
 
   // A closed line of waypoints as children of a new WaypointPath object.
   veh::WaypointPath& makePath(const std::vector<glm::vec3>& points) {

@@ -10,8 +10,6 @@ namespace {
 
 class TyreEffectsTest : public vehicle_test::VehicleFixture {
  protected:
-  ~TyreEffectsTest() override { eng::QualitySettings::setLevel(2); }
-
   struct Effects {
     eng::ParticleSystem* smoke;
     eng::DecalStrips* marks;

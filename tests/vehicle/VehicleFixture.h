@@ -3,6 +3,8 @@
 // car template; simulate() runs whole frames of one physics step each, calling a driver first.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrefsStore.h"
+#include "engine/core/RunState.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
@@ -23,11 +25,20 @@ class VehicleFixture : public ::testing::Test {
  protected:
   static constexpr float kStep = eng::Time::kFixedDeltaTime;
 
-  VehicleFixture() { startEngine(); }
-  ~VehicleFixture() override { stopEngine(); }
+  // The vehicle layer cannot use the game's fixture: it starts and ends with the same run-state
+  // reset as every run, with a fresh memory profile of its own.
+  VehicleFixture() {
+    eng::log::setEchoToStderr(false);
+    eng::resetRunState();
+    eng::setActivePrefs(&prefs_);
+    startEngine();
+  }
+  ~VehicleFixture() override {
+    stopEngine();
+    eng::resetRunState();
+  }
 
   void startEngine() {
-    eng::log::setEchoToStderr(false);
     eng::Engine::Options options;
     options.assetsRoot = DRIFT_SOURCE_DIR "/assets";
     engine_ = std::make_unique<eng::Engine>(options);
@@ -40,7 +51,7 @@ class VehicleFixture : public ::testing::Test {
     world_.reset();
     engine_.reset();
   }
-  // A fresh run from nothing, as a second game start would be.
+  // A fresh engine on the same profile and process-wide state, as a second scene start would be.
   void restartEngine() {
     stopEngine();
     startEngine();
@@ -75,6 +86,7 @@ class VehicleFixture : public ::testing::Test {
 
   eng::Scene& scene() { return engine_->scene(); }
 
+  eng::MemoryPrefsStore prefs_;  // outlives the engine
   std::unique_ptr<eng::Engine> engine_;
   std::unique_ptr<eng::PhysicsWorld> world_;
 };

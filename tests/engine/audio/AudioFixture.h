@@ -8,6 +8,7 @@
 #include "engine/audio/RegisterAudioComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ class AudioTest : public ::testing::Test {
     // CTest sets it; this lets the program run on its own too, on machines without a sound card.
     ::setenv("ALSOFT_DRIVERS", "null", 0);
     eng::log::setEchoToStderr(false);
+    eng::resetRunState();
     root_ = testfiles::freshTestFolder("audio");
     engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
     eng::registerAudioComponents(engine_->registry());
@@ -54,7 +56,7 @@ class AudioTest : public ::testing::Test {
     eng::log::removeSink(sink_);
     // Every OpenAL call is checked; a test that made OpenAL complain did something wrong.
     for (auto& line : errors_) ADD_FAILURE() << "logged: " << line;
-    eng::AudioListener::resetToDefaults();
+    eng::resetRunState();
     std::filesystem::remove_all(root_);
     eng::log::setEchoToStderr(true);
   }

@@ -112,7 +112,6 @@ TEST_F(LifecycleTest, ComponentLookupsAndSceneSingleton) {
   EXPECT_EQ(eng::SceneSingleton<Recorder>::Instance()->label, "two") << "refreshed after its component is destroyed";
   EXPECT_EQ(engine().scene().find("Off")->getComponentInChildren<Recorder>(), nullptr);
   EXPECT_NE(engine().scene().find("Off")->getComponentInChildren<Recorder>(true), nullptr);
-  eng::SceneSingleton<Recorder>::resetInstance();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // A headless engine with a physics world, and helpers to build small scenes in code.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ class PhysicsFixture : public ::testing::Test {
  protected:
   PhysicsFixture() {
     eng::log::setEchoToStderr(false);
+    eng::resetRunState();
     eng::Engine::Options options;
     options.assetsRoot = DRIFT_SOURCE_DIR "/assets";
     engine_ = std::make_unique<eng::Engine>(options);
@@ -23,6 +25,7 @@ class PhysicsFixture : public ::testing::Test {
   ~PhysicsFixture() override {
     world_.reset();
     engine_.reset();
+    eng::resetRunState();
   }
 
   eng::Scene& scene() { return engine_->scene(); }

@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -42,7 +43,7 @@ class RenderTest : public ::testing::Test {
       if (c == '/') c = '_';
     root_ = testfiles::freshTestFolder("render");
     eng::log::setEchoToStderr(false);
-    eng::QualitySettings::setLevel(2);
+    eng::resetRunState();
     engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
     eng::registerRenderComponents(engine_->registry());
     eng::Window::Options options;
@@ -63,7 +64,7 @@ class RenderTest : public ::testing::Test {
     window_.reset();
     engine_.reset();
     std::filesystem::remove_all(root_);
-    eng::QualitySettings::setLevel(2);
+    eng::resetRunState();
     eng::log::setEchoToStderr(true);
   }
 

@@ -1,9 +1,11 @@
 #pragma once
 // A headless engine with the UI toolkit: a canvas at the reference resolution, helpers that
-// place rectangles on it, and a pointer driven as a mouse would be.
+// place rectangles on it, and a pointer driven as a mouse would be. An engine test cannot use
+// the game's fixture; it starts and ends with the same run-state reset.
 #include "TestFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -27,6 +29,7 @@ class UiTest : public ::testing::Test {
   void SetUp() override {
     root_ = testfiles::freshTestFolder("ui");
     eng::log::setEchoToStderr(false);
+    eng::resetRunState();
     engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
     eng::registerUiComponents(engine_->registry());
     ui_ = std::make_unique<eng::UiSystem>(*engine_);
@@ -35,6 +38,7 @@ class UiTest : public ::testing::Test {
   void TearDown() override {
     ui_.reset();
     engine_.reset();
+    eng::resetRunState();
     std::filesystem::remove_all(root_);
     eng::log::setEchoToStderr(true);
   }

@@ -1,14 +1,11 @@
 #pragma once
 // A main menu in miniature: a content folder with settings, a car list of test cars, a build
 // list and a menu scene holding the main-menu manager with its panels and buttons, the
-// pop-up, the shop controller and the showroom camera, all registered from the game's own
-// catalog. A clean memory profile and the log lines of the run.
+// pop-up, the shop controller and the showroom camera, run by the game's own
+// catalog and systems. A clean memory profile and the log lines of the run.
 #include "TestFiles.h"
-#include "app/ComponentCatalog.h"
+#include "game/GameFixture.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "game/race/RaceFixture.h"
@@ -41,18 +38,18 @@ inline json bar(const std::string& name) {
   return {{"name", name}, {"components", {rectFill(), {{"type", "Slider"}, {"interactable", false}}}}};
 }
 
-class GarageFixture : public ::testing::Test {
+class GarageFixture : public gametest::GameRunTest {
  protected:
   // price, diamonds per car; car i is the template Car<i>.
   std::vector<std::pair<int, int>> carPrices{{0, 0}, {1000, 0}, {0, 40}, {30000, 20}};
   json extraObjects = json::array();
   json cameraFields = json::object();
-  eng::MemoryPrefsStore prefs;
   std::vector<std::string> logLines;
 
   void SetUp() override {
-    root_ = testfiles::freshTestFolder("garage");
+    GameRunTest::SetUp();
     prefs = eng::MemoryPrefsStore();  // a case may run its table through SetUp again
+    root_ = testfiles::freshTestFolder("garage");
     write("project.json", R"({"layers": {"8": "Vexa_DriftAssister", "9": "Vehicle", "10": "Track"}, "tags": ["Player", "MainCamera"],
         "ignoreCollisions": [["Vexa_DriftAssister", "Default"], ["Vexa_DriftAssister", "Vehicle"]]})");
     write("build.json", R"({"scenes": [{"name": "Menu", "kind": "menu", "file": "scenes/Menu.json"},
@@ -60,23 +57,15 @@ class GarageFixture : public ::testing::Test {
     write("scenes/Other.json", R"({"objects": []})");
     write("data/Settings.json", R"({"type": "Vexa_Settings", "crashedAudioClips": []})");
     write("data/SelectableWheels.json", R"({"type": "Vexa_SelectableWheels", "wheels": []})");
-    eng::log::setEchoToStderr(false);
-    eng::setActivePrefs(&prefs);
-    eng::AudioListener::resetToDefaults();
-    Vexa_MainMenuManager::playCount = 0;
     sink_ = eng::log::addSink([this](eng::log::Level level, std::string_view line) {
       logLines.push_back(std::string(eng::log::levelName(level)) + ": " + std::string(line));
     });
   }
 
   void TearDown() override {
-    world_.reset();
-    engine_.reset();
+    GameRunTest::TearDown();
     eng::log::removeSink(sink_);
-    eng::setActivePrefs(nullptr);
-    eng::AudioListener::resetToDefaults();
     std::filesystem::remove_all(root_);
-    eng::log::setEchoToStderr(true);
   }
 
   void write(const std::string& relative, const std::string& text) { testfiles::writeText(root_, relative, text); }
@@ -134,7 +123,9 @@ class GarageFixture : public ::testing::Test {
     objects.push_back({{"name", "Menu"}, {"components", json::array({manager})}});
     for (auto& o : extraObjects) objects.push_back(o);
     write("scenes/Menu.json", json{{"objects", objects}}.dump());
-    startEngine();
+    startGame(root_, 1, [](eng::ComponentRegistry& registry) {
+      registry.add<racetest::ScriptedScorer>("ScriptedScorer");
+    });
     engine_->loadSceneNow(0);
     frames(1);
   }
@@ -145,11 +136,6 @@ class GarageFixture : public ::testing::Test {
     frames(1);
   }
 
-  void frames(int count, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < count; ++i) engine_->runFrame(dt);
-  }
-
-  eng::Engine& engine() { return *engine_; }
   Vexa_MainMenuManager& menu() { return *Vexa_MainMenuManager::Instance(); }
   Vexa_ShowroomCamera& camera() { return *engine_->scene().find("Main Camera")->getComponent<Vexa_ShowroomCamera>(); }
   eng::GameObject& object(const std::string& path) {
@@ -172,18 +158,8 @@ class GarageFixture : public ::testing::Test {
   }
 
  private:
-  void startEngine() {
-    engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
-    drift::registerAllComponents(engine_->registry());
-    engine_->registry().add<racetest::ScriptedScorer>("ScriptedScorer");
-    world_ = std::make_unique<eng::PhysicsWorld>(*engine_);
-    engine_->loadProjectSettings();
-  }
-
   std::filesystem::path root_;
   std::vector<std::string> shippedCars_;
-  std::unique_ptr<eng::Engine> engine_;
-  std::unique_ptr<eng::PhysicsWorld> world_;
   int sink_ = 0;
 };
 

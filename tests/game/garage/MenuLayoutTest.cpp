@@ -6,7 +6,6 @@
 
 #include "app/GameSystems.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -53,34 +52,14 @@ const Page kPages[] = {
 
 class MenuLayout : public gametest::GameTest {
  protected:
-  void TearDown() override {
-    closeRenderer();
-    GameTest::TearDown();
-  }
-
   eng::Renderer& openRenderer(glm::ivec2 size) {
-    closeRenderer();
-    eng::Window::Options options;
-    options.size = size;
-    options.offscreen = true;
-    window_ = std::make_unique<eng::Window>(options);
-    renderer_ = std::make_unique<eng::Renderer>(*window_);
-    renderer_->setDrawEveryFrame(false);  // only the frames kept
-    systems().ui().connect(*renderer_);
-    engine().addSystem(*renderer_);
-    engine().input().setScreenSize(size);
     screen_ = glm::vec2(size);
-    return *renderer_;
-  }
-  void closeRenderer() {
-    if (renderer_) engine().removeSystem(*renderer_);
-    renderer_.reset();
-    window_.reset();
+    return GameTest::openRenderer(size);
   }
   void keep(const std::string& name) {
     auto folder = std::filesystem::path(DRIFT_BINARY_DIR) / "garage-look";
     std::filesystem::create_directories(folder);
-    ASSERT_TRUE(renderer_->renderScreenshot((folder / (name + ".png")).string()));
+    ASSERT_TRUE(systems().renderer()->renderScreenshot((folder / (name + ".png")).string()));
   }
 
   ScreenRect rectOf(const eng::GameObject& object) const {
@@ -126,8 +105,6 @@ class MenuLayout : public gametest::GameTest {
     return overflowing;
   }
 
-  std::unique_ptr<eng::Window> window_;
-  std::unique_ptr<eng::Renderer> renderer_;
   glm::vec2 screen_{1280, 720};
 };
 

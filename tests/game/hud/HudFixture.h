@@ -1,23 +1,15 @@
 #pragma once
 // A drift race with the game's own HUD template on it: the race scene of the race tests (a
-// scripted car, settings, a clean memory profile) plus the HUD object exactly as the tracks
-// carry it. The car's speed for the gauge is set by the test rather than measured.
+// scripted car, settings) plus the HUD object exactly as the tracks carry it, run by the
+// game's own catalog and systems on a clean memory profile. The car's speed for the gauge is
+// set by the test rather than measured.
 #include "TestFiles.h"
+#include "game/GameFixture.h"
 #include "game/race/RaceFixture.h"
 
-#include "engine/anim/RegisterAnimComponents.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/RegisterUiComponents.h"
-#include "options/RegisterOptionsMenu.h"
-#include "race/RegisterHudComponents.h"
 #include "race/Vexa_UICanvasManager.h"
-#include "ui/RegisterUiBehaviours.h"
-#include "ui/RegisterUiEffects.h"
 
 #include <fstream>
 #include <sstream>
@@ -38,9 +30,10 @@ class GaugeScorer : public racetest::ScriptedScorer {
   void onPhysicsStep() override { speed = gaugeSpeed; }
 };
 
-class HudFixture : public ::testing::Test {
+class HudFixture : public gametest::GameRunTest {
  protected:
   void SetUp() override {
+    GameRunTest::SetUp();
     root_ = testfiles::freshTestFolder("hud");
     write("project.json", R"({"layers": {"8": "Vexa_DriftAssister", "9": "Vehicle", "13": "Trigger"}, "tags": ["Player"]})");
     write("build.json", R"({"scenes": [{"name": "Menu", "file": "scenes/Menu.json"}, {"name": "Race", "file": "scenes/Race.json"}]})");
@@ -51,22 +44,11 @@ class HudFixture : public ::testing::Test {
     write("data/PlayerCars.json", R"({"type": "Vexa_PlayerCars", "playerCars": [{"car": "templates/TestCar.json", "price": 0}]})");
     raceManager = {{"type", "Vexa_GameplayManager"}, {"spawnPoint", "Spawn"}, {"record", false},
                    {"targetScore1", 2500}, {"targetScore2", 5000}, {"targetScore3", 10000}};
-    eng::log::setEchoToStderr(false);
-    eng::setActivePrefs(&prefs);
-    eng::AudioListener::resetToDefaults();
   }
 
   void TearDown() override {
-    if (renderer_) engine_->removeSystem(*renderer_);
-    renderer_.reset();
-    window_.reset();
-    ui_.reset();
-    world_.reset();
-    engine_.reset();
-    eng::setActivePrefs(nullptr);
-    eng::AudioListener::resetToDefaults();
+    GameRunTest::TearDown();
     std::filesystem::remove_all(root_);
-    eng::log::setEchoToStderr(true);
   }
 
   void write(const std::string& relative, const std::string& text) {
@@ -79,48 +61,17 @@ class HudFixture : public ::testing::Test {
     objects.push_back({{"name", "Spawn"}, {"position", {0, 1, 0}}});
     objects.push_back({{"name", "HUD"}, {"template", "templates/ui/RaceHud.json"}});
     write("scenes/Race.json", nlohmann::json{{"objects", objects}}.dump());
-    engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
-    eng::ComponentRegistry& registry = engine_->registry();
-    eng::registerPhysicsComponents(registry);
-    eng::registerAnimComponents(registry);
-    eng::registerRenderComponents(registry);
-    eng::registerUiComponents(registry);
-    veh::registerVehicleComponents(registry);
-    veh::registerVehicleExtras(registry);
-    registerRaceComponents(registry);
-    registerHudComponents(registry);
-    registerUiEffects(registry);
-    registerUiBehaviours(registry);
-    registerOptionsMenuComponents(registry);  // the pause panel's volume slider
-    registry.add<GaugeScorer>("ScriptedScorer");
-    world_ = std::make_unique<eng::PhysicsWorld>(*engine_);
-    engine_->loadProjectSettings();
+    startGame(root_, 1, [](eng::ComponentRegistry& registry) {
+      registry.add<GaugeScorer>("ScriptedScorer");
+    });
     engine_->loadSceneNow(1);
   }
 
-  // Draws the race offscreen at this size from now on, UI included.
-  eng::Renderer& openRenderer(glm::ivec2 size) {
-    eng::Window::Options options;
-    options.size = size;
-    options.offscreen = true;
-    window_ = std::make_unique<eng::Window>(options);
-    renderer_ = std::make_unique<eng::Renderer>(*window_);
-    ui_ = std::make_unique<eng::UiSystem>(*engine_);
-    ui_->connect(*renderer_);
-    engine_->addSystem(*renderer_);
-    engine_->input().setScreenSize(size);
-    return *renderer_;
-  }
-
-  void frames(int count, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < count; ++i) engine_->runFrame(dt);
-  }
   void runUntilStarted(float dt = 1.0f / 60.0f) {
     for (int i = 0; i < 600 && !race()->raceStarted; ++i) engine_->runFrame(dt);
     ASSERT_TRUE(race()->raceStarted);
   }
 
-  eng::Engine& engine() { return *engine_; }
   Vexa_GameplayManager* race() { return Vexa_GameplayManager::Instance(); }
   Vexa_UICanvasManager* hud() { return Vexa_UICanvasManager::Instance(); }
   GaugeScorer* scorer() {
@@ -147,15 +98,9 @@ class HudFixture : public ::testing::Test {
   }
 
   nlohmann::json raceManager;
-  eng::MemoryPrefsStore prefs;
 
  private:
   std::filesystem::path root_;
-  std::unique_ptr<eng::Engine> engine_;
-  std::unique_ptr<eng::PhysicsWorld> world_;
-  std::unique_ptr<eng::UiSystem> ui_;
-  std::unique_ptr<eng::Window> window_;
-  std::unique_ptr<eng::Renderer> renderer_;
 };
 
 }  // namespace hudtest

@@ -1,14 +1,11 @@
 #pragma once
-// A bare engine with the UI toolkit and the game's UI effects registered, for components that
-// need nothing but a few labels and panels built in code.
+// The game's catalog and systems on an empty content folder, for the UI effects: components
+// that need nothing but a few labels and panels built in code.
 #include "TestFiles.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "game/GameFixture.h"
+
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RegisterUiComponents.h"
-#include "race/RegisterHudComponents.h"
-#include "ui/RegisterUiEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +16,19 @@
 
 namespace hudtest {
 
-class UiEffectsFixture : public ::testing::Test {
+class UiEffectsFixture : public gametest::GameRunTest {
  protected:
   void SetUp() override {
+    GameRunTest::SetUp();
     root_ = testfiles::freshTestFolder("uifx");
-    eng::log::setEchoToStderr(false);
     sink_ = eng::log::addSink([this](eng::log::Level level, std::string_view line) {
       if (level == eng::log::Level::Error) errors.emplace_back(line);
     });
-    engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
-    eng::registerUiComponents(engine_->registry());
-    registerHudComponents(engine_->registry());
-    registerUiEffects(engine_->registry());
+    startGame(root_, 1);
   }
   void TearDown() override {
-    engine_.reset();
+    GameRunTest::TearDown();
     eng::log::removeSink(sink_);
-    eng::log::setEchoToStderr(true);
     std::filesystem::remove_all(root_);
   }
 
@@ -49,16 +42,11 @@ class UiEffectsFixture : public ::testing::Test {
     label.text = text;
     return label;
   }
-  void frames(int count, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < count; ++i) engine_->runFrame(dt);
-  }
-  eng::Engine& engine() { return *engine_; }
 
   std::vector<std::string> errors;
 
  private:
   std::filesystem::path root_;
-  std::unique_ptr<eng::Engine> engine_;
   int sink_ = 0;
 };
 

@@ -1,14 +1,11 @@
 #pragma once
 // A small build for the mission components: a menu and three levels at build indices 0 to 3,
-// a memory profile, the game's own components, and objects made in code standing in for a
-// scene's panels, the player's car and the enemies a trigger hears about.
+// the game's own catalog and systems on a memory profile, and objects made in code standing in
+// for a scene's panels, the player's car and the enemies a trigger hears about.
 #include "TestFiles.h"
-#include "app/ComponentCatalog.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/PrefsStore.h"
+#include "game/GameFixture.h"
+
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "profile/Vexa_API.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +19,10 @@ namespace missiontest {
 
 constexpr float kStep = 0.02f;  // one physics step a frame
 
-class MissionTest : public ::testing::Test {
+class MissionTest : public gametest::GameRunTest {
  protected:
   void SetUp() override {
-    eng::log::setEchoToStderr(false);
+    GameRunTest::SetUp();
     root_ = testfiles::freshTestFolder("missions");
     write("project.json", R"({"layers": {"13": "Trigger"}, "tags": ["Player", "Enemy"]})");
     write("build.json", R"({"scenes": [
@@ -33,28 +30,18 @@ class MissionTest : public ::testing::Test {
         {"name": "Level2", "file": "scenes/Empty.json"}, {"name": "Level3", "file": "scenes/Empty.json"}]})");
     write("scenes/Empty.json", R"({"objects": []})");
     write("data/Settings.json", R"({"type": "Vexa_Settings", "startCurrency": 1000, "startDiamonds": 5})");
-    eng::setActivePrefs(&prefs);
-    engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
-    drift::registerAllComponents(engine_->registry());
-    engine_->loadProjectSettings();
-    world_ = std::make_unique<eng::PhysicsWorld>(*engine_);
+    startGame(root_, 1);
     sink_ = eng::log::addSink([this](eng::log::Level, std::string_view line) { logLines.emplace_back(line); });
   }
   void TearDown() override {
     eng::log::removeSink(sink_);
-    world_.reset();
-    engine_.reset();
-    eng::setActivePrefs(nullptr);
+    GameRunTest::TearDown();
     std::filesystem::remove_all(root_);
-    eng::log::setEchoToStderr(true);
   }
 
   void write(const std::string& relative, const std::string& text) { testfiles::writeText(root_, relative, text); }
   void enterLevel(int buildIndex) { engine_->loadSceneNow(buildIndex); }
-  void frames(int count, float dt = kStep) {
-    for (int i = 0; i < count; ++i) engine_->runFrame(dt);
-  }
-  eng::Engine& engine() { return *engine_; }
+  void frames(int count, float dt = kStep) { GameRunTest::frames(count, dt); }
   eng::Scene& scene() { return engine_->scene(); }
 
   eng::GameObject& panel(const std::string& name, bool active) {
@@ -74,13 +61,10 @@ class MissionTest : public ::testing::Test {
     return false;
   }
 
-  eng::MemoryPrefsStore prefs;
   std::vector<std::string> logLines;
 
  private:
   std::filesystem::path root_;
-  std::unique_ptr<eng::Engine> engine_;
-  std::unique_ptr<eng::PhysicsWorld> world_;
   int sink_ = 0;
 };
 

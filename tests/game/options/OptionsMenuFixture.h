@@ -1,16 +1,14 @@
 #pragma once
 // The options panel in miniature, built the way the shipped page is: a panel object with the
 // manager, its named toggles and sliders bound to the manager's setters (so a click reaches
-// the setter with the control as the sender), a main camera, and the run's music. Every
-// component comes from the game's own catalog; the profile is a clean memory store.
+// the setter with the control as the sender), a main camera, and the run's music. The game's
+// own catalog and systems run it; the profile is a clean memory store.
 #include "TestFiles.h"
-#include "app/ComponentCatalog.h"
+#include "game/GameFixture.h"
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavBytes.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Slider.h"
@@ -28,14 +26,14 @@
 
 namespace optionstest {
 
-class OptionsMenuTest : public ::testing::Test {
+class OptionsMenuTest : public gametest::GameRunTest {
  protected:
   void SetUp() override { start(true, true); }
 
-  // The settings asset's two mobile switches decide the applier's camera setup.
+  // A fresh run: the settings asset's two mobile switches decide the applier's camera setup.
   void start(bool disablePostProcessingOnMobile, bool disableAntiAliasingOnMobile) {
-    TearDown();
-    eng::log::setEchoToStderr(false);
+    if (engine_) TearDown();  // the next row of a case's table
+    GameRunTest::SetUp();
     root_ = testfiles::freshTestFolder("options-menu");
     testfiles::writeBytes(root_, "sounds/menu.wav", testwav::steadyClip(2.0f, 8000));
     testfiles::writeText(root_, "data/Settings.json",
@@ -48,36 +46,18 @@ class OptionsMenuTest : public ::testing::Test {
     testfiles::writeText(root_, "project.json", "{}");
     testfiles::writeText(root_, "build.json", R"({"scenes":[{"name":"Menu","kind":"menu","file":"scenes/menu.json"}]})");
     testfiles::writeText(root_, "scenes/menu.json", R"({"objects":[]})");
-    eng::setActivePrefs(&prefs);
-    engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 7});
-    drift::registerAllComponents(engine_->registry());
-    engine_->loadProjectSettings();
-    audio_ = std::make_unique<eng::AudioSystem>(*engine_, eng::AudioSystem::Options{eng::AudioSystem::Output::None});
+    startGame(root_, 7);
     eventsRaised = 0;
     counter_ = Vexa_OptionsManager::OnOptionsChanged.subscribe([this] { ++eventsRaised; });
   }
 
   void TearDown() override {
-    if (!engine_) return;
     Vexa_OptionsManager::OnOptionsChanged.unsubscribe(counter_);
-    audio_.reset();
-    engine_.reset();
-    Vexa_OptionsManager::OnOptionsChanged.clear();
-    Vexa_OptionsManager::resetInstance();
-    Vexa_QualitySettingsApplier::resetInstance();
-    eng::setActivePrefs(nullptr);
-    eng::AudioListener::resetToDefaults();
-    eng::QualitySettings::setLevel(2);
-    veh::MobileControllerSettings::setMobileControlsEnabled(false);
-    veh::MobileControllerSettings::setControllerType(0);
+    GameRunTest::TearDown();
     std::filesystem::remove_all(root_);
-    eng::log::setEchoToStderr(true);
   }
 
   eng::Scene& scene() { return engine_->scene(); }
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) engine_->runFrame(1.0f / 60.0f);
-  }
 
   template <class T>
   T& addNamed(eng::GameObject& object, const std::string& typeName) {
@@ -134,7 +114,6 @@ class OptionsMenuTest : public ::testing::Test {
   // What the player's click does to a toggle without a group.
   void click(const std::string& name) { at(name).setIsOn(!at(name).isOn()); }
 
-  eng::MemoryPrefsStore prefs;
   eng::GameObject* panel = nullptr;
   Vexa_OptionsManager* manager = nullptr;
   Vexa_QualitySettingsApplier* applier = nullptr;
@@ -166,8 +145,6 @@ class OptionsMenuTest : public ::testing::Test {
   }
 
   std::filesystem::path root_;
-  std::unique_ptr<eng::Engine> engine_;
-  std::unique_ptr<eng::AudioSystem> audio_;
   eng::Event<>::Id counter_ = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "TestFiles.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "game/GameFixture.h"
+
 #include "profile/Vexa_API.h"
 #include "profile/Vexa_PlayerCars.h"
 #include "profile/Vexa_Settings.h"
@@ -12,36 +12,31 @@
 
 namespace {
 
-// An engine over a small content folder: a default settings asset and a cars asset of two cars.
-class CurrencyApiTest : public ::testing::Test {
+// The game over a small content folder: a default settings asset and a cars asset of two cars.
+class CurrencyApiTest : public gametest::GameRunTest {
  protected:
   void SetUp() override {
+    GameRunTest::SetUp();
     root_ = testfiles::freshTestFolder("api");
     write("data/Settings.json", R"({"type":"Vexa_Settings"})");
     write("data/PlayerCars.json", R"({"type":"Vexa_PlayerCars","playerCars":[
         {"car":"templates/Alpha.json","price":0},{"car":"templates/Beta.json","price":5000,"diamond":10}]})");
     write("templates/Alpha.json", R"({"object":{"name":"Alpha"}})");
     write("templates/Beta.json", R"({"object":{"name":"Beta"}})");
-    eng::log::setEchoToStderr(false);
-    engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
-    eng::setActivePrefs(&store_);
+    startGame(root_, 1);
     raised_ = 0;
     subscription_ = Vexa_API::OnPlayerCoinsChanged.subscribe([this] { ++raised_; });
   }
   void TearDown() override {
     Vexa_API::OnPlayerCoinsChanged.unsubscribe(subscription_);
-    eng::setActivePrefs(nullptr);
-    engine_.reset();
+    GameRunTest::TearDown();
     std::filesystem::remove_all(root_);
-    eng::log::setEchoToStderr(true);
   }
   void write(const std::string& relative, const std::string& text) {
     testfiles::writeText(root_, relative, text);
   }
 
   std::filesystem::path root_;
-  std::unique_ptr<eng::Engine> engine_;
-  eng::MemoryPrefsStore store_;
   int raised_ = 0;
   eng::Event<>::Id subscription_ = 0;
 };
@@ -49,7 +44,7 @@ class CurrencyApiTest : public ::testing::Test {
 TEST_F(CurrencyApiTest, ANewProfileShowsTheStartingAmountsWithoutWritingThem) {
   EXPECT_EQ(Vexa_API::GetCurrency(), 10000);
   EXPECT_EQ(Vexa_API::GetDiamond(), 0);
-  EXPECT_TRUE(store_.entries().empty());
+  EXPECT_TRUE(prefs.entries().empty());
 }
 
 TEST_F(CurrencyApiTest, ChangesStoreTheNewBalanceAndRaiseTheEventOnce) {
@@ -69,13 +64,13 @@ TEST_F(CurrencyApiTest, ChangesStoreTheNewBalanceAndRaiseTheEventOnce) {
   for (auto& c : cases) {
     raised_ = 0;
     c.change();
-    EXPECT_EQ(store_.getInt(c.key, 12345), c.expected) << c.what;
+    EXPECT_EQ(prefs.getInt(c.key, 12345), c.expected) << c.what;
     EXPECT_EQ(raised_, 1) << c.what;
   }
 }
 
 TEST_F(CurrencyApiTest, BalancesWrapLikeThirtyTwoBitIntegersAndWithoutSubscribersNothingIsRaised) {
-  store_.setInt("Currency", 2147483647);
+  prefs.setInt("Currency", 2147483647);
   Vexa_API::AddCurrency(1);
   EXPECT_EQ(Vexa_API::GetCurrency(), -2147483647 - 1);
   Vexa_API::OnPlayerCoinsChanged.unsubscribe(subscription_);
@@ -88,10 +83,10 @@ TEST_F(CurrencyApiTest, BalancesWrapLikeThirtyTwoBitIntegersAndWithoutSubscriber
 TEST_F(CurrencyApiTest, OwnershipListingsReturnTheKeysOfListedSlotsOnly) {
   for (const char* key : {"OwnedColor0", "OwnedColor9", "OwnedColor10", "OwnedWheel49", "OwnedWheel50", "BetaOwned",
                           "GammaOwned"})
-    store_.setInt(key, 1);
+    prefs.setInt(key, 1);
   EXPECT_EQ(Vexa_API::GetUnlockedPaints(), (std::vector<std::string>{"OwnedColor0", "OwnedColor9"}));
   EXPECT_EQ(Vexa_API::GetUnlockedWheels(), (std::vector<std::string>{"OwnedWheel49"}));
-  store_.setInt("AlphaOwned", 0);  // existence counts, not the value
+  prefs.setInt("AlphaOwned", 0);  // existence counts, not the value
   EXPECT_EQ(Vexa_API::GetUnlockedVehicles(), (std::vector<std::string>{"AlphaOwned", "BetaOwned"}));
 }
 
@@ -111,9 +106,9 @@ TEST_F(CurrencyApiTest, DataAssetsLoadOnceByNameAndABadOneIsAbsentWithAReason) {
   for (const char* file : {R"({"type":"Vexa_PlayerCars"})", R"({"type":5})", R"({"type":["Vexa_Settings"]})"}) {
     SCOPED_TRACE(file);
     errors.clear();
-    engine_.reset();
+    stopGame();
     write("data/Settings.json", file);
-    engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
+    startGame(root_, 1);
     EXPECT_EQ(Vexa_Settings::Instance(), nullptr) << "an asset of another type under the name is absent";
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("data/Settings.json at /type"), std::string::npos) << errors[0];

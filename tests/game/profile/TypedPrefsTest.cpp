@@ -1,6 +1,8 @@
 // The stored texts are a format other builds of the game read: they are checked byte for byte.
 #include "profile/TypedPrefs.h"
 
+#include "game/GameFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -16,22 +18,20 @@
 
 namespace {
 
-class TypedPrefsTest : public testing::Test {
+// No engine: the typed values need only the active profile.
+class TypedPrefsTest : public gametest::GameRunTest {
  protected:
   void SetUp() override {
-    eng::setActivePrefs(&store);
-    eng::log::setEchoToStderr(false);
+    GameRunTest::SetUp();
     sink = eng::log::addSink([this](eng::log::Level level, std::string_view line) {
       if (level == eng::log::Level::Error) errors.emplace_back(line);
     });
   }
   void TearDown() override {
     eng::log::removeSink(sink);
-    eng::log::setEchoToStderr(true);
-    eng::setActivePrefs(nullptr);
+    GameRunTest::TearDown();
   }
 
-  eng::MemoryPrefsStore store;
   std::vector<std::string> errors;
   int sink = 0;
 };
@@ -61,9 +61,9 @@ TEST_F(TypedPrefsTest, LoadBoolIsTrueOnlyForAStoredOne) {
 
 TEST_F(TypedPrefsTest, StoreBoolWritesOneOrZero) {
   EXPECT_TRUE(TypedPrefs::StoreBool("Shadows", true));
-  EXPECT_EQ(store.getInt("Shadows", -1), 1);
+  EXPECT_EQ(prefs.getInt("Shadows", -1), 1);
   EXPECT_TRUE(TypedPrefs::StoreBool("Shadows", false));
-  EXPECT_EQ(store.getInt("Shadows", -1), 0);
+  EXPECT_EQ(prefs.getInt("Shadows", -1), 0);
 }
 
 TEST_F(TypedPrefsTest, ArraysAreStoredAsTheDocumentedText) {
@@ -79,7 +79,7 @@ TEST_F(TypedPrefsTest, ArraysAreStoredAsTheDocumentedText) {
   };
   for (const IntCase& c : intCases) {
     ASSERT_TRUE(TypedPrefs::StoreIntArray("BestScores", c.values));
-    EXPECT_EQ(store.getString("BestScores"), c.text);
+    EXPECT_EQ(prefs.getString("BestScores"), c.text);
     EXPECT_EQ(TypedPrefs::LoadIntArray("BestScores"), c.values) << c.text;
   }
   struct FloatCase {
@@ -93,12 +93,12 @@ TEST_F(TypedPrefsTest, ArraysAreStoredAsTheDocumentedText) {
   };
   for (const FloatCase& c : floatCases) {
     ASSERT_TRUE(TypedPrefs::StoreFloatArray("Weights", c.values));
-    EXPECT_EQ(store.getString("Weights"), c.text);
+    EXPECT_EQ(prefs.getString("Weights"), c.text);
     EXPECT_EQ(TypedPrefs::LoadFloatArray("Weights"), c.values) << c.text;
   }
   // The default grey: 00, 00 00 00 3F three times, 00 00 80 3F.
   ASSERT_TRUE(TypedPrefs::StoreColor("CarBodyColor", {0.5f, 0.5f, 0.5f, 1.0f}));
-  EXPECT_EQ(store.getString("CarBodyColor"), "AAAAAD8AAAA/AAAAPwAAgD8=");
+  EXPECT_EQ(prefs.getString("CarBodyColor"), "AAAAAD8AAAA/AAAAPwAAgD8=");
   EXPECT_TRUE(errors.empty());
 }
 
@@ -128,11 +128,11 @@ TEST_F(TypedPrefsTest, AnUnreadableArrayReadsAsEmptyAfterALoggedErrorAndStaysSto
   };
   for (const Case& c : cases) {
     errors.clear();
-    store.setString("Key", c.text);
+    prefs.setString("Key", c.text);
     bool empty = c.asInts ? TypedPrefs::LoadIntArray("Key").empty() : TypedPrefs::LoadFloatArray("Key").empty();
     EXPECT_TRUE(empty) << c.text;
     EXPECT_EQ(errors, std::vector<std::string>{c.error}) << c.text;
-    EXPECT_EQ(store.getString("Key"), c.text);
+    EXPECT_EQ(prefs.getString("Key"), c.text);
   }
 }
 
@@ -173,12 +173,12 @@ TEST_F(TypedPrefsTest, AColourComesBackBitForBit) {
 }
 
 TEST_F(TypedPrefsTest, AWriteTheStoreRefusesReturnsFalse) {
-  store.setRefuseWrites(true);
+  prefs.setRefuseWrites(true);
   EXPECT_FALSE(TypedPrefs::StoreBool("Shadows", true));
   EXPECT_FALSE(TypedPrefs::StoreColor("BodyColor", glm::vec4(1.0f)));
   EXPECT_FALSE(TypedPrefs::StoreFloatArray("Weights", Floats{1.0f}));
   EXPECT_FALSE(TypedPrefs::StoreIntArray("BestScores", Ints{1}));
-  EXPECT_FALSE(store.hasKey("Shadows"));
+  EXPECT_FALSE(prefs.hasKey("Shadows"));
 }
 
 }  // namespace

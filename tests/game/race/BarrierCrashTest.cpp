@@ -2,15 +2,12 @@
 // a side hit a player would call a knock keeps all four wheels and a real crash tears one off;
 // nose first at the car's top speed it stops at the barrier, never inside or beyond it; and a
 // car sliding sideways into it stays on its wheels on the track side.
-#include "app/ComponentCatalog.h"
-#include "app/GameSystems.h"
-#include "engine/core/Engine.h"
+#include "game/GameFixture.h"
+
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/core/PrefsStore.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleDamage.h"
 #include "vehicle/VehicleManager.h"
@@ -60,23 +57,8 @@ Barrier dayTrackBarrier() {
   return b;
 }
 
-class BarrierCrash : public ::testing::Test {
+class BarrierCrash : public gametest::GameTest {
  protected:
-  BarrierCrash() {
-    eng::log::setEchoToStderr(false);
-    eng::setActivePrefs(&prefs_);
-    engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{DRIFT_SOURCE_DIR "/assets", true, 0x5eed});
-    drift::registerAllComponents(engine_->registry());
-    engine_->loadProjectSettings();
-    systems_ = std::make_unique<drift::GameSystems>(*engine_, true);
-  }
-  ~BarrierCrash() override {
-    veh::VehicleManager::releasePlayerVehicle();
-    systems_.reset();
-    engine_.reset();
-    eng::setActivePrefs(nullptr);
-  }
-
   // Ground, and the barrier with its track-side face on the plane x = 0 (the track at x < 0).
   void buildTrack() {
     eng::Scene& scene = engine_->scene();
@@ -126,9 +108,6 @@ class BarrierCrash : public ::testing::Test {
     return reach;
   }
 
-  eng::MemoryPrefsStore prefs_;
-  std::unique_ptr<eng::Engine> engine_;
-  std::unique_ptr<drift::GameSystems> systems_;
   Barrier barrier_;
 };
 

@@ -3,8 +3,6 @@
 #include "RaceFixture.h"
 
 #include "engine/ui/Label.h"
-#include "engine/ui/RegisterUiComponents.h"
-#include "race/RegisterHudComponents.h"
 #include "race/RaceControls.h"
 #include "race/RaceEndReason.h"
 #include "vehicle/TrackReset.h"
@@ -18,10 +16,6 @@ class CarTrouble : public RaceFixture {
  protected:
   void SetUp() override {
     RaceFixture::SetUp();
-    registerMore = [](eng::ComponentRegistry& registry) {
-      eng::registerUiComponents(registry);
-      registerHudComponents(registry);
-    };
     extraObjects.push_back({{"name", "Reason"}, {"components", {{{"type", "Label"}}, {{"type", "RaceEndReason"}}}}});
     extraObjects.push_back({{"name", "Controls"}, {"components", {{{"type", "RaceControls"}}}}});
   }

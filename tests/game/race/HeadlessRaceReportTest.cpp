@@ -14,10 +14,6 @@ class HeadlessReport : public RaceFixture {
     raceManager["targetScore2"] = 200;
     raceManager["targetScore3"] = 400;
   }
-  void TearDown() override {
-    HeadlessRaceReport::endRunAfterFinish = true;
-    RaceFixture::TearDown();
-  }
   // Runs the race to its end with the given banked score; returns what was printed.
   std::string raceWithScore(float score) {
     nlohmann::json objects = {{"name", "Report"}, {"components", {{{"type", "HeadlessRaceReport"}}}}};

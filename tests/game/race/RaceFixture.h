@@ -1,22 +1,16 @@
 #pragma once
 // A drift race in miniature: a content folder with settings, one or more test cars and a race
-// scene, an engine with physics, a clean memory profile and the log lines of the run. The test
+// scene, run by the game's own catalog and systems on a clean memory profile, and the log
+// lines of the run. The test
 // car's scorer reads the car's real control flag but takes its speed and drifting flag from
 // the test, so a drift can be scripted to the frame.
 #include "TestFiles.h"
+#include "game/GameFixture.h"
+
 #include "engine/anim/Animator.h"
-#include "engine/anim/RegisterAnimComponents.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RegisterPhysicsComponents.h"
-#include "engine/render/RegisterRenderComponents.h"
-#include "race/RegisterRaceComponents.h"
 #include "race/Vexa_GameplayManager.h"
 #include "race/Vexa_PlayerManager.h"
-#include "vehicle/RegisterVehicleComponents.h"
-#include "vehicle/RegisterVehicleExtras.h"
 #include "vehicle/VehicleController.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +62,10 @@ inline nlohmann::json testCar(const std::string& name) {
             {"children", {wheel("FL", -0.8f, 1.3f), wheel("FR", 0.8f, 1.3f), wheel("RL", -0.8f, -1.3f), wheel("RR", 0.8f, -1.3f)}}}}};
 }
 
-class RaceFixture : public ::testing::Test {
+class RaceFixture : public gametest::GameRunTest {
  protected:
   void SetUp() override {
+    GameRunTest::SetUp();
     root_ = testfiles::freshTestFolder("race");
     write("project.json", R"({"layers": {"8": "Vexa_DriftAssister", "9": "Vehicle", "10": "Track", "11": "Barrier", "13": "Trigger"},
         "tags": ["Player"], "ignoreCollisions": [["Vexa_DriftAssister", "Default"], ["Vexa_DriftAssister", "Vehicle"]]})");
@@ -86,21 +81,15 @@ class RaceFixture : public ::testing::Test {
     write("templates/TestCar.json", testCar("TestCar").dump());
     raceManager = {{"type", "Vexa_GameplayManager"}, {"spawnPoint", "Spawn"}, {"record", false}};
     extraObjects = nlohmann::json::array();
-    eng::log::setEchoToStderr(false);
-    eng::resetRunState();
-    eng::setActivePrefs(&prefs);
     sink_ = eng::log::addSink([this](eng::log::Level level, std::string_view line) {
       logLines.push_back(std::string(eng::log::levelName(level)) + ": " + std::string(line));
     });
   }
 
   void TearDown() override {
-    world_.reset();
-    engine_.reset();
+    GameRunTest::TearDown();
     eng::log::removeSink(sink_);
-    eng::resetRunState();
     std::filesystem::remove_all(root_);
-    eng::log::setEchoToStderr(true);
   }
 
   void write(const std::string& relative, const std::string& text) {
@@ -120,36 +109,22 @@ class RaceFixture : public ::testing::Test {
     objects.push_back({{"name", "Spawn"}, {"position", {0, 1, 0}}});
     for (auto& o : extraObjects) objects.push_back(o);
     write("scenes/Race.json", nlohmann::json{{"objects", objects}}.dump());
-    engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
-    eng::registerPhysicsComponents(engine_->registry());
-    eng::registerAnimComponents(engine_->registry());
-    eng::registerRenderComponents(engine_->registry());
-    veh::registerVehicleComponents(engine_->registry());
-    veh::registerVehicleExtras(engine_->registry());
-    registerRaceComponents(engine_->registry());
-    engine_->registry().add<ScriptedScorer>("ScriptedScorer");
-    if (registerMore) registerMore(engine_->registry());
-    world_ = std::make_unique<eng::PhysicsWorld>(*engine_);
-    engine_->loadProjectSettings();
+    startGame(root_, 1, [this](eng::ComponentRegistry& registry) {
+      registry.add<ScriptedScorer>("ScriptedScorer");
+      if (registerMore) registerMore(registry);
+    });
     engine_->loadSceneNow(1);
   }
 
   // Ends the run of the engine, keeping the profile, so that a case can load the race anew.
-  void unloadRace() {
-    world_.reset();
-    engine_.reset();
-  }
+  void unloadRace() { stopGame(); }
 
-  void frames(int count, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < count; ++i) engine_->runFrame(dt);
-  }
   // Runs frames until the race has started (at most ten seconds' worth).
   void runUntilStarted(float dt = 1.0f / 60.0f) {
     for (int i = 0; i < 600 && !race()->raceStarted; ++i) engine_->runFrame(dt);
     ASSERT_TRUE(race()->raceStarted);
   }
 
-  eng::Engine& engine() { return *engine_; }
   Vexa_GameplayManager* race() { return Vexa_GameplayManager::Instance(); }
   veh::VehicleController* car() { return race()->currentPlayerCar.get(); }
   ScriptedScorer* scorer() { return car() ? car()->gameObject().getComponent<ScriptedScorer>() : nullptr; }
@@ -157,14 +132,11 @@ class RaceFixture : public ::testing::Test {
   int countLines(const std::string& line) const { return int(std::count(logLines.begin(), logLines.end(), line)); }
 
   nlohmann::json settings, cars, raceManager, extraObjects;
-  std::function<void(eng::ComponentRegistry&)> registerMore;  // component types a case needs beyond the race's
-  eng::MemoryPrefsStore prefs;
+  std::function<void(eng::ComponentRegistry&)> registerMore;  // component types of the case's own
   std::vector<std::string> logLines;
 
  private:
   std::filesystem::path root_;
-  std::unique_ptr<eng::Engine> engine_;
-  std::unique_ptr<eng::PhysicsWorld> world_;
   int sink_ = 0;
 };
 

@@ -12,10 +12,11 @@ namespace {
 
 using Race = RaceFixture;
 
+// The race's own: the headless run's silent sound says so at start, before any scene.
 std::vector<std::string> infoLines(const std::vector<std::string>& lines) {
   std::vector<std::string> info;
   for (auto& line : lines)
-    if (line.rfind("info: ", 0) == 0) info.push_back(line.substr(6));
+    if (line.rfind("info: ", 0) == 0 && line.rfind("info: Audio: ", 0) != 0) info.push_back(line.substr(6));
   return info;
 }
 

@@ -51,11 +51,6 @@ class ShopCarHandling : public gametest::GameTest {
     run(*controller, 0.5f, [](float) { return veh::VehicleInput{}; });
     return *controller;
   }
-  void TearDown() override {
-    veh::VehicleManager::releasePlayerVehicle();
-    GameTest::TearDown();
-  }
-
   void accelerateTo(veh::VehicleController& car, float kmh) {
     for (float t = 0; t < 30 && car.speed() < kmh; t += kStep) {
       car.input = {.throttle = 1};

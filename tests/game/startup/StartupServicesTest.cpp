@@ -1,10 +1,8 @@
 // The start-up services and outside links: the attribution start follows the ads consent, the
 // consent question asks once, and links open exactly the address they carry, http(s) only.
 #include "TestFiles.h"
-#include "app/ComponentCatalog.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/PrefsStore.h"
+#include "game/GameFixture.h"
+
 #include "engine/core/UrlOpener.h"
 #include "missions/ConsentQuestion.h"
 #include "missions/Link.h"
@@ -26,10 +24,10 @@ using services::AdsConsent;
 using services::Attribution;
 using services::ConsentStatus;
 
-class StartupServicesTest : public ::testing::Test {
+class StartupServicesTest : public gametest::GameRunTest {
  protected:
   void SetUp() override {
-    eng::log::setEchoToStderr(false);
+    GameRunTest::SetUp();
     root_ = testfiles::freshTestFolder("startup");
     testfiles::writeText(root_, "project.json", "{}");
     testfiles::writeText(root_, "build.json", R"({"scenes":[{"name":"Menu","kind":"menu","file":"scenes/menu.json"}]})");
@@ -41,20 +39,13 @@ class StartupServicesTest : public ::testing::Test {
        "children": [{"name": "Question", "active": false}]},
       {"name": "Credits", "components": [{"type": "Link"}, {"type": "MoreGames", "URL": "https://example.org/games?a=1&b=2"}]}
     ]})");
-    eng::setActivePrefs(&prefs);
-    engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 3});
-    drift::registerAllComponents(engine_->registry());
-    engine_->loadProjectSettings();
+    startGame(root_, 3);
     sink_ = eng::log::addSink([this](eng::log::Level, std::string_view line) { lines.emplace_back(line); });
-    Attribution::resetAll();
   }
   void TearDown() override {
     eng::log::removeSink(sink_);
-    engine_.reset();
-    eng::setActivePrefs(nullptr);
-    Attribution::resetAll();
+    GameRunTest::TearDown();
     std::filesystem::remove_all(root_);
-    eng::log::setEchoToStderr(true);
   }
   void startMenu() {
     engine_->loadSceneNow(0);
@@ -68,9 +59,7 @@ class StartupServicesTest : public ::testing::Test {
     return false;
   }
 
-  eng::MemoryPrefsStore prefs;
   std::vector<std::string> lines;
-  std::unique_ptr<eng::Engine> engine_;
 
  private:
   std::filesystem::path root_;

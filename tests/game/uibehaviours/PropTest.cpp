@@ -1,7 +1,6 @@
 #include "UiBehavioursFixture.h"
 
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -15,14 +14,9 @@ class PropTest : public UiBehavioursTest {
  protected:
   void SetUp() override {
     UiBehavioursTest::SetUp();
-    world = std::make_unique<eng::PhysicsWorld>(engine());
     auto& ground = unborn("Ground");
     ground.addComponent<eng::PlaneCollider>();
     live(ground);
-  }
-  void TearDown() override {
-    world.reset();
-    UiBehavioursTest::TearDown();
   }
   // A cone-sized box standing a little above the ground, as props are placed by hand.
   eng::RigidBody& cone(glm::vec3 position, bool asProp) {
@@ -37,8 +31,6 @@ class PropTest : public UiBehavioursTest {
     live(object);
     return body;
   }
-
-  std::unique_ptr<eng::PhysicsWorld> world;
 };
 
 TEST_F(PropTest, RestsWhereItWasPutUntilSomethingHitsIt) {

@@ -1,10 +1,8 @@
 // The shipped cars with their shadows, on flat ground: what the component does with the real
 // templates' mesh, scale and wheel heights.
-#include "app/ComponentCatalog.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "game/GameFixture.h"
+
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -16,28 +14,14 @@
 
 namespace {
 
-class ShippedCarShadowTest : public ::testing::TestWithParam<const char*> {
+class ShippedCarShadowTest : public gametest::GameTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
-    eng::log::setEchoToStderr(false);
-    eng::Engine::Options options;
-    options.assetsRoot = DRIFT_SOURCE_DIR "/assets";
-    engine_ = std::make_unique<eng::Engine>(options);
-    drift::registerAllComponents(engine_->registry());
-    engine_->loadProjectSettings();
-    world_ = std::make_unique<eng::PhysicsWorld>(*engine_);
+    GameTest::SetUp();
     auto& ground = engine_->scene().createObject("Ground");
     ground.layer = engine_->layers().indexOf("Track");
     ground.addComponent<eng::PlaneCollider>();
   }
-  void TearDown() override {
-    world_.reset();
-    engine_.reset();
-    eng::log::setEchoToStderr(true);
-  }
-
-  std::unique_ptr<eng::Engine> engine_;
-  std::unique_ptr<eng::PhysicsWorld> world_;
 };
 
 TEST_P(ShippedCarShadowTest, ShadowLiesFlatJustAboveTheGroundAndCoversTheCar) {

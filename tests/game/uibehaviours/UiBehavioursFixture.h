@@ -1,18 +1,14 @@
 #pragma once
-// A tiny game for the UI behaviours: a settings asset naming a half-second sliding sound, an
-// engine with a silent audio system and a memory profile, and helpers that build objects in
-// code the way a scene file would (fields set before the object comes to life).
+// A tiny game for the UI behaviours: a settings asset naming a half-second sliding sound, the
+// game's catalog and headless systems (sound runs, silently) on a memory profile, and helpers
+// that build objects in code the way a scene file would (fields set before the object comes
+// to life).
 #include "TestFiles.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioListener.h"
+#include "game/GameFixture.h"
+
 #include "engine/audio/WavBytes.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RegisterUiComponents.h"
-#include "ui/RegisterUiBehaviours.h"
-#include "ui/RegisterUiEffects.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -27,31 +23,21 @@ namespace uibtest {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kSlideClipSeconds = 0.5f;
 
-class UiBehavioursTest : public ::testing::Test {
+class UiBehavioursTest : public gametest::GameRunTest {
  protected:
   void SetUp() override {
-    eng::log::setEchoToStderr(false);
+    GameRunTest::SetUp();
     root_ = testfiles::freshTestFolder("uib");
     writeClip("sounds/slide.wav", kSlideClipSeconds);
     write("data/Settings.json", R"({"type":"Vexa_Settings","labelSlideAudioClip":"sounds/slide.wav"})");
     write("project.json", "{}");
     write("build.json", R"({"scenes":[{"name":"Empty","kind":"menu","file":"scenes/empty.json"}]})");
     write("scenes/empty.json", R"({"objects":[]})");
-    eng::setActivePrefs(&prefs);
-    engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 7});
-    eng::registerUiComponents(engine_->registry());
-    registerUiEffects(engine_->registry());
-    registerUiBehaviours(engine_->registry());
-    engine_->loadProjectSettings();
-    audio_ = std::make_unique<eng::AudioSystem>(*engine_, eng::AudioSystem::Options{eng::AudioSystem::Output::None});
+    startGame(root_, 7);
   }
   void TearDown() override {
-    audio_.reset();
-    engine_.reset();
-    eng::setActivePrefs(nullptr);
-    eng::AudioListener::resetToDefaults();
+    GameRunTest::TearDown();
     std::filesystem::remove_all(root_);
-    eng::log::setEchoToStderr(true);
   }
 
   void write(const std::string& relative, const std::string& text) {
@@ -61,10 +47,6 @@ class UiBehavioursTest : public ::testing::Test {
     testfiles::writeBytes(root_, relative, testwav::steadyClip(seconds));
   }
 
-  void frames(int count, float dt = kFrame) {
-    for (int i = 0; i < count; ++i) engine_->runFrame(dt);
-  }
-  eng::Engine& engine() { return *engine_; }
   eng::Scene& scene() { return engine_->scene(); }
 
   // An object still being filled in: components added now get their lifecycle calls from
@@ -94,12 +76,8 @@ class UiBehavioursTest : public ::testing::Test {
     return rect;
   }
 
-  eng::MemoryPrefsStore prefs;
-
  private:
   std::filesystem::path root_;
-  std::unique_ptr<eng::Engine> engine_;
-  std::unique_ptr<eng::AudioSystem> audio_;
 };
 
 }  // namespace uibtest

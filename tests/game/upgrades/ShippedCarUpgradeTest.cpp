@@ -2,11 +2,8 @@
 // engine level 5 takes it from 0 to 100 km/h clearly quicker than level 0. The driver holds
 // the throttle where the tyres keep their grip (these cars are tuned to spin their rear
 // wheels at full throttle, where more torque only buys more wheelspin).
-#include "app/ComponentCatalog.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/PrefsStore.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "game/GameFixture.h"
+
 #include "engine/physics/PlaneCollider.h"
 #include "garage/Vexa_ModApplier.h"
 #include "vehicle/VehicleController.h"
@@ -19,27 +16,15 @@
 
 namespace {
 
-class ShippedCarUpgrades : public ::testing::TestWithParam<const char*> {
+class ShippedCarUpgrades : public gametest::GameRunTest, public ::testing::WithParamInterface<const char*> {
  protected:
-  void SetUp() override {
-    eng::log::setEchoToStderr(false);
-    eng::setActivePrefs(&prefs_);
-  }
-  void TearDown() override {
-    eng::setActivePrefs(nullptr);
-    eng::log::setEchoToStderr(true);
-  }
-
   // Seconds from rest to 100 km/h at the given engine level, or 99 if it never gets there.
   float zeroToHundred(int engineLevel) {
-    prefs_ = eng::MemoryPrefsStore{};
-    prefs_.setInt(std::string(GetParam()) + "EngineLevel", engineLevel);
-    eng::Engine::Options options;
-    options.assetsRoot = DRIFT_SOURCE_DIR "/assets";
-    eng::Engine engine(options);
-    drift::registerAllComponents(engine.registry());
-    engine.loadProjectSettings();
-    eng::PhysicsWorld world(engine);
+    stopGame();
+    prefs = eng::MemoryPrefsStore{};
+    prefs.setInt(std::string(GetParam()) + "EngineLevel", engineLevel);
+    startGame(DRIFT_SOURCE_DIR "/assets");
+    eng::Engine& engine = *engine_;
     auto& ground = engine.scene().createObject("Runway");
     ground.layer = engine.layers().indexOf("Track");
     ground.addComponent<eng::PlaneCollider>();
@@ -56,16 +41,11 @@ class ShippedCarUpgrades : public ::testing::TestWithParam<const char*> {
   }
 
   static constexpr float kGripThrottle = 0.3f;
-  eng::MemoryPrefsStore prefs_;
 };
 
 TEST_P(ShippedCarUpgrades, CarriesEveryManagerItsShopCategoriesNeed) {
-  eng::Engine::Options options;
-  options.assetsRoot = DRIFT_SOURCE_DIR "/assets";
-  eng::Engine engine(options);
-  drift::registerAllComponents(engine.registry());
-  engine.loadProjectSettings();
-  eng::PhysicsWorld world(engine);
+  startGame(DRIFT_SOURCE_DIR "/assets");
+  eng::Engine& engine = *engine_;
   auto tmpl = engine.assets().load<eng::Template>(std::string("templates/cars/") + GetParam() + ".json");
   eng::GameObject& car = engine.instantiate(*tmpl, {0, 0.5f, 0}, glm::quat(1, 0, 0, 0));
   Vexa_ModApplier* mods = car.getComponent<Vexa_ModApplier>();

@@ -1,13 +1,9 @@
 #pragma once
 // A small kitted car on the game's own component catalog: a content folder with a wheels asset
-// of three wheels and a car template carrying every upgrade manager and part, an engine with
-// physics, a memory profile that counts its writes, and the log lines of the run.
+// of three wheels and a car template carrying every upgrade manager and part, the game's
+// systems, a memory profile that counts its writes, and the log lines of the run.
 #include "TestFiles.h"
-#include "app/ComponentCatalog.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/PrefsStore.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "game/GameFixture.h"
 #include "engine/render/MeshRenderer.h"
 #include "garage/Vexa_ModApplier.h"
 #include "profile/TypedPrefs.h"
@@ -134,9 +130,10 @@ inline json wheelTemplate(const char* name, float diameter) {
                            {"components", {renderer("Cylinder", {colour(0.05f, 0.05f, 0.05f)})}}}}}}}};
 }
 
-class UpgradeFixture : public ::testing::Test {
+class UpgradeFixture : public gametest::BasicGameRunTest<CountingPrefs> {
  protected:
   void SetUp() override {
+    BasicGameRunTest::SetUp();
     root_ = testfiles::freshTestFolder("upgrades");
     write("project.json", R"({"layers": {"8": "Vexa_DriftAssister", "9": "Vehicle", "10": "Track", "12": "Wheel"},
         "tags": ["Player"], "ignoreCollisions": [["Vexa_DriftAssister", "Vehicle"]]})");
@@ -152,20 +149,15 @@ class UpgradeFixture : public ::testing::Test {
     }
     write("data/SelectableWheels.json", wheels.dump());
     car = kitCar();
-    eng::log::setEchoToStderr(false);
-    eng::setActivePrefs(&prefs);
     sink_ = eng::log::addSink([this](eng::log::Level level, std::string_view line) {
       logLines.push_back(std::string(eng::log::levelName(level)) + ": " + std::string(line));
     });
   }
 
   void TearDown() override {
-    world_.reset();
-    engine_.reset();
+    BasicGameRunTest::TearDown();
     eng::log::removeSink(sink_);
-    eng::setActivePrefs(nullptr);
     std::filesystem::remove_all(root_);
-    eng::log::setEchoToStderr(true);
   }
 
   void write(const std::string& relative, const std::string& text) { testfiles::writeText(root_, relative, text); }
@@ -174,10 +166,7 @@ class UpgradeFixture : public ::testing::Test {
   eng::GameObject& spawn() {
     write("cars/Kart.json", car.dump());
     if (!engine_) {
-      engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{root_, true, 1});
-      drift::registerAllComponents(engine_->registry());
-      engine_->loadProjectSettings();
-      world_ = std::make_unique<eng::PhysicsWorld>(*engine_);
+      startGame(root_, 1);
       engine_->loadSceneNow(0);
     }
     auto tmpl = engine_->assets().load<eng::Template>("cars/Kart.json");
@@ -188,9 +177,6 @@ class UpgradeFixture : public ::testing::Test {
   static void reshow(eng::GameObject& car) {
     car.setActive(false);
     car.setActive(true);
-  }
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) engine_->runFrame(1.0f / 60.0f);
   }
   int errorsMentioning(const std::string& text) const {
     return int(std::count_if(logLines.begin(), logLines.end(), [&](const std::string& l) {
@@ -204,13 +190,10 @@ class UpgradeFixture : public ::testing::Test {
   static Vexa_ModApplier& applier(eng::GameObject& car) { return *car.getComponent<Vexa_ModApplier>(); }
 
   json car;
-  CountingPrefs prefs;
   std::vector<std::string> logLines;
 
  private:
   std::filesystem::path root_;
-  std::unique_ptr<eng::Engine> engine_;
-  std::unique_ptr<eng::PhysicsWorld> world_;
   int sink_ = 0;
 };
 
