@@ -173,14 +173,14 @@ const eng::MeshRenderer* ghostPart(const eng::GameObject& ghost, const std::stri
 // takes the player's car, and a part naming no mesh of the game is left out with a log line.
 TEST_F(RaceGhostTest, TheGhostIsTheCarThatSetTheRun) {
   const glm::vec4 blue{0.1f, 0.45f, 1.0f, 1.0f};
-  prefs_.setInt("SelectedPlayerCarIndex", 2);
+  prefs.setInt("SelectedPlayerCarIndex", 2);
   TypedPrefs::StoreColor("MuscleBodyColor", blue);
   race(0);
   veh::InputRecording kept = veh::InputRecording::load(ghostFile());
   EXPECT_EQ(kept.car, "Muscle");
   ASSERT_FALSE(kept.look.empty());
 
-  prefs_.setInt("SelectedPlayerCarIndex", 0);
+  prefs.setInt("SelectedPlayerCarIndex", 0);
   race(1, 60 * 6);
   ASSERT_TRUE(ghost()->ghostShown());
   std::vector<std::string> meshes = ghostMeshes(*ghost()->ghostObject());
