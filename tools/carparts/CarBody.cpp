@@ -149,13 +149,9 @@ void lowerBody(MeshBuilder& mesh, const CarShape& s, const BodySurface& body) {
     float half = body.halfWidth(c.z, false);
     float ax = std::fabs(c.x) / half;
     if (nrm.y < -0.35f || c.y < s.sill + 0.055f) return kTrim;
-    if (nrm.z > 0.35f && c.z > nose - 0.45f) {
-      if (c.y > s.headlampLow && c.y < s.headlampHigh && ax > s.headlampInner && ax < s.headlampOuter) return kHeadlamp;
-      if (c.y > s.grilleLow && c.y < s.grilleHigh && ax < s.grilleHalf) return kTrim;
-    }
-    if (nrm.z < -0.35f && c.z < -nose + 0.45f) {
-      if (c.y > s.taillampLow && c.y < s.taillampHigh && ax > s.taillampInner && ax < s.taillampOuter) return kTaillamp;
-    }
+    // The lamps are lenses of their own (lampLenses): picked out of the loft's quads, their
+    // edges would step along the grid wherever the body curves round the corners.
+    if (nrm.z > 0.35f && c.z > nose - 0.45f && c.y > s.grilleLow && c.y < s.grilleHigh && ax < s.grilleHalf) return kTrim;
     return kPaint;
   };
   emitGrid(mesh, g, false, classify);
@@ -192,6 +188,66 @@ void lowerBody(MeshBuilder& mesh, const CarShape& s, const BodySurface& body) {
         else
           mesh.quad(slot, a, d, c, b);
       }
+  }
+}
+
+// Where the lower body's surface is at height y and across-car x near one end (+1 the nose,
+// -1 the tail): the station z whose section passes through (x, y), or the flat fascia's z when
+// (x, y) lies inside the end section.
+float endSurfaceZ(const CarShape& s, const BodySurface& body, float x, float y, float end) {
+  const float n = s.sectionExponent;
+  auto inside = [&](float z) {
+    float u = std::fabs(x) / body.halfWidth(z), v = std::fabs(y - body.centreY(z)) / body.halfHeight(z);
+    return std::pow(u, n) + std::pow(v, n) <= 1.0f;
+  };
+  float tip = end * 0.5f * s.length;
+  float corner = end > 0 ? s.noseCorner : s.tailCorner;
+  if (inside(tip)) return tip;
+  float out = tip, in = tip - end * corner;  // `in` is inside the body for any lamp position
+  for (int step = 0; step < 40; ++step) {
+    float mid = 0.5f * (out + in);
+    (inside(mid) ? in : out) = mid;
+  }
+  return 0.5f * (out + in);
+}
+
+// A lamp lens: a rounded rectangle (in the end's plan) laid on the body a few millimetres
+// proud of it, so its outline is clean whatever the grid of the loft underneath.
+void lampLens(MeshBuilder& mesh, const CarShape& s, const BodySurface& body, int slot, float end, float side,
+              float low, float high, float inner, float outer) {
+  const int cols = 24, rows = 10;
+  const float proud = 0.006f;
+  float reference = body.halfWidth(end * (0.5f * s.length - 0.5f * (end > 0 ? s.noseCorner : s.tailCorner)), false);
+  float cx = side * 0.5f * (inner + outer) * reference, hx = 0.5f * (outer - inner) * reference;
+  float cy = 0.5f * (low + high), hy = 0.5f * (high - low);
+  auto surface = [&](float x, float y) { return glm::vec3(x, y, endSurfaceZ(s, body, x, y, end)); };
+  Grid g{rows + 1, cols + 1, false, {}};
+  g.p.resize(std::size_t((rows + 1) * (cols + 1)));
+  for (int i = 0; i <= rows; ++i)
+    for (int j = 0; j <= cols; ++j) {
+      // The square of (u, v) drawn onto a superellipse: rounded corners, straight-ish sides.
+      float u = 2.0f * float(j) / float(cols) - 1.0f, v = 2.0f * float(i) / float(rows) - 1.0f;
+      float k = std::max(std::fabs(u), std::fabs(v));
+      float len = std::sqrt(u * u + v * v);
+      glm::vec2 d = len > 0 ? glm::vec2(u, v) / len : glm::vec2(0);
+      float rho = len > 0 ? std::pow(std::pow(std::fabs(d.x), 4.0f) + std::pow(std::fabs(d.y), 4.0f), -0.25f) : 0;
+      glm::vec2 q = d * rho * k;
+      float x = cx + q.x * hx, y = cy + q.y * hy;
+      glm::vec3 p = surface(x, y);
+      glm::vec3 tangentX = surface(x + 0.005f, y) - surface(x - 0.005f, y);
+      glm::vec3 tangentY = surface(x, y + 0.005f) - surface(x, y - 0.005f);
+      glm::vec3 normal = glm::cross(tangentX, tangentY);
+      if (glm::dot(normal, glm::vec3(0, 0, end)) < 0) normal = -normal;
+      g.at(i, j) = p + glm::normalize(normal) * proud;
+    }
+  // Rows run up and columns across: (b - a) x (c - a) points along +z, out of the nose.
+  emitGrid(mesh, g, end < 0, [slot](const glm::vec3&, const glm::vec3&, int, int) { return slot; });
+}
+
+void lampLenses(MeshBuilder& mesh, const CarShape& s, const BodySurface& body) {
+  for (float side : {-1.0f, 1.0f}) {
+    lampLens(mesh, s, body, kHeadlamp, 1.0f, side, s.headlampLow, s.headlampHigh, s.headlampInner, s.headlampOuter);
+    lampLens(mesh, s, body, kTaillamp, -1.0f, side, s.taillampLow, s.taillampHigh, s.taillampInner, s.taillampOuter);
   }
 }
 
@@ -239,6 +295,7 @@ MeshBuilder buildBody(const CarShape& shape) {
   MeshBuilder mesh({"Paint", "Glass", "Trim", "Headlamp", "Taillamp"});
   BodySurface body{shape};
   lowerBody(mesh, shape, body);
+  lampLenses(mesh, shape, body);
   greenhouse(mesh, shape, body);
   // Mirrors at the foot of the windshield.
   for (float side : {-1.0f, 1.0f}) {

@@ -1,8 +1,9 @@
-// Writes the cars' bodies, spoilers and decal stickers (OBJ) and the decal pictures (PNG)
-// into an assets folder: drift_carparts ASSETS_DIR. The same bytes on every run.
+// Writes the cars' bodies, spoilers and decal stickers (OBJ), the decal pictures and the ground
+// shadow (PNG) into an assets folder: drift_carparts ASSETS_DIR. The same bytes on every run.
 #include "CarBody.h"
 #include "CarShape.h"
 #include "Decals.h"
+#include "ShadowPicture.h"
 #include "Spoilers.h"
 
 #include <cstdio>
@@ -56,6 +57,12 @@ int main(int argc, char** argv) {
   for (const carparts::Picture& picture : carparts::decalPictures()) {
     auto bytes = carparts::pngBytes(picture);
     ok = !bytes.empty() && writeFile(assets / "textures" / "decals" / (picture.name + ".png"),
+                                     std::string(bytes.begin(), bytes.end())) && ok;
+  }
+  {
+    carparts::Picture shadow = carparts::carShadowPicture();
+    auto bytes = carparts::pngBytes(shadow);
+    ok = !bytes.empty() && writeFile(assets / "textures" / "cars" / (shadow.name + ".png"),
                                      std::string(bytes.begin(), bytes.end())) && ok;
   }
   return ok ? 0 : 1;

@@ -1,16 +1,20 @@
 // The shipped cars with their shadows, on flat ground: what the component does with the real
-// templates' mesh, scale and wheel heights.
+// templates' mesh, scale, shade and wheel heights.
 #include "game/GameFixture.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/UiTexture.h"
 #include "vehicle/VehicleController.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -60,6 +64,23 @@ TEST_P(ShippedCarShadowTest, ShadowLiesFlatJustAboveTheGroundAndCoversTheCar) {
   EXPECT_LE(size.x, body.x + 0.6f);
   EXPECT_GE(size.y, body.z);
   EXPECT_LE(size.y, body.z + 0.6f);
+
+  // Soft shade, not a slab: dense under the middle, clear at the rim and the corners (at night,
+  // with no sun shadow to hide it, a hard-edged quad read as a black plate under the car).
+  const eng::Material* shade = renderer->material(0);
+  ASSERT_NE(shade, nullptr);
+  EXPECT_GT(shade->color.a, 0.3f);
+  ASSERT_TRUE(shade->texture) << "a flat colour gives hard edges";
+  std::shared_ptr<const eng::Image2D> picture = shade->texture->image();
+  ASSERT_TRUE(picture && picture->width > 8 && picture->height > 8);
+  auto alphaAt = [&](float u, float v) {
+    int x = std::min(picture->width - 1, int(u * float(picture->width)));
+    int y = std::min(picture->height - 1, int(v * float(picture->height)));
+    return int(picture->rgba[std::size_t((y * picture->width + x) * 4 + 3)]);
+  };
+  EXPECT_GT(alphaAt(0.5f, 0.5f), 200) << "middle";
+  for (auto [u, v] : {std::pair{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.0f}, {0.5f, 1.0f}})
+    EXPECT_LT(alphaAt(u, v), 16) << "rim at " << u << ", " << v;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, ShippedCarShadowTest, ::testing::Values("Coupe", "Hatchback", "Muscle", "Rally"));
