@@ -48,7 +48,11 @@ GameHost::~GameHost() {
   eng::log::closeFile();
 }
 
-bool GameHost::wantsRendering() const { return !options_.headless || !options_.screenshot.empty(); }
+// A script that takes screenshots draws from its first frame on, or the smoke and road marks
+// of a headless run (skipped while nothing draws) would be missing from its pictures.
+bool GameHost::wantsRendering() const {
+  return !options_.headless || !options_.screenshot.empty() || (script_ && script_->takesScreenshots());
+}
 
 // A playback starts from the stored values its recording began with, in memory: replaying
 // a race must not pay its coins into the player's wallet again.
@@ -98,13 +102,13 @@ bool GameHost::setUp() {
   // A window's event pump reports its own size; a headless run lays its UI out for this one.
   if (options_.windowSize) engine_->input().setScreenSize(*options_.windowSize);
 
+  if (!options_.script.empty()) script_ = ScriptRunner::fromFile(options_.script);
   // A headless run has no window unless it must draw a screenshot.
   systems_ = std::make_unique<GameSystems>(*engine_, options_.headless);
   if (wantsRendering() && !openWindow()) return false;
   // The player learns on the first screen that their progress was reset, not only the log.
   if (!profileNotice.empty()) systems_->notices().add(profileNotice);
 
-  if (!options_.script.empty()) script_ = ScriptRunner::fromFile(options_.script);
   // A script goes on past a race's finish to look at the results; only a plain headless race ends there.
   HeadlessRaceReport::endRunAfterFinish = !script_;
   HeadlessRaceReport::endFreeRide = !script_ && !options_.seconds;

@@ -20,6 +20,8 @@ GameSystems::GameSystems(eng::Engine& engine, bool headless) : engine_(engine), 
   audioOptions.output = headless ? eng::AudioSystem::Output::None : eng::AudioSystem::Output::Default;
   audio_ = std::make_unique<eng::AudioSystem>(engine, audioOptions);
   notices_ = std::make_unique<PlayerNotices>(engine);
+  // Until a renderer opens, nothing draws a headless run.
+  engine.setSceneMayBeDrawn(!headless);
 }
 
 GameSystems::~GameSystems() {
@@ -50,6 +52,7 @@ bool GameSystems::openWindow(bool offscreen, std::string& error, std::optional<g
     return false;
   }
   renderer_->setDrawEveryFrame(!offscreen);
+  engine_.setSceneMayBeDrawn(true);
   ui_->connect(*renderer_);
   engine_.addSystem(*renderer_);
   if (!headless_) {

@@ -28,7 +28,8 @@ class PlayerNotices;
 
 class GameSystems {
  public:
-  // headless: no audio device (sound still runs, silently) and no event pump.
+  // headless: no audio device (sound still runs, silently), no event pump, and the scene
+  // counts as undrawn until openWindow.
   GameSystems(eng::Engine& engine, bool headless);
   // Empties the scene first: components use the systems until they are gone.
   ~GameSystems();

@@ -138,6 +138,10 @@ void ScriptRunner::updateHolds(float dt, const ScriptActions& actions) {
   std::erase_if(holds_, [](const Hold& h) { return h.left <= 0; });
 }
 
+bool ScriptRunner::takesScreenshots() const {
+  return std::any_of(commands_.begin(), commands_.end(), [](const ScriptCommand& c) { return c.verb == "screenshot"; });
+}
+
 void ScriptRunner::tick(float dt, const ScriptActions& actions) {
   updateHolds(dt, actions);
   if (waitLeft_ > 0) {

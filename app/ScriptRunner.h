@@ -58,6 +58,7 @@ class ScriptRunner {
   void tick(float dt, const ScriptActions& actions);
   bool finished() const { return next_ >= commands_.size() && holds_.empty() && pendingRelease_.empty(); }
   bool failed() const { return !failure_.empty(); }
+  bool takesScreenshots() const;
   const std::string& failure() const { return failure_; }
 
  private:

@@ -51,6 +51,8 @@ glm::vec4 TyreEffects::smokeColor() const {
 }
 
 void TyreEffects::onUpdate() {
+  // Smoke and marks are only ever seen: a run that draws nothing has no use for them.
+  if (!eng::engine().sceneMayBeDrawn()) return;
   VehicleController* car = car_.get();
   float dt = eng::engine().time().deltaTime();
   if (!car || dt <= 0) return;  // paused: the smoke and the marks hold still

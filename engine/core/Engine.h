@@ -82,6 +82,11 @@ class Engine {
   BuildList& build() { return build_; }
   PrefsStore& prefs() { return activePrefs(); }
   bool headless() const { return options_.headless; }
+  // Whether anything may draw the scene in this run. Its host clears it for a headless run
+  // that has no renderer and will open none: work whose only effect is on screen (smoke,
+  // road marks) is then skipped. Set again the moment a renderer opens; true by default.
+  bool sceneMayBeDrawn() const { return sceneMayBeDrawn_; }
+  void setSceneMayBeDrawn(bool mayBeDrawn) { sceneMayBeDrawn_ = mayBeDrawn; }
 
   // Project settings (layers, tags, collision matrix) and the build list; throws ContentError.
   void loadProjectSettings();
@@ -169,6 +174,7 @@ class Engine {
   bool replacingScene_ = false;
   bool quitRequested_ = false;
   bool inFrame_ = false;
+  bool sceneMayBeDrawn_ = true;
 };
 
 inline Engine& engine() { return Engine::get(); }

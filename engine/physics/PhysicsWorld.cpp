@@ -33,7 +33,11 @@ struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
     m_collisionFilterMask = int(mask);
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (proxy->m_clientObject == ignore_) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == ignore_) return false;
+    // A trigger is always an object of its own: passed over here, it costs the ray no shape
+    // test (a car's wheel rays cross its own drift-assist box and the zones it drives through).
+    if (!hitTriggers_ && isTriggerObject(*object)) return false;
     return ClosestRayResultCallback::needsCollision(proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {

@@ -33,6 +33,7 @@ float ParticleSystem::random01() {
 
 bool ParticleSystem::emit(glm::vec3 position, glm::vec3 velocity, glm::vec4 color) {
   if (int(particles_.size()) >= capacity()) return false;
+  if (Engine::exists() && !engine().sceneMayBeDrawn()) return false;  // nobody would see it
   Particle& p = particles_.emplace_back();
   p.position = position;
   glm::vec3 push(2.0f * random01() - 1.0f, random01(), 2.0f * random01() - 1.0f);
@@ -79,6 +80,8 @@ float ParticleSystem::opacityOf(const Particle& p) const {
   return std::clamp(p.color.a, 0.0f, 1.0f) * in * out;
 }
 
-void ParticleSystem::onUpdate() { simulate(engine().time().deltaTime()); }
+void ParticleSystem::onUpdate() {
+  if (engine().sceneMayBeDrawn()) simulate(engine().time().deltaTime());
+}
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 #pragma once
 // A pool of soft, camera-facing puffs in world space (smoke, dust, spray). Its owner emits
 // them; each then slows, rises, grows and fades by itself on game time, so a paused game
-// holds them still. The pool is capped by maxParticles and by the quality level's
+// holds them still. In a run that draws nothing (Engine::sceneMayBeDrawn) it emits and
+// simulates nothing. The pool is capped by maxParticles and by the quality level's
 // maxParticles: an emit into a full pool is dropped, and a level of 0 emits and draws nothing.
 // The renderer draws every system of the scene together, far to near, in one draw.
 //
