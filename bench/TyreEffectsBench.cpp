@@ -1,7 +1,9 @@
 // What tyre smoke and skid marks cost in the day race with the autopilot drifting:
-//  - game logic: a running race frame (headless, 0.02 s frames) with the effects against the
-//    same frames with them switched off (goal: at most 5 % more), and against the physics
-//    step alone, the race-frame goal's floor (goal: at most 1.25 times);
+//  - game logic: a running race frame (headless, 0.02 s frames) of a game that draws with the
+//    effects against the same frames with them switched off (goal: at most 5 % more), and
+//    against the physics step alone, the race-frame goal's floor (goal: at most 1.25 times).
+//    A headless run that draws nothing skips smoke and marks altogether; these frames count
+//    them as the windowed game and a run taking screenshots pay for them, without the drawing;
 //  - drawing: a mid-drift frame, full of smoke and marks, drawn at 1280x720 at each quality
 //    level with the effects against without (goal at High: at most 1.25 times).
 // Offscreen unless a display is available (DISPLAY set, SDL_VIDEODRIVER not "offscreen").
@@ -65,6 +67,7 @@ void dropMidDrift();
 void runRaceFrames(benchmark::State& state, bool effects) {
   dropMidDrift();
   RaceGame game(false);
+  game.engine->setSceneMayBeDrawn(true);  // as in a game that draws, though these frames are not drawn
   game.setEffects(effects);
   game.run(5.0f);
   for (auto _ : state) game.engine->runFrame(eng::Time::kFixedDeltaTime);
