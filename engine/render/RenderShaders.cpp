@@ -444,8 +444,10 @@ void main() {
     color = mix(uFogColor, color, exp2(-d * d));
   }
   color = mix(color, uFarColor, smoothstep(uFarFade.x, uFarFade.y, distance));
-  // A puff the camera drives through thins out instead of filling the screen.
-  float nearFade = smoothstep(0.6, 2.5, length(uCameraPosition - iCentreSize.xyz));
+  // A puff the camera drives through thins out instead of filling the screen. How near is
+  // near goes with the puff's size: a grown cloud a few metres ahead of a chase camera already
+  // covers the whole view (a launch's burnout hid the car for a second and more).
+  float nearFade = smoothstep(0.3 * iCentreSize.w + 0.3, iCentreSize.w + 1.5, length(uCameraPosition - iCentreSize.xyz));
   vColor = vec4(color, iColor.a * nearFade);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }

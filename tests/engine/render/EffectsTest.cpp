@@ -215,6 +215,31 @@ TEST_F(DrawnEffectsTest, SmokeAndMarksAreDrawnInOneDrawEachSoftEdged) {
   EXPECT_NEAR(brightness(beside), brightness(ground), 12) << "and only where it lies";
 }
 
+// A grown cloud a few metres in front of the camera (a chase camera behind a burnout) thins
+// out and lets the road show through; the same cloud further off shows its colour.
+TEST_F(DrawnEffectsTest, AGrownCloudJustInFrontOfTheCameraLetsTheViewThrough) {
+  glm::vec3 eye = eng::Camera::main()->gameObject().position();
+  glm::vec3 target(0, 0, 2);  // bare ground, clear of the fixture's puffs and marks
+  glm::vec3 toTarget = glm::normalize(target - eye);
+  smoke_->startSize = smoke_->endSize = 4.5f;
+  frame();
+  glm::ivec4 bare = pixelAt(target);
+  struct Case {
+    float distance;  // from the camera, metres
+    bool seeThrough;
+  } cases[] = {{3.0f, true}, {7.5f, false}};
+  for (const Case& c : cases) {
+    smoke_->clear();
+    for (int i = 0; i < 3; ++i) smoke_->emit(eye + toTarget * c.distance, {0, 0, 0}, {1, 0, 0, 0.9f});
+    frame();
+    glm::ivec4 seen = pixelAt(target);
+    if (c.seeThrough)
+      EXPECT_LT(seen.r - bare.r, 60) << "at " << c.distance << " m: " << seen.r << " over " << bare.r;
+    else
+      EXPECT_GT(seen.r - seen.g, 60) << "at " << c.distance << " m: " << seen.r << "," << seen.g;
+  }
+}
+
 TEST_F(DrawnEffectsTest, LowQualityDrawsNoSmokeAndAPausedGameHoldsItStill) {
   ASSERT_TRUE(eng::QualitySettings::setLevel(0));
   frame();
