@@ -38,6 +38,8 @@ struct Setup {
   bool autopilot = false;
   // What the profile holds before the engine starts (a returning player's purchases).
   std::function<void(eng::PrefsStore&)> storedProfile;
+  // A content folder of the benchmark's own; empty: the game's (assetsRoot()).
+  std::string assets;
 };
 
 inline Setup autopilotDriving() {
@@ -65,7 +67,7 @@ class HeadlessGame {
     eng::resetRunState();
     eng::setActivePrefs(&prefs);
     if (setup.storedProfile) setup.storedProfile(prefs);
-    engine = std::make_unique<eng::Engine>(eng::Engine::Options{assetsRoot(), true, 0x5eed});
+    engine = std::make_unique<eng::Engine>(eng::Engine::Options{setup.assets.empty() ? assetsRoot() : setup.assets, true, 0x5eed});
     drift::registerAllComponents(engine->registry());
     if (setup.autopilot) veh::Autopilot::setGlobalEnabled(true);
     engine->loadProjectSettings();

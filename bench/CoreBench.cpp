@@ -5,6 +5,7 @@
 #include "BenchRatio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/core/SceneLoader.h"
 
 #include <filesystem>
@@ -25,6 +26,7 @@ struct Fixture {
   std::unique_ptr<eng::Engine> engine;
   Fixture() {
     eng::log::setEchoToStderr(false);
+    eng::resetRunState();  // each run starts as the first
     std::filesystem::create_directories(root);
     engine = std::make_unique<eng::Engine>(eng::Engine::Options{root, true, 1});
     engine->registry().add<Spinner>("Spinner");

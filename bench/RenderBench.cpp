@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -36,6 +37,7 @@ class RenderRig {
  public:
   RenderRig() {
     eng::log::setEchoToStderr(false);
+    eng::resetRunState();  // each run starts as the first: the quality level a case set is gone
     engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{std::filesystem::temp_directory_path(), true, 1});
     eng::Window::Options options;
     options.size = kFrameSize;
@@ -111,8 +113,8 @@ BENCHMARK(BM_EmptyClearAndPresent)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 // The renderer's fixed cost: a camera and nothing to draw, every pass still run.
 void BM_EmptyScene(benchmark::State& state) {
-  eng::QualitySettings::setLevel(int(state.range(0)));
   RenderRig rig;
+  eng::QualitySettings::setLevel(int(state.range(0)));
   rig.addCamera();
   for (auto _ : state) rig.frame();
   state.counters["drawCalls"] = rig.stats().drawCalls;
@@ -120,8 +122,8 @@ void BM_EmptyScene(benchmark::State& state) {
 BENCHMARK(BM_EmptyScene)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Street500Meshes(benchmark::State& state) {
-  eng::QualitySettings::setLevel(int(state.range(0)));
   RenderRig rig;
+  eng::QualitySettings::setLevel(int(state.range(0)));
   rig.addCamera();
   rig.addStreet();
   for (auto _ : state) rig.frame();

@@ -6,12 +6,7 @@
 //    the time of 10,000;
 //  - loading the day track (its templates, colliders, meshes and every component brought to
 //    life) within 3 times reading and parsing the JSON files that load reads.
-#include "BenchRatio.h"
-#include "app/ComponentCatalog.h"
-#include "app/GameSystems.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/PrefsStore.h"
+#include "BenchGame.h"
 #include "profile/Vexa_Ads.h"
 #include "profile/Vexa_PlayerCars.h"
 #include "profile/Vexa_SelectableWheels.h"
@@ -33,34 +28,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct HeadlessGame {
-  eng::MemoryPrefsStore prefs;
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<drift::GameSystems> systems;
+using benchgame::HeadlessGame;
 
-  explicit HeadlessGame(std::filesystem::path assets) {
-    eng::log::setEchoToStderr(false);
-    eng::setActivePrefs(&prefs);
-    engine = std::make_unique<eng::Engine>(eng::Engine::Options{std::move(assets), true, 0x5eed});
-    drift::registerAllComponents(engine->registry());
-    engine->loadProjectSettings();
-    systems = std::make_unique<drift::GameSystems>(*engine, true);
-  }
-  ~HeadlessGame() {
-    systems.reset();
-    engine.reset();
-    eng::setActivePrefs(nullptr);
-  }
-  int index(const char* name) {
-    int i = engine->build().indexOf(name);
-    if (i < 0) throw std::runtime_error(std::string("build.json has no ") + name);
-    return i;
-  }
-};
-
-std::filesystem::path gameAssets() {
-  const char* assets = std::getenv("DRIFT_ASSETS");
-  return assets ? assets : DRIFT_SOURCE_DIR "/assets";
+// The game on a content folder of the benchmark's own.
+benchgame::Setup onContent(const std::filesystem::path& root) {
+  benchgame::Setup setup;
+  setup.assets = root.string();
+  return setup;
 }
 
 // Main-thread time of a frame, as the thread's own CPU time: a shared machine's preemptions
@@ -73,8 +47,8 @@ double threadSeconds() {
 
 // An ordinary frame of a settled menu: the median of its frames.
 void BM_MenuFrame(benchmark::State& state) {
-  HeadlessGame game(gameAssets());
-  game.engine->loadSceneNow(game.index("MainMenu"));
+  HeadlessGame game;
+  game.engine->loadSceneNow(game.sceneIndex("MainMenu"));
   for (int i = 0; i < 30; ++i) game.engine->runFrame(kFrame);
   std::vector<double> frames;
   for (auto _ : state) {
@@ -96,12 +70,12 @@ void BM_BackgroundLoadFrame(benchmark::State& state) {
   double longest = 0, longestSlice = 0, switchFrame = 0, firstFrame = 0, frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    HeadlessGame game(gameAssets());
-    game.engine->loadSceneNow(game.index("MainMenu"));
+    HeadlessGame game;
+    game.engine->loadSceneNow(game.sceneIndex("MainMenu"));
     for (int i = 0; i < 30; ++i) game.engine->runFrame(kFrame);
     game.engine->setLoadSlice(0.002f, 0);  // slice by time, as in the window
     state.ResumeTiming();
-    auto load = game.engine->loadSceneAsync(game.index("DayTrack"));
+    auto load = game.engine->loadSceneAsync(game.sceneIndex("DayTrack"));
     int n = 0;
     auto timedFrame = [&] {
       double start = threadSeconds();
@@ -148,7 +122,7 @@ std::filesystem::path writeManyObjects(int count) {
 void loadMany(benchmark::State& state, int count) {
   auto root = writeManyObjects(count);
   for (auto _ : state) {
-    HeadlessGame game(root);
+    HeadlessGame game(onContent(root));
     game.engine->loadSceneNow(0);
     benchmark::DoNotOptimize(game.engine->scene().componentCount());
   }
@@ -172,7 +146,7 @@ void collectTemplates(const eng::json& j, eng::Assets& assets, std::set<std::str
 }
 
 std::vector<std::string> dayTrackJsonFiles(HeadlessGame& game) {
-  std::string scene = game.engine->build().at(game.index("DayTrack"))->file;
+  std::string scene = game.engine->build().at(game.sceneIndex("DayTrack"))->file;
   std::set<std::string> templates;
   collectTemplates(game.engine->assets().readJson(scene), game.engine->assets(), templates);
   std::vector<std::string> files{scene};
@@ -182,7 +156,7 @@ std::vector<std::string> dayTrackJsonFiles(HeadlessGame& game) {
 
 // The floor: reading and parsing the day track's JSON files, nothing built.
 void BM_DayTrackJsonParse(benchmark::State& state) {
-  HeadlessGame game(gameAssets());
+  HeadlessGame game;
   auto files = dayTrackJsonFiles(game);
   for (auto _ : state)
     for (auto& file : files) benchmark::DoNotOptimize(game.engine->assets().readJson(file));
@@ -198,8 +172,8 @@ void BM_DayTrackLoad(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     game.reset();
-    game = std::make_unique<HeadlessGame>(gameAssets());
-    const int track = game->index("DayTrack");
+    game = std::make_unique<HeadlessGame>();
+    const int track = game->sceneIndex("DayTrack");
     if (!Vexa_Settings::Instance() || !Vexa_PlayerCars::Instance() || !Vexa_SelectableWheels::Instance() ||
         !Vexa_Ads::Instance())
       state.SkipWithError("the game's data assets do not load");

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -28,6 +29,7 @@ class ScreenshotRig {
  public:
   ScreenshotRig() {
     eng::log::setEchoToStderr(false);
+    eng::resetRunState();  // each run starts as the first
     engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{std::filesystem::temp_directory_path(), true, 1});
     eng::Window::Options options;
     options.size = kFrameSize;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/UiPass.h"
 #include "engine/render/Window.h"
@@ -85,6 +86,7 @@ class UiScene {
  public:
   explicit UiScene(bool labels) {
     eng::log::setEchoToStderr(false);
+    eng::resetRunState();  // each run starts as the first
     engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{std::filesystem::temp_directory_path(), true, 1});
     auto& canvas = engine_->scene().createObject("Canvas").addComponent<eng::Canvas>();
     for (int i = 0; i < kElements; ++i) {

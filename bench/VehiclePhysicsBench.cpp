@@ -2,14 +2,9 @@
 // with the same bodies (a car-sized box over a ground plane, moving like the cars do) and
 // four plain ray tests per car in place of the wheels. Goals: at most 1.5 times the floor,
 // and a cost per car that stays flat from 1 to 50 cars.
-#include "BenchRatio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "BenchGame.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/RegisterPhysicsComponents.h"
-#include "vehicle/RegisterVehicleComponents.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleManager.h"
 
@@ -28,20 +23,13 @@ const int kCarCounts[] = {1, 10, 50};
 
 glm::vec3 gridPosition(int i) { return {float(i % 8) * kSpacing, 0.0f, float(i / 8) * kSpacing}; }
 
-// The game's world: cars from the test template, each driving a steady circle.
-struct CarTrack {
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<eng::PhysicsWorld> world;
-
-  explicit CarTrack(int cars) {
-    eng::log::setEchoToStderr(false);
-    eng::Engine::Options options;
-    options.assetsRoot = DRIFT_SOURCE_DIR "/assets";
-    engine = std::make_unique<eng::Engine>(options);
-    world = std::make_unique<eng::PhysicsWorld>(*engine);
-    eng::registerPhysicsComponents(engine->registry());
-    veh::registerVehicleComponents(engine->registry());
-    engine->scene().createObject("Track").addComponent<eng::PlaneCollider>();
+// The game's world, with nothing but physics ticking: cars from the test template on the
+// track's layer, each driving a steady circle.
+struct CarTrack : benchgame::HeadlessGame {
+  explicit CarTrack(int cars) : HeadlessGame(physicsOnly()) {
+    eng::GameObject& track = engine->scene().createObject("Track");
+    track.layer = engine->layers().indexOf("Track");
+    track.addComponent<eng::PlaneCollider>();
     auto car = engine->assets().load<eng::Template>("templates/cars/TestCar.json");
     for (int i = 0; i < cars; ++i) {
       veh::VehicleController* c = veh::VehicleManager::spawn(
@@ -54,9 +42,10 @@ struct CarTrack {
     for (auto* c : engine->scene().findAllActive<veh::VehicleController>())
       if (c->rigidBody()->isSleeping() || c->speed() < 20) throw std::runtime_error("a benchmark car is not driving");
   }
-  ~CarTrack() {
-    world.reset();
-    engine.reset();
+  static benchgame::Setup physicsOnly() {
+    benchgame::Setup setup;
+    setup.systems = benchgame::Setup::Systems::PhysicsOnly;
+    return setup;
   }
   void step() {
     engine->scene().runPhysicsStepCallbacks();
