@@ -1,12 +1,13 @@
 // The shipped main menu as a player sees it at 16:9 and 4:3. The consent question, shown until
 // the player answers it, lies over no control and no text of any page; every text of every page
-// fits the box it is laid out in. The frames are kept
+// fits the box it is laid out in, and the top bar's icons sit inside their boxes. The frames are kept
 // under the build folder (garage-look/) so that the layout can be looked at.
 #include "game/GameFixture.h"
 
 #include "app/GameSystems.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -105,6 +106,24 @@ class MenuLayout : public gametest::GameTest {
     return overflowing;
   }
 
+  // Pictures and texts of the top bar that stick out of the box they sit in (a turned icon
+  // swung about a corner shows half outside its wallet box).
+  std::vector<std::string> outsideTheirBoxes(const std::string& under) {
+    std::vector<std::string> outside;
+    const eng::GameObject* root = engine().scene().find(under);
+    if (!root) return {"no " + under};
+    for (eng::Graphic* graphic : engine().scene().findAllActive<eng::Graphic>()) {
+      const eng::GameObject& object = graphic->gameObject();
+      const eng::GameObject* box = object.parent();
+      if (!inside(object, *root) || !box || box == root || !box->getComponent<eng::Graphic>()) continue;
+      ScreenRect mine = rectOf(object), theirs = rectOf(*box);
+      if (mine.min.x < theirs.min.x - 0.5f || mine.min.y < theirs.min.y - 0.5f || mine.max.x > theirs.max.x + 0.5f ||
+          mine.max.y > theirs.max.y + 0.5f)
+        outside.push_back(object.path());
+    }
+    return outside;
+  }
+
   glm::vec2 screen_{1280, 720};
 };
 
@@ -132,6 +151,7 @@ TEST_F(MenuLayout, ConsentQuestionCoversNothingOnAnyPage) {
       EXPECT_LE(area.max.y, screen_.y);
       EXPECT_EQ(coveredBy(*question), std::vector<std::string>{});
       EXPECT_EQ(overflowingTexts(), std::vector<std::string>{});
+      EXPECT_EQ(outsideTheirBoxes("MenuCanvas/TopBar"), std::vector<std::string>{});
       if (page.category[0] == 0) keep(std::string(page.name) + "-" + aspect);
     }
   }
