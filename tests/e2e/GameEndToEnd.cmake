@@ -21,7 +21,7 @@ set(DRIFT_RACE_E2E_CASES
   every_shipped_car_drifts
   reset_key_and_button_put_the_car_back
   autopilot_drifts_fast_enough_for_the_multiplier
-  simple_technique_holds_a_drift_through_the_night_bend
+  simple_technique_holds_a_long_drift_on_the_night_ride
   drifting_leaves_smoke_and_marks
 )
 drift_e2e_cases(SCRIPT race_e2e.sh PREFIX e2e.race. CASES ${DRIFT_RACE_E2E_CASES})

@@ -155,21 +155,38 @@ autopilot_drifts_fast_enough_for_the_multiplier() {
   grep -q '^result: .* stars [12] of 3' <<<"$out" || fail "$(grep '^result' <<<"$out")"
 }
 
-# A technique a player can do, on the first car of the shop: full throttle, a pull of the
-# handbrake into the night ride's first bend, counter-steer and the throttle held round it. It
-# holds one unbroken drift through the whole bend and out along the next straight, above
-# 50 km/h all the way, to x3.
-simple_technique_holds_a_drift_through_the_night_bend() {
+# A technique a player can do, on the coupe: full throttle, a lift and a pull of the handbrake
+# into the night ride's first bend, counter-steer and the throttle held round it and a little
+# more counter-steer down the next straight. It holds one unbroken drift for 8 s or more, above
+# 50 km/h all the way, past x2; and so do the same inputs shifted a little (each line of the
+# table: what is shifted, and the sed edit of the script that shifts it), which is what makes it
+# a technique and not one lucky run. The figures are the game's own drift line.
+simple_technique_holds_a_long_drift_on_the_night_ride() {
   index="$("$DRIFT" scenes | awk -F'\t' '$2 == "NightFreeRide" { print $1 }')"
+  car="$(grep -o '"car": "templates/cars/[A-Za-z]*' "$DRIFT_ASSETS/data/PlayerCars.json" | grep -n 'Coupe$' | cut -d: -f1)"
+  [ -n "$car" ] || fail "no coupe in the shop"
+  "$DRIFT" prefs --profile "$profile" set SelectedPlayerCarIndex int "$((car - 1))" >/dev/null || fail "selecting the coupe"
   script="$(dirname "${BASH_SOURCE[0]}")/night_bend_drift.script"
-  out="$("$DRIFT" --headless --profile "$profile" --scene "$index" --script "$script" 2>&1)" || fail "exited $?: $out"
-  drift="$(grep '^drift:' <<<"$out" | head -1)"
-  [ -n "$drift" ] || fail "no drift was banked: $(grep '^race:' <<<"$out" | tail -5)"
-  slid="$(sed -E 's/.*slid ([0-9.]+) s.*/\1/' <<<"$drift")"
-  slowest="$(sed -E 's/.*slowest ([0-9]+) km.*/\1/' <<<"$drift")"
-  awk -v s="$slid" -v v="$slowest" 'BEGIN { exit !(s >= 5 && v >= 50) }' ||
-    fail "the drift slid $slid s, slowest $slowest km/h (the script's timings may need tuning after a change of driving): $drift"
-  grep -qE '\| x([3-9]|10) \|' <<<"$drift" || fail "the drift did not reach x3: $drift"
+  while IFS='|' read -r what edit; do
+    sed -E "$edit" "$script" >"$work/shifted.script"
+    out="$("$DRIFT" --headless --profile "$profile" --scene "$index" --script "$work/shifted.script" 2>&1)" ||
+      fail "$what: exited $?: $out"
+    drift="$(grep '^drift:' <<<"$out" | sort -t'|' -k3 -V | tail -1)"
+    [ -n "$drift" ] || fail "$what: no drift was banked: $(grep '^race:' <<<"$out" | tail -5)"
+    slid="$(sed -E 's/.*slid ([0-9.]+) s.*/\1/' <<<"$drift")"
+    slowest="$(sed -E 's/.*slowest ([0-9]+) km.*/\1/' <<<"$drift")"
+    awk -v s="$slid" -v v="$slowest" 'BEGIN { exit !(s >= 8 && v >= 50) }' ||
+      fail "$what: the drift slid $slid s, slowest $slowest km/h (the script's timings may need tuning after a change of driving): $drift"
+    grep -qE '\| x([2-9]|10) \|' <<<"$drift" || fail "$what: the drift did not reach x2: $drift"
+  done <<'TABLE'
+as written|s/^$//
+handbrake pulled 0.03 s shorter|s/ 0\.52$/ 0.49/
+handbrake pulled 0.03 s longer|s/ 0\.52$/ 0.55/
+less counter-steer round the bend|s/^hold steer -0\.25 /hold steer -0.22 /
+more counter-steer round the bend|s/^hold steer -0\.25 /hold steer -0.28 /
+a little less throttle round the bend|s/^hold throttle 1 4\.2$/hold throttle 0.95 4.2/
+more counter-steer down the straight|s/^hold steer -0\.88 /hold steer -0.94 /
+TABLE
 }
 
 # R and the HUD's reset button both put a car that drove off the line back on the track.
