@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 namespace eng {
@@ -59,6 +60,17 @@ class Component {
   // Routines a scene or another component can start by name.
   void registerRoutine(std::string name, std::function<Routine()> make);
   std::uint64_t startRoutine(std::string_view name);
+
+  // Reads from the type which per-frame hooks a component of type T has of its own. One whose
+  // type keeps a base hook never joins that hook's list: otherwise every component sat in all
+  // three lists until it first ran, and those of inactive objects (hidden pages and panels)
+  // were passed over there every frame.
+  template <class T>
+  void takeHooksOf() {
+    usesUpdate_ = !std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>;
+    usesLateUpdate_ = !std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>;
+    usesPhysicsStep_ = !std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>;
+  }
 
   Lifetime& lifetime() { return lifetime_; }
   const Lifetime& lifetime() const { return lifetime_; }

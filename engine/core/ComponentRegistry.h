@@ -19,7 +19,11 @@ class ComponentRegistry {
   template <class T>
   void add(const std::string& name) {
     Entry entry;
-    entry.create = [] { return std::unique_ptr<Component>(new T()); };
+    entry.create = [] {
+      auto component = std::make_unique<T>();
+      component->template takeHooksOf<T>();
+      return std::unique_ptr<Component>(std::move(component));
+    };
     if constexpr (requires(FieldList<T>& f) { T::describeFields(f); }) {
       auto fields = std::make_shared<FieldList<T>>();
       T::describeFields(*fields);

@@ -78,6 +78,7 @@ class GameObject {
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->template takeHooksOf<T>();
     T& ref = *component;
     attach(std::move(component), "");
     return ref;

@@ -74,9 +74,9 @@ void Scene::discardUnborn(GameObject& root) {
 
 void Scene::registerComponent(Component& component) {
   components_.push_back(&component);
-  updaters_.push_back(&component);
-  lateUpdaters_.push_back(&component);
-  physicsSteppers_.push_back(&component);
+  if (component.usesUpdate_) updaters_.push_back(&component);
+  if (component.usesLateUpdate_) lateUpdaters_.push_back(&component);
+  if (component.usesPhysicsStep_) physicsSteppers_.push_back(&component);
 }
 
 void Scene::prunePhaseLists() {
