@@ -302,26 +302,44 @@ void WheelCollider::onPhysicsStep() {
 
 glm::vec3 WheelCollider::wheelCenter() const {
   if (!body_) return gameObject().position();
-  const eng::GameObject& carObject = body_->gameObject();
-  glm::vec3 mount = carObject.position() + carObject.rotation() * mountInBodySpace();
-  glm::vec3 up = carObject.rotation() * rotationInBodySpace() * glm::vec3(0, 1, 0);
-  return mount - up * extension_;
+  const glm::quat carRotation = body_->gameObject().rotation();
+  return centreOnBody(carRotation, mountInBodySpace(), carRotation * rotationInBodySpace());
 }
 
 glm::quat WheelCollider::wheelRotation() const {
-  glm::quat base = body_ ? body_->gameObject().rotation() * rotationInBodySpace() : gameObject().rotation();
+  if (!body_) return turnedAndSpun(gameObject().rotation(), false);
+  return turnedAndSpun(body_->gameObject().rotation() * rotationInBodySpace(), mountInBodySpace().x > 0);
+}
+
+// `base` is the body's rotation times the wheel's in the body: the wheel's frame before
+// steering, lean and spin.
+glm::vec3 WheelCollider::centreOnBody(const glm::quat& carRotation, const glm::vec3& mount, const glm::quat& base) const {
+  const glm::vec3 top = body_->gameObject().position() + carRotation * mount;
+  const glm::vec3 up = base * glm::vec3(0, 1, 0);
+  return top - up * extension_;
+}
+
+glm::quat WheelCollider::turnedAndSpun(const glm::quat& base, bool onRight) const {
   // The lean sits between steering and spin so that the wheel rolls about its leant axle
   // instead of wobbling; a wheel on the car's right leans the other way round its forward axis.
-  const bool onRight = body_ && mountInBodySpace().x > 0;
   const float lean = glm::radians(onRight ? -camber : camber);
   return base * glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0)) * glm::angleAxis(lean, glm::vec3(0, 0, 1)) *
          glm::angleAxis(spinAngle_, glm::vec3(1, 0, 0));
 }
 
+// The centre and the rotation share the walk from the wheel to the body, done once here: the
+// same pose wheelCenter and wheelRotation give, every frame for every wheel.
 void WheelCollider::placeModel() {
   eng::GameObject* visual = model.get();
   if (!visual || detached_) return;
-  visual->setPositionAndRotation(wheelCenter(), wheelRotation() * modelRotationOffset_);
+  if (!body_) {
+    visual->setPositionAndRotation(wheelCenter(), wheelRotation() * modelRotationOffset_);
+    return;
+  }
+  const glm::quat carRotation = body_->gameObject().rotation();
+  const glm::vec3 mount = mountInBodySpace();
+  const glm::quat base = carRotation * rotationInBodySpace();
+  visual->setPositionAndRotation(centreOnBody(carRotation, mount, base), turnedAndSpun(base, mount.x > 0) * modelRotationOffset_);
 }
 
 void WheelCollider::onLateUpdate() { placeModel(); }

@@ -113,6 +113,8 @@ class WheelCollider : public eng::Component {
   float effectiveMassAlong(const glm::vec3& direction, const glm::vec3& point) const;
   void spinFreely(float dt);
   void placeModel();
+  glm::vec3 centreOnBody(const glm::quat& carRotation, const glm::vec3& mount, const glm::quat& base) const;
+  glm::quat turnedAndSpun(const glm::quat& base, bool onRight) const;
   float spinInertia() const { return 0.5f * mass * radius * radius; }
   float gripAtLoad(float load) const;
 
