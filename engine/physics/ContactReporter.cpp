@@ -46,7 +46,7 @@ void callComponents(GameObject& object, Call call) {
 
 void ContactReporter::collect(btDispatcher& dispatcher) {
   std::swap(touching_, touchingBefore_);
-  touching_.clear();
+  recycleTouching();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) collectManifold(*dispatcher.getManifoldByIndexInternal(i));
   for (auto [a, b] : overlaps_) collectOverlap(a, b);
   overlaps_.clear();
@@ -75,7 +75,7 @@ void ContactReporter::collectManifold(const btPersistentManifold& manifold) {
     Collider* b = PhysicsWorld::colliderOf(objectB, point.m_index1);
     if (!a || !b || a == b) continue;
     const bool aFirst = a->id() < b->id();
-    Touch& touch = touching_[aFirst ? PairKey{a->id(), b->id()} : PairKey{b->id(), a->id()}];
+    Touch& touch = touchFor(aFirst ? PairKey{a->id(), b->id()} : PairKey{b->id(), a->id()});
     touch.first = aFirst ? a : b;
     touch.second = aFirst ? b : a;
     // Bullet's normal points from B towards A.
@@ -96,9 +96,30 @@ void ContactReporter::collectManifold(const btPersistentManifold& manifold) {
 void ContactReporter::collectOverlap(Collider* a, Collider* b) {
   if (!a || !b || a == b) return;
   const bool aFirst = a->id() < b->id();
-  Touch& touch = touching_[aFirst ? PairKey{a->id(), b->id()} : PairKey{b->id(), a->id()}];
+  Touch& touch = touchFor(aFirst ? PairKey{a->id(), b->id()} : PairKey{b->id(), a->id()});
   touch.first = aFirst ? a : b;
   touch.second = aFirst ? b : a;
+}
+
+// The pairs of two steps ago keep their map nodes and point lists for this step's pairs: most
+// pairs touch for many steps running, and a step then allocates nothing.
+void ContactReporter::recycleTouching() {
+  while (!touching_.empty()) spareNodes_.push_back(touching_.extract(touching_.begin()));
+}
+
+ContactReporter::Touch& ContactReporter::touchFor(const PairKey& key) {
+  auto at = touching_.lower_bound(key);
+  if (at != touching_.end() && at->first == key) return at->second;
+  if (spareNodes_.empty()) return touching_.emplace_hint(at, key, Touch{})->second;
+  auto node = std::move(spareNodes_.back());
+  spareNodes_.pop_back();
+  node.key() = key;
+  Touch& fresh = node.mapped();
+  fresh.first = fresh.second = nullptr;
+  fresh.points.clear();
+  fresh.impulseOnFirst = glm::vec3(0.0f);
+  fresh.relativeVelocityOfSecond = glm::vec3(0.0f);
+  return touching_.insert(at, std::move(node))->second;
 }
 
 void ContactReporter::forget(const Collider& collider) {

@@ -43,6 +43,8 @@ class ContactReporter {
 
   void collectManifold(const btPersistentManifold& manifold);
   void collectOverlap(Collider* a, Collider* b);
+  void recycleTouching();
+  Touch& touchFor(const PairKey& key);
   bool stillThere(const Touch& touch) const;
   void dispatchTriggerPair(const Touch& touch, bool enter);
   void dispatchCollision(const Touch& touch);
@@ -51,6 +53,7 @@ class ContactReporter {
 
   std::map<PairKey, Touch> touching_;        // this step
   std::map<PairKey, Touch> touchingBefore_;  // last step
+  std::vector<std::map<PairKey, Touch>::node_type> spareNodes_;
   std::vector<Touch> exits_, enters_, collisions_;
   std::vector<std::pair<Collider*, Collider*>> overlaps_;
 };
