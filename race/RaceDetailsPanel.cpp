@@ -1,6 +1,7 @@
 #include "race/RaceDetailsPanel.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -10,6 +11,8 @@
 #include "vehicle/VehicleController.h"
 
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace {
 
@@ -25,8 +28,11 @@ void RaceDetailsPanel::describeFields(eng::FieldList<RaceDetailsPanel>& f) {
   f.add("panel", &RaceDetailsPanel::panel)
       .add("table", &RaceDetailsPanel::table)
       .add("totalText", &RaceDetailsPanel::totalText)
+      .add("scrollUpButton", &RaceDetailsPanel::scrollUpButton)
+      .add("scrollDownButton", &RaceDetailsPanel::scrollDownButton)
       .add("maxRows", &RaceDetailsPanel::maxRows, eng::Range::atLeast(1))
-      .add("fontSize", &RaceDetailsPanel::fontSize, eng::Range::above(0));
+      .add("fontSize", &RaceDetailsPanel::fontSize, eng::Range::above(0))
+      .add("wheelRows", &RaceDetailsPanel::wheelRows, eng::Range::atLeast(1));
 }
 
 void RaceDetailsPanel::onCreated() {
@@ -83,16 +89,70 @@ void RaceDetailsPanel::Close() {
 }
 
 void RaceDetailsPanel::fill(const DriftLog& log) {
-  const auto rows = DriftBreakdown::rows(log);
-  const std::size_t shown = std::min(rows.size(), std::size_t(maxRows));
+  rows_ = DriftBreakdown::rows(log);
+  totalLine_ = rows_.empty() ? std::string("No drift earned points in this race")
+                             : "Total: " + DriftBreakdown::totalLine(log);
+  firstRow_ = 0;
+  showRows();
+}
+
+void RaceDetailsPanel::scrollTo(int firstRow) {
+  int last = std::max(0, int(rows_.size()) - maxRows);
+  int row = std::clamp(firstRow, 0, last);
+  if (row == firstRow_) return;
+  firstRow_ = row;
+  showRows();
+}
+
+void RaceDetailsPanel::ScrollUp() { scrollTo(firstRow_ - pageRows()); }
+void RaceDetailsPanel::ScrollDown() { scrollTo(firstRow_ + pageRows()); }
+
+void RaceDetailsPanel::showRows() {
+  const std::size_t first = std::size_t(firstRow_);
+  const std::size_t end = std::min(rows_.size(), first + std::size_t(maxRows));
   for (std::size_t c = 0; c < columns_.size(); ++c) {
     std::string text;
-    for (std::size_t r = 0; r < shown; ++r) text += (r ? "\n" : "") + rows[r][c];
+    for (std::size_t r = first; r < end; ++r) text += (r > first ? "\n" : "") + rows_[r][c];
     columns_[c].cells->setText(text);
   }
+  const bool scrolls = rows_.size() > std::size_t(maxRows);
+  for (auto* button : {scrollUpButton.get(), scrollDownButton.get()})
+    if (button && button->activeSelf() != scrolls) button->setActive(scrolls);
   if (!totalText) return;
-  std::string total = rows.empty() ? std::string("No drift earned points in this race")
-                                   : "Total: " + DriftBreakdown::totalLine(log);
-  if (rows.size() > shown) total += fmt::format(" ({} more not listed)", rows.size() - shown);
+  std::string total = totalLine_;
+  if (rows_.size() > std::size_t(maxRows))
+    total += fmt::format(" · drifts {}–{} of {}", first + 1, end, rows_.size());
   totalText->setText(total);
+}
+
+bool RaceDetailsPanel::isOpen() const { return panel && panel->activeInHierarchy(); }
+
+void RaceDetailsPanel::onUpdate() {
+  if (!isOpen() || rows_.size() <= std::size_t(maxRows)) return;
+  const eng::Input& input = scene().engine().input();
+  // A notch away from the player shows the drifts above, as a list scrolls anywhere.
+  if (float notches = input.scrollDelta(); notches != 0)
+    scrollTo(firstRow_ - int(std::lround(notches * float(wheelRows))));
+  if (input.keyDown("PageDown")) ScrollDown();
+  if (input.keyDown("PageUp")) ScrollUp();
+}
+
+float RaceDetailsPanel::rowHeightOnScreen() const {
+  auto* rect = table ? table->getComponent<eng::RectTransform>() : nullptr;
+  float canvasHeight = rect ? rect->rect().size().y : 0;
+  if (canvasHeight <= 0) return fontSize * 1.3f;
+  auto corners = rect->worldCorners();
+  return fontSize * 1.3f * (corners[1].y - corners[0].y) / canvasHeight;
+}
+
+void RaceDetailsPanel::onBeginDrag(const eng::PointerEvent&) { dragRows_ = 0; }
+
+// The list follows the finger: dragging up brings the lower drifts into view.
+void RaceDetailsPanel::onDrag(const eng::PointerEvent& e) {
+  if (!isOpen()) return;
+  dragRows_ += e.delta.y / std::max(1.0f, rowHeightOnScreen());
+  int whole = int(dragRows_);
+  if (whole == 0) return;
+  dragRows_ -= float(whole);
+  scrollTo(firstRow_ + whole);
 }

@@ -36,5 +36,7 @@ void registerHudComponents(eng::ComponentRegistry& registry) {
   registry.add<RaceDetailsPanel>("RaceDetailsPanel");
   registry.addAction<RaceDetailsPanel>("RaceDetailsPanel", "Open", &RaceDetailsPanel::Open);
   registry.addAction<RaceDetailsPanel>("RaceDetailsPanel", "Close", &RaceDetailsPanel::Close);
+  registry.addAction<RaceDetailsPanel>("RaceDetailsPanel", "ScrollUp", &RaceDetailsPanel::ScrollUp);
+  registry.addAction<RaceDetailsPanel>("RaceDetailsPanel", "ScrollDown", &RaceDetailsPanel::ScrollDown);
   registry.add<RaceGraph>("RaceGraph");
 }

@@ -29,6 +29,7 @@ drift_e2e_cases(SCRIPT race_e2e.sh PREFIX e2e.race. CASES ${DRIFT_RACE_E2E_CASES
 # A race's details and telemetry (telemetry_e2e.sh): the results page's details, the CSV and the plot.
 set(DRIFT_TELEMETRY_E2E_CASES
   details_panel_lists_the_drifts_under_the_graph
+  details_list_scrolls_through_a_long_race
   headless_run_writes_telemetry_csv_and_plot
 )
 drift_e2e_cases(SCRIPT telemetry_e2e.sh PREFIX e2e.telemetry. CASES ${DRIFT_TELEMETRY_E2E_CASES})

@@ -35,8 +35,8 @@ details_panel_lists_the_drifts_under_the_graph() {
   total="$(grep '^drifts total: ' <<<"$out" | sed 's/^drifts total: //')"
   [ -n "$total" ] || fail "no drifts total in: $out"
   drifts="$(sed -E 's/.*\| ([0-9]+) drifts?,.*/\1/' <<<"$total")"
-  # The panel lists fourteen; the total line says how many more the race had.
-  [ "$drifts" -gt 14 ] && total="$total ($((drifts - 14)) more not listed)"
+  # The panel lists fourteen at a time; past that the total line says which are in view.
+  [ "$drifts" -gt 14 ] && total="$total · drifts 1–14 of $drifts"
   grep -q '^ *1  .* banked$\|^ *1  .* finish$' <<<"$out" || fail "the best drift is not first in the table: $out"
   # Long enough after the finish for the results page to have come in whole.
   at=$(python3 -c "print($(race_length) + 2.5)")
@@ -61,6 +61,48 @@ S
     fail "the details panel is not as the race said: $out"
   [ -s "$work/details.png" ] || fail "no screenshot of the details panel: $out"
   if [ -n "${DRIFT_E2E_KEEP:-}" ]; then cp "$work/details.png" "$DRIFT_E2E_KEEP/race-details.png"; fi
+  return 0
+}
+
+# A race with more drifts than the table has rows (five, in a copy of the content) scrolls
+# through all of them with Page Down and the down button, to the last and no further, and back
+# with Page Up; the total stays in view and says which drifts are shown.
+details_list_scrolls_through_a_long_race() {
+  cp -r "$DRIFT_ASSETS" "$work/assets"
+  sed -i 's/"maxRows": 14,/"maxRows": 5,/' "$work/assets/templates/ui/RaceHud.json"
+  grep -q '"maxRows": 5,' "$work/assets/templates/ui/RaceHud.json" || fail "cannot shorten the details table"
+  out="$("$DRIFT" --headless --assets "$work/assets" --profile "$work/first" --scene "$day_track" --autopilot 2>&1)" ||
+    fail "race exited $?: $out"
+  total="$(grep '^drifts total: ' <<<"$out" | sed 's/^drifts total: //')"
+  drifts="$(sed -E 's/.*\| ([0-9]+) drifts?,.*/\1/' <<<"$total")"
+  [ "$drifts" -gt 9 ] || fail "the race has only $drifts drifts: too few to scroll two pages"
+  at=$(python3 -c "print($(race_length) + 2.5)")
+  cat >"$work/scroll.txt" <<S
+wait $at
+click HUD/GameOverPanel/Card/Buttons/Details
+wait 0.2
+expect-text HUD/DetailsPanel/Card/Total Total: $total · drifts 1–5 of $drifts
+expect-active HUD/DetailsPanel/Card/ScrollDown true
+key PageDown
+wait 0.1
+expect-text HUD/DetailsPanel/Card/Total Total: $total · drifts 5–9 of $drifts
+click HUD/DetailsPanel/Card/ScrollDown
+wait 0.1
+click HUD/DetailsPanel/Card/ScrollDown
+wait 0.1
+click HUD/DetailsPanel/Card/ScrollDown
+wait 0.1
+expect-text HUD/DetailsPanel/Card/Total Total: $total · drifts $((drifts - 4))–$drifts of $drifts
+screenshot $work/scrolled.png
+key PageUp
+wait 0.1
+expect-text HUD/DetailsPanel/Card/Total Total: $total · drifts $((drifts - 8))–$((drifts - 4)) of $drifts
+quit
+S
+  out="$("$DRIFT" --headless --assets "$work/assets" --profile "$work/second" --scene "$day_track" --autopilot \
+    --script "$work/scroll.txt" 2>&1)" || fail "the long list does not scroll as it should: $(grep '^drift:' <<<"$out")"
+  [ -s "$work/scrolled.png" ] || fail "no screenshot of the scrolled list"
+  if [ -n "${DRIFT_E2E_KEEP:-}" ]; then cp "$work/scrolled.png" "$DRIFT_E2E_KEEP/race-details-scrolled.png"; fi
   return 0
 }
 
