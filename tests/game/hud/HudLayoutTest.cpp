@@ -1,5 +1,7 @@
 #include "HudFixture.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -69,6 +71,35 @@ TEST_F(HudLayout, NoPanelsOverlapOrLeaveTheScreenFromWideToSquareScreens) {
         for (std::size_t j = i + 1; j < page.parts.size(); ++j)
           EXPECT_FALSE(a.overlaps(boxOf(page.parts[j], screen))) << page.parts[i] << " covers " << page.parts[j];
       }
+    }
+  }
+}
+
+// Every text of every page, shown or not, fits its own box from wide to square screens, with
+// the longest figures a race puts in them (a clock of minutes, a five-digit drift, six-digit coins).
+TEST_F(HudLayout, EveryTextFitsItsBoxFromWideToSquareScreens) {
+  loadRace();
+  const std::pair<const char*, const char*> longest[] = {
+      {"GamePlayPanel/CurrentPointsPanel/CurrentPoints", "88888"},
+      {"GamePlayPanel/TotalPointsPanel/TotalPoints", "Total Score: 888888"},
+      {"GamePlayPanel/Wallet/Coins", "888888"},
+  };
+  for (auto [path, text] : longest)
+    if (eng::GameObject* found = engine().scene().find(std::string("HUD/") + path))
+      if (auto* label = found->getComponent<eng::Label>()) label->text = text;
+  const glm::vec2 screens[] = {{1920, 1080}, {1280, 720}, {2560, 1080}, {1024, 768}, {800, 600}};
+  for (glm::vec2 screen : screens) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    for (eng::Label* label : engine().scene().find("HUD")->getComponentsInChildren<eng::Label>(true)) {
+      if (label->text.empty()) continue;
+      auto* canvas = label->gameObject().getComponentInParent<eng::Canvas>(true);
+      ASSERT_NE(canvas, nullptr);
+      float scale = canvas->effectiveScale(screen);
+      eng::UiFrame frame = eng::RectTransform::frameOf(label->gameObject(), screen);
+      glm::vec2 box = frame.rect.max - frame.rect.min, text = label->laidOut(frame, scale).size;
+      EXPECT_TRUE(text.x <= box.x + 1 / scale && text.y <= box.y + 1 / scale)
+          << label->gameObject().path() << " \"" << label->text << "\": " << text.x << "x" << text.y << " in " << box.x
+          << "x" << box.y;
     }
   }
 }
