@@ -1,9 +1,10 @@
 #pragma once
 // The game as the headless executable runs it, for the benchmarks that time the real game:
-// the shipped content (or the folder DRIFT_ASSETS names), every component type of the
-// executable's catalog, a fresh in-memory profile, and every process-wide state reset before
-// and after, as the executable does between runs. Also what their main() functions share:
-// random interleaving of the benchmarks and a reporter that keeps the fastest repetition.
+// the shipped content (or the folder DRIFT_ASSETS names, or one the benchmark writes), every
+// component type of the executable's catalog, a fresh in-memory profile, and every
+// process-wide state reset before and after, as the executable does between runs. Also what
+// their main() functions share: random interleaving of the benchmarks and a reporter that
+// keeps the fastest repetition.
 #include "BenchRatio.h"
 #include "app/ComponentCatalog.h"
 #include "app/GameSystems.h"
