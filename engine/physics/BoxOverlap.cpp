@@ -32,11 +32,13 @@ bool boxesOverlap(const btTransform& a, const btVector3& halfA, const btTransfor
     btScalar distance = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
     if (std::fabs(distance) > extentA + halfB[j]) return false;
   }
-  // The nine cross products of an edge of A with an edge of B.
+  // The nine cross products of an edge of A with an edge of B (a pair inside a zone, the
+  // common case, goes through all of them: the next axes come from a table, not a division).
+  static constexpr int kNext[3] = {1, 2, 0}, kAfterNext[3] = {2, 0, 1};
   for (int i = 0; i < 3; ++i) {
-    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    const int i1 = kNext[i], i2 = kAfterNext[i];
     for (int j = 0; j < 3; ++j) {
-      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const int j1 = kNext[j], j2 = kAfterNext[j];
       btScalar extentA = halfA[i1] * absR[i2][j] + halfA[i2] * absR[i1][j];
       btScalar extentB = halfB[j1] * absR[i][j2] + halfB[j2] * absR[i][j1];
       btScalar distance = t[i2] * r[i1][j] - t[i1] * r[i2][j];
