@@ -1,7 +1,8 @@
 // Scene loading against its floors:
 //  - a background load of the day track keeps the frame responsive: its longest main-thread
-//    frame while loading (the track's first frame included) within 3 times an ordinary (median)
-//    frame of the main menu (both headless, the game's own catalog and systems);
+//    frame while loading (the track's first frame and the frames freeing the menu included)
+//    within 3 times an ordinary (median) frame of the main menu (both headless, the game's own
+//    catalog and systems). The same pair drawn into an offscreen window is printed beside it;
 //  - loading is linear in the number of objects: 100,000 template objects within 12 times
 //    the time of 10,000;
 //  - loading the day track (its templates, colliders, meshes and every component brought to
@@ -30,6 +31,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 using benchgame::HeadlessGame;
 
+const glm::ivec2 kDrawnSize{1280, 720};  // the drawn figures' window
+
 // The game on a content folder of the benchmark's own.
 benchgame::Setup onContent(const std::filesystem::path& root) {
   benchgame::Setup setup;
@@ -45,9 +48,10 @@ double threadSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// An ordinary frame of a settled menu: the median of its frames.
+// An ordinary frame of a settled menu: the median of its frames. Argument 1: drawn.
 void BM_MenuFrame(benchmark::State& state) {
   HeadlessGame game;
+  if (state.range(0)) game.openWindow(kDrawnSize);
   game.engine->loadSceneNow(game.sceneIndex("MainMenu"));
   for (int i = 0; i < 30; ++i) game.engine->runFrame(kFrame);
   std::vector<double> frames;
@@ -60,17 +64,20 @@ void BM_MenuFrame(benchmark::State& state) {
   state.counters["medianMs"] = frames[frames.size() / 2] * 1e3;
   state.counters["longestMs"] = frames.back() * 1e3;
 }
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(3);
+BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(3);
 
 // From the menu to the day track in the background, as the scene list does it, with what the
 // menu left in the asset cache (the cars it showed); the longest frame from the request
-// through the track's first frame, whose starts (the player's car spawning) belong to it.
-// Also the longest frame that only built objects, and the one that switched scenes.
+// through the track's first frame, whose starts (the player's car spawning) belong to it, and
+// on until the menu's memory is freed. Also the longest frame that built objects or resolved
+// references, the one that switched scenes and the longest that freed the menu. Argument 1:
+// drawn.
 void BM_BackgroundLoadFrame(benchmark::State& state) {
-  double longest = 0, longestSlice = 0, switchFrame = 0, firstFrame = 0, frames = 0;
+  double longest = 0, longestSlice = 0, switchFrame = 0, firstFrame = 0, releaseFrame = 0, frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
     HeadlessGame game;
+    if (state.range(0)) game.openWindow(kDrawnSize);
     game.engine->loadSceneNow(game.sceneIndex("MainMenu"));
     for (int i = 0; i < 30; ++i) game.engine->runFrame(kFrame);
     game.engine->setLoadSlice(0.002f, 0);  // slice by time, as in the window
@@ -92,15 +99,17 @@ void BM_BackgroundLoadFrame(benchmark::State& state) {
     }
     if (load->failed()) state.SkipWithError(load->error().c_str());
     firstFrame = std::max(firstFrame, timedFrame());
+    while (game.engine->scene().hasReleasePending() && n < 20000) releaseFrame = std::max(releaseFrame, timedFrame());
     frames += n;
   }
   state.counters["longestMs"] = longest * 1e3;
   state.counters["sliceMs"] = longestSlice * 1e3;
   state.counters["switchMs"] = switchFrame * 1e3;
   state.counters["firstFrameMs"] = firstFrame * 1e3;
+  state.counters["releaseMs"] = releaseFrame * 1e3;
   state.counters["frames"] = frames / double(state.iterations());
 }
-BENCHMARK(BM_BackgroundLoadFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_BackgroundLoadFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 // N roots, each from a template of two objects with a component each.
 std::filesystem::path writeManyObjects(int count) {
@@ -193,17 +202,23 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& c = reporter.counters;
   auto& t = reporter.perIteration;
-  const std::string menuRun = "BM_MenuFrame/iterations:120/repeats:3/";
-  const std::string loadRun = "BM_BackgroundLoadFrame/iterations:3/repeats:3/";
-  double menu = c[menuRun + "medianMs"];
-  double loading = c[loadRun + "longestMs"];
-  std::printf("\nmenu frame (median of 120) %.4f ms, its longest %.4f ms; loading the day track: longest frame "
-              "%.3f ms over %.0f frames (building slices up to %.3f ms, the switch %.3f ms, the track's first "
-              "frame %.3f ms)\n",
-              menu, c[menuRun + "longestMs"], loading, c[loadRun + "frames"], c[loadRun + "sliceMs"],
-              c[loadRun + "switchMs"], c[loadRun + "firstFrameMs"]);
+  auto figures = [&](const char* drawn, const std::string& menuRun, const std::string& loadRun) {
+    std::printf("\n%s: menu frame (median of 120) %.4f ms, its longest %.4f ms; loading the day track: longest frame "
+                "%.3f ms over %.0f frames (building and resolving slices up to %.3f ms, the switch %.3f ms, the "
+                "track's first frame %.3f ms, freeing the menu up to %.3f ms)\n",
+                drawn, c[menuRun + "medianMs"], c[menuRun + "longestMs"], c[loadRun + "longestMs"],
+                c[loadRun + "frames"], c[loadRun + "sliceMs"], c[loadRun + "switchMs"], c[loadRun + "firstFrameMs"],
+                c[loadRun + "releaseMs"]);
+    return c[loadRun + "longestMs"] / c[menuRun + "medianMs"];
+  };
+  const double headless = figures("headless", "BM_MenuFrame/0/iterations:120/repeats:3/",
+                                  "BM_BackgroundLoadFrame/0/iterations:3/repeats:3/");
+  const double drawn = figures("drawn (offscreen window, main-thread time)", "BM_MenuFrame/1/iterations:120/repeats:3/",
+                               "BM_BackgroundLoadFrame/1/iterations:3/repeats:3/");
+  std::printf("drawn: longest frame loading the day track / drawn menu frame: ratio %.3f (not the goal's figure)\n",
+              drawn);
   benchratio::report({
-      {"sceneLoad.background: longest frame loading the day track / menu frame", loading / menu, true, 3.0},
+      {"sceneLoad.background: longest frame loading the day track / menu frame", headless, true, 3.0},
       {"sceneLoad.linear: 100,000 template objects / 10,000", t["BM_Load100k/iterations:1"] / t["BM_Load10k/iterations:3"], true, 12.0},
       {"sceneLoad.track: day track load / parsing its JSON files", t["BM_DayTrackLoad/iterations:20"] / t["BM_DayTrackJsonParse"], true, 3.0},
   });

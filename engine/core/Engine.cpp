@@ -120,6 +120,8 @@ void Engine::forEachSystem(void (EngineSystem::*hook)()) {
 //  7. Render, then free what was destroyed during the frame, then switch scenes: a scene
 //     load replaces the objects only when no walk over them is running.
 void Engine::runFrame(float realSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto frameStart = Clock::now();
   inFrame_ = true;
   time_.beginFrame(realSeconds);
 
@@ -136,6 +138,8 @@ void Engine::runFrame(float realSeconds) {
   scene_->freeDestroyed();
   inFrame_ = false;
 
+  const double work = std::chrono::duration<double>(Clock::now() - frameStart).count();
+  ordinaryFrameSeconds_ = ordinaryFrameSeconds_ > 0 ? 0.9 * ordinaryFrameSeconds_ + 0.1 * work : work;
   finishPendingLoads();
   input_.beginFrame();
 }
@@ -205,7 +209,7 @@ void Engine::replaceScene(const json& sceneFile, const std::string& fileName, co
 
 // The built objects replace the loaded scene. References are resolved before anything of the
 // old scene goes, so a bad reference leaves the old scene running.
-void Engine::switchToBuilt(SceneLoader& loader, const std::string& name, int buildIndex) {
+void Engine::switchToBuilt(SceneLoader& loader, const std::string& name, int buildIndex, Scene::Release oldScene) {
   loader.resolveReferences();
   struct Replacing {
     bool& flag;
@@ -214,7 +218,7 @@ void Engine::switchToBuilt(SceneLoader& loader, const std::string& name, int bui
   } replacing(replacingScene_);
   forEachSystem(&EngineSystem::sceneUnloading);
   scene_->destroyAllLoaded();
-  scene_->freeDestroyed();
+  scene_->freeDestroyed(oldScene);
   physicsAccumulator_ = 0;
   forEachSystem(&EngineSystem::sceneCleared);
   scene_->setIdentity(name, buildIndex);
@@ -332,37 +336,55 @@ void Engine::cancelBackgroundLoad(const std::string& why) {
   if (asyncLoad_) failBackgroundLoad(*asyncLoad_, why);
 }
 
-// At the end of a frame: take the parsed files once the worker is done (headless: wait for it),
-// build objects for one slice, and switch scenes once every object is built.
+double Engine::currentLoadSliceSeconds() const {
+  return std::min(double(loadSliceSeconds_), double(loadSliceShare_) * ordinaryFrameSeconds_);
+}
+
+// Says when one slice of the main thread is used up; asked after each unit of work (an object
+// built, a reference resolved, an object freed), so a slice does at least one.
+std::function<bool()> Engine::sliceKeepGoing() {
+  if (options_.headless && loadSliceObjects_ > 0)
+    return [left = loadSliceObjects_]() mutable { return --left > 0; };
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(currentLoadSliceSeconds()));
+  return [end] { return Clock::now() < end; };
+}
+
+// At the end of a frame, one slice of the load: take the parsed files once the worker is done
+// (headless: wait for it), then build objects, then resolve their references; the switch
+// itself comes in a frame of its own, so that no frame carries both a slice and the switch.
 void Engine::advanceBackgroundLoad() {
   if (!asyncLoad_) return;
   std::shared_ptr<SceneLoad> load = asyncLoad_;
   try {
-    const bool byCount = options_.headless && loadSliceObjects_ > 0;
     if (!load->builder_) {
-      if (!byCount && load->parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+      const bool waitForWorker = options_.headless && loadSliceObjects_ > 0;
+      if (!waitForWorker && load->parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
       load->scene_ = std::make_shared<const json>(load->parsed_.get());
       load->builder_ = std::make_unique<SceneLoader>(*this, load->file_);
       load->builder_->beginScene(load->scene_);
     }
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    int builtNow = 0;
-    bool allBuilt = load->builder_->buildSome([&] {
-      ++builtNow;
-      if (byCount) return builtNow < loadSliceObjects_;
-      return std::chrono::duration<float>(Clock::now() - start).count() < loadSliceSeconds_;
-    });
-    std::size_t total = std::max<std::size_t>(load->objectsInFiles_->load(), 1);
-    float share = std::min(1.0f, float(load->builder_->objectsBuilt()) / float(total));
-    load->progress_->store(std::max(load->progress_->load(), kParseShare + (0.95f - kParseShare) * share));
-    if (!allBuilt) return;
-    auto builder = std::move(load->builder_);
-    asyncLoad_.reset();
-    switchToBuilt(*builder, load->name_, load->buildIndex_);
-    load->scene_.reset();
-    load->progress_->store(1.0f);
-    load->done_ = true;
+    if (load->stage_ == SceneLoad::Stage::Switching) {
+      auto builder = std::move(load->builder_);
+      asyncLoad_.reset();
+      switchToBuilt(*builder, load->name_, load->buildIndex_, Scene::Release::Later);
+      load->scene_.reset();
+      load->progress_->store(1.0f);
+      load->done_ = true;
+      return;
+    }
+    auto keepGoing = sliceKeepGoing();
+    if (load->stage_ == SceneLoad::Stage::Building) {
+      const bool allBuilt = load->builder_->buildSome(keepGoing);
+      std::size_t total = std::max<std::size_t>(load->objectsInFiles_->load(), 1);
+      float share = std::min(1.0f, float(load->builder_->objectsBuilt()) / float(total));
+      load->progress_->store(std::max(load->progress_->load(), kParseShare + (0.95f - kParseShare) * share));
+      if (!allBuilt) return;
+      load->stage_ = load->builder_->allResolved() ? SceneLoad::Stage::Switching : SceneLoad::Stage::Resolving;
+      return;
+    }
+    if (load->builder_->resolveSome(keepGoing)) load->stage_ = SceneLoad::Stage::Switching;
   } catch (const ContentError& e) {
     failBackgroundLoad(*load, e.what());
   } catch (const std::exception& e) {
@@ -370,8 +392,15 @@ void Engine::advanceBackgroundLoad() {
   }
 }
 
+// What a background switch left of the old scene, freed a slice at a time.
+void Engine::releaseOldSceneSlice() {
+  if (scene_->hasReleasePending()) scene_->releaseSome(sliceKeepGoing());
+}
+
 void Engine::finishPendingLoads() {
-  advanceBackgroundLoad();
+  // One slice a frame: the last switch's leftovers first.
+  if (scene_->hasReleasePending()) releaseOldSceneSlice();
+  else advanceBackgroundLoad();
   if (pendingLoad_) {
     int index = *pendingLoad_;
     pendingLoad_.reset();

@@ -51,6 +51,9 @@ class SceneLoad {
   std::shared_ptr<std::atomic<std::size_t>> objectsInFiles_ = std::make_shared<std::atomic<std::size_t>>(0);
   bool done_ = false;
   std::string error_;
+  // Building the objects, resolving their references, then (in a frame of its own) the switch.
+  enum class Stage { Building, Resolving, Switching };
+  Stage stage_ = Stage::Building;
   std::future<json> parsed_;
   std::shared_ptr<const json> scene_;
   std::unique_ptr<SceneLoader> builder_;
@@ -112,19 +115,29 @@ class Engine {
   void loadSceneNow(int buildIndex);
   // Loads in the background while the current scene runs: the scene file and the templates it
   // names are read and parsed on a worker thread, then at the end of each frame the objects
-  // are built for at most loadSliceSeconds() of the main thread (headless: loadSliceObjects()
-  // objects, so that a run stays deterministic; there the parse is awaited), and when all are
-  // built the new scene replaces the old one in one step. Never throws: a bad index or bad
-  // content ends the load with error() set and the old scene running. A later scene load
-  // of any kind cancels it (error "replaced by a later scene load").
+  // are built and their references resolved for one slice of the main thread (see
+  // loadSliceSeconds; headless: loadSliceObjects() objects or references, so that a run stays
+  // deterministic; there the parse is awaited), and in the frame after the last slice the new
+  // scene replaces the old one in one step. The old scene's memory is freed in slices over
+  // the following frames. Never throws: a bad index or bad content ends the load with error()
+  // set and the old scene running. A later scene load of any kind cancels it (error "replaced
+  // by a later scene load").
   std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
   // objects 0: headless runs slice by time too (benchmarks).
   void setLoadSlice(float seconds, int objects) {
     loadSliceSeconds_ = seconds;
     loadSliceObjects_ = objects;
   }
+  // A slice by time is loadSliceShare() of the main thread's recent ordinary frame (the frame
+  // without the load's own work), at most loadSliceSeconds(): a light scene is not made to
+  // stutter by a load slice many times its frame, and a heavy one loads sooner. Always at
+  // least one object or reference a frame.
+  void setLoadSliceShare(float share) { loadSliceShare_ = share; }
   float loadSliceSeconds() const { return loadSliceSeconds_; }
   int loadSliceObjects() const { return loadSliceObjects_; }
+  float loadSliceShare() const { return loadSliceShare_; }
+  // The time one slice may take now.
+  double currentLoadSliceSeconds() const;
   // Creates the objects of a scene JSON (already parsed) as the loaded scene.
   void replaceScene(const json& sceneFile, const std::string& fileName, const std::string& name, int buildIndex);
   bool sceneLoadPending() const { return pendingLoad_.has_value() || asyncLoad_ != nullptr; }
@@ -151,7 +164,8 @@ class Engine {
   void advanceBackgroundLoad();
   void cancelBackgroundLoad(const std::string& why);
   void failBackgroundLoad(SceneLoad& load, const std::string& why);
-  void switchToBuilt(SceneLoader& loader, const std::string& name, int buildIndex);
+  void switchToBuilt(SceneLoader& loader, const std::string& name, int buildIndex,
+                     Scene::Release oldScene = Scene::Release::Now);
   bool refuseWhileReplacing(const char* what) const;
   void forEachSystem(void (EngineSystem::*hook)());
 
@@ -171,6 +185,10 @@ class Engine {
   std::shared_ptr<SceneLoad> asyncLoad_;
   float loadSliceSeconds_ = 0.004f;
   int loadSliceObjects_ = 200;
+  float loadSliceShare_ = 0.5f;
+  double ordinaryFrameSeconds_ = 0;  // a running average of the frame's work before the load's
+  std::function<bool()> sliceKeepGoing();
+  void releaseOldSceneSlice();
   bool replacingScene_ = false;
   bool quitRequested_ = false;
   bool inFrame_ = false;

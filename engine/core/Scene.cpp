@@ -19,6 +19,7 @@ Scene::~Scene() {
   lateUpdaters_.clear();
   physicsSteppers_.clear();
   startQueue_.clear();
+  released_.clear();
   roots_.clear();
 }
 
@@ -141,6 +142,7 @@ void Scene::destroyEverything() {
   for (auto& root : roots_)
     if (root->live_) destroy(*root);
   freeDestroyed();
+  released_.clear();
 }
 
 GameObject* Scene::find(std::string_view path) const {
@@ -239,7 +241,7 @@ std::unique_ptr<GameObject> Scene::detach(GameObject& object) {
 
 // End of frame: destroyed callbacks, then the memory. Callbacks may destroy more objects;
 // the loop goes on until the queues are empty.
-void Scene::freeDestroyed() {
+void Scene::freeDestroyed(Release memory) {
   if (prunePhaseLists_) prunePhaseLists();
   while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
     auto components = std::move(componentDestroyQueue_);
@@ -280,8 +282,34 @@ void Scene::freeDestroyed() {
       std::erase_if(o->components_, [](auto& c) { return c->destroyPending_; });
       for (auto& child : o->children_) stack.push_back(child.get());
     }
-    freed.clear();  // frees subtrees; their lifetimes end with them
+    if (memory == Release::Now) {
+      freed.clear();  // frees subtrees; their lifetimes end with them
+    } else {
+      // Dead to every handle now, exactly as if freed; only the memory waits.
+      std::vector<GameObject*> dying;
+      for (auto& o : freed) dying.push_back(o.get());
+      while (!dying.empty()) {
+        GameObject* o = dying.back();
+        dying.pop_back();
+        o->lifetime_.markDead();
+        for (auto& child : o->children_) dying.push_back(child.get());
+      }
+      for (auto& o : freed) released_.push_back(std::move(o));
+    }
   }
+}
+
+// One object of a released subtree: its components first, then its children go on the stack
+// to be freed on their own (the order a subtree's destruction has), then the object itself.
+void Scene::releaseOne() {
+  std::unique_ptr<GameObject> object = std::move(released_.back());
+  released_.pop_back();
+  object->components_.clear();
+  for (auto it = object->children_.rbegin(); it != object->children_.rend(); ++it) {
+    (*it)->parent_ = nullptr;
+    released_.push_back(std::move(*it));
+  }
+  object->children_.clear();
 }
 
 static std::size_t countObjects(const GameObject& o) {

@@ -75,7 +75,22 @@ class Scene {
   void runLateUpdates();
   void runPhysicsStepCallbacks();
   void runTimedDestroys();
-  void freeDestroyed();
+  // Callbacks and list removal happen here either way. Memory: at once, or (Later) left for
+  // releaseSome, which a scene switch uses so that freeing the old scene's thousand objects
+  // is spread over the frames after it; those objects are already dead to every handle.
+  enum class Release { Now, Later };
+  void freeDestroyed(Release memory = Release::Now);
+  // Frees objects left by freeDestroyed(Later), one at a time, until keepGoing() says stop
+  // after one; true when none are left.
+  template <class KeepGoing>
+  bool releaseSome(KeepGoing&& keepGoing) {
+    while (!released_.empty()) {
+      releaseOne();
+      if (!keepGoing()) break;
+    }
+    return released_.empty();
+  }
+  bool hasReleasePending() const { return !released_.empty(); }
 
   std::size_t componentCount() const { return components_.size(); }
   std::size_t objectCount() const;
@@ -87,6 +102,7 @@ class Scene {
   void queueStart(Component& component);
   void markDestroyed(GameObject& object);
   std::unique_ptr<GameObject> detach(GameObject& object);
+  void releaseOne();
 
   Engine& engine_;
   std::string name_;
@@ -107,6 +123,8 @@ class Scene {
   };
   std::vector<TimedDestroy> timedDestroys_;
   bool hasDeadComponents_ = false;
+  // Freed objects whose memory goes later (see freeDestroyed); a stack of single objects.
+  std::vector<std::unique_ptr<GameObject>> released_;
 };
 
 // The scene-singleton helper: the cached component, or the first active one of its type in

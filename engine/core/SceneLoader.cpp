@@ -20,6 +20,7 @@ void SceneLoader::discardBuilt() {
   for (auto it = builtRoots_.rbegin(); it != builtRoots_.rend(); ++it) engine_.scene().discardUnborn(**it);
   builtRoots_.clear();
   deferred_.clear();
+  resolved_ = 0;
   work_.clear();
 }
 
@@ -245,13 +246,19 @@ void SceneLoader::addComponents(GameObject& object, const json& list, const Fiel
   }
 }
 
-void SceneLoader::resolveReferences() {
+void SceneLoader::resolveReferences() { resolveSome([] { return true; }); }
+
+bool SceneLoader::resolveSome(const std::function<bool()>& keepGoing) {
   // Deferred work may add more (a reference's check queues its own): an index loop.
-  for (std::size_t i = 0; i < deferred_.size(); ++i) {
-    auto resolve = deferred_[i];
+  while (resolved_ < deferred_.size()) {
+    auto resolve = deferred_[resolved_++];
     resolve();
+    if (!keepGoing()) break;
   }
+  if (resolved_ < deferred_.size()) return false;
   deferred_.clear();
+  resolved_ = 0;
+  return true;
 }
 
 std::vector<GameObject*> SceneLoader::finish() {

@@ -49,8 +49,11 @@ class SceneLoader {
   // Builds a template's object tree under parent (null: the root), not yet alive.
   GameObject& buildTemplate(const Template& source, GameObject* parent);
   // Resolves the references between the built objects (throws ContentError naming a missing
-  // one); finish does it too when it was not done.
+  // one); finish does it too when it was not done. resolveSome does it in steps, as
+  // buildSome builds: true once every reference is resolved.
   void resolveReferences();
+  bool resolveSome(const std::function<bool()>& keepGoing);
+  bool allResolved() const { return resolved_ == deferred_.size(); }
   // Runs created/enabled on every built root. After this the loader forgets the objects;
   // until then a failure (or the loader's end) discards them.
   std::vector<GameObject*> finish();
@@ -89,6 +92,7 @@ class SceneLoader {
   std::size_t built_ = 0;
   std::vector<GameObject*> builtRoots_;
   std::vector<std::function<void()>> deferred_;
+  std::size_t resolved_ = 0;  // deferred_ entries already run
 };
 
 }  // namespace eng

@@ -261,7 +261,7 @@ TEST_F(SceneFileTest, ABackgroundLoadBuildsOverSeveralFramesWhileTheOldSceneRuns
   }
   ASSERT_TRUE(load->isDone());
   EXPECT_FALSE(load->failed()) << load->error();
-  EXPECT_EQ(progress.size(), 3u) << "thirty objects, ten a frame";
+  EXPECT_EQ(progress.size(), 4u) << "thirty objects, ten a frame, then the switch in a frame of its own";
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
   EXPECT_GT(progress.front(), 0.2f) << "parsing is the first fifth, then objects count";
   EXPECT_LT(progress.front(), 0.5f);
