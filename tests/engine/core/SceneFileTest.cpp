@@ -248,11 +248,18 @@ TEST_F(SceneFileTest, ABackgroundLoadBuildsOverSeveralFramesWhileTheOldSceneRuns
   engine().loadSceneNow(0);
   frames(1);
   engine().setLoadSlice(0.004f, 10);  // headless: ten objects a frame
+  eng::Ref<eng::GameObject> old(engine().scene().find("Old"));
   auto load = engine().loadSceneAsync(1);
   std::vector<float> progress;
   for (int i = 0; i < 20 && !load->isDone(); ++i) {
     journal().clear();
     frames(1);
+    if (load->isDone()) {
+      // The switch: the old scene goes (its memory later), then the new one comes to life.
+      auto destroyed = std::find(journal().begin(), journal().end(), "old.destroyed");
+      EXPECT_LT(destroyed, std::find(journal().begin(), journal().end(), "new.created"));
+      EXPECT_EQ(old.get(), nullptr) << "dead to its handles at the switch, whenever its memory goes";
+    }
     progress.push_back(load->progress());
     if (load->isDone()) break;
     EXPECT_NE(journal().end(), std::find(journal().begin(), journal().end(), "old.update")) << "the old scene runs";
@@ -270,6 +277,8 @@ TEST_F(SceneFileTest, ABackgroundLoadBuildsOverSeveralFramesWhileTheOldSceneRuns
   EXPECT_NE(engine().scene().find("New29"), nullptr);
   EXPECT_EQ(engine().scene().buildIndex(), 1);
   EXPECT_EQ(std::count(journal().begin(), journal().end(), "new.created"), 30);
+  frames(1);
+  EXPECT_FALSE(engine().scene().hasReleasePending()) << "the old scene's memory is freed in the next slice";
 }
 
 TEST_F(SceneFileTest, ABackgroundLoadReportsErrorsOnItsHandleAndKeepsTheOldScene) {
