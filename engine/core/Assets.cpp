@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <string>
 
 namespace eng {
 
@@ -36,19 +36,36 @@ bool Assets::exists(std::string_view relative) const { return std::filesystem::e
 
 // Only regular files: a folder or a device where a content file should be is named as such
 // (a folder's stream "opens" and reads as nothing, or as endless bytes for a device).
-std::string Assets::readText(std::string_view relative) const {
+std::filesystem::path Assets::resolveFile(std::string_view relative) const {
   auto path = resolve(relative);
   std::error_code ec;
   auto status = std::filesystem::status(path, ec);
   if (ec || !std::filesystem::exists(status)) throw ContentError(std::string(relative), "", "cannot open " + path.string());
   if (!std::filesystem::is_regular_file(status))
     throw ContentError(std::string(relative), "", path.string() + " is not a file");
+  return path;
+}
+
+std::string Assets::readText(std::string_view relative) const { return readFile(resolveFile(relative), relative); }
+
+std::string Assets::readFile(const std::filesystem::path& path, std::string_view name) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(std::string(relative), "", "cannot open " + path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw ContentError(std::string(relative), "", "cannot read " + path.string());
-  return text.str();
+  if (!in) throw ContentError(std::string(name), "", "cannot open " + path.string());
+  // Read straight into a string of the file's size: through a string stream, a 2 MB mesh was
+  // copied twice more on the way, in a buffer grown step by step.
+  std::string text;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec) {
+    text.resize(size);
+    in.read(text.data(), std::streamsize(size));
+    text.resize(std::size_t(in.gcount()));
+  }
+  // A file that grew meanwhile is read to its end.
+  char more[4096];
+  while (!in.bad() && in.read(more, sizeof more).gcount() > 0) text.append(more, std::size_t(in.gcount()));
+  if (in.bad()) throw ContentError(std::string(name), "", "cannot read " + path.string());
+  return text;
 }
 
 nlohmann::json Assets::readJson(std::string_view relative) const {

@@ -36,6 +36,10 @@ class Assets {
   // Parses a JSON file; a missing file or a syntax error is a ContentError naming the file.
   nlohmann::json readJson(std::string_view relative) const;
   std::string readText(std::string_view relative) const;
+  // The path of a file that exists and is a plain file; a ContentError naming it otherwise.
+  std::filesystem::path resolveFile(std::string_view relative) const;
+  // A file's bytes; a ContentError naming it by `name` when it cannot be read.
+  static std::string readFile(const std::filesystem::path& path, std::string_view name);
 
   template <class T>
   std::shared_ptr<T> load(const std::string& name) {

@@ -119,7 +119,7 @@ void Mesh::parseNow() {
   if (source.done.load(std::memory_order_relaxed)) return;
   if (source.failure) std::rethrow_exception(source.failure);
   try {
-    Mesh read = ObjParser::parse(source.text, source.file);
+    Mesh read = ObjParser::parse(Assets::readFile(source.path, source.file), source.file);
     vertices_ = std::move(read.vertices_);
     indices_ = std::move(read.indices_);
     subMeshes_ = std::move(read.subMeshes_);
@@ -127,10 +127,8 @@ void Mesh::parseNow() {
     boundsMax_ = read.boundsMax_;
   } catch (...) {
     source.failure = std::current_exception();
-    std::string().swap(source.text);
     throw;
   }
-  std::string().swap(source.text);
   source.done.store(true, std::memory_order_release);
 }
 
@@ -216,7 +214,7 @@ std::shared_ptr<Mesh> Mesh::loadAsset(Assets& assets, const std::string& name) {
   mesh->name = name;
   mesh->unparsed_ = std::make_unique<Unparsed>();
   mesh->unparsed_->file = name;
-  mesh->unparsed_->text = assets.readText(name);
+  mesh->unparsed_->path = assets.resolveFile(name);
   return mesh;
 }
 

@@ -3,15 +3,16 @@
 // colour one each. The renderer uploads a mesh to the GPU on first use (and again when its
 // version changes), so meshes can be built and tested without a GL context.
 //
-// A mesh file loaded where parsing is deferred (Assets::defersParsing: a headless run) is read
-// at load but parsed on the first look at its geometry or bounds: the car bodies a run without
-// a renderer never draws cost it no parse. A fault found then throws the file's ContentError,
-// on that look and on every later one.
+// A mesh file loaded where parsing is deferred (Assets::defersParsing: a headless run) is
+// found at load but read and parsed on the first look at its geometry or bounds: the car
+// bodies a run without a renderer never draws cost it nothing. A fault found then throws the
+// file's ContentError, on that look and on every later one.
 #include <glm/glm.hpp>
 
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -77,11 +78,11 @@ class Mesh {
   static std::shared_ptr<Mesh> loadAsset(Assets& assets, const std::string& name);
 
  private:
-  // A file's text waiting for its parse. Background scene loads and the main thread may both
+  // A file waiting to be read and parsed. Background scene loads and the main thread may both
   // be first to look, hence the lock; `done` spares every later look the lock.
   struct Unparsed {
     std::string file;
-    std::string text;
+    std::filesystem::path path;
     std::mutex mutex;
     std::atomic<bool> done{false};
     std::exception_ptr failure;

@@ -169,7 +169,9 @@ TEST_P(MeshFileTest, GivesTheSameMeshAndTheSameFaultWhenEverItIsParsed) {
   } else {
     expectFaultOnLine3([&] { assets_->load<Mesh>("meshes/bad.obj"); });
   }
-  EXPECT_THROW(assets_->load<Mesh>("meshes/missing.obj"), eng::ContentError) << "a missing file fails at load";
+  std::filesystem::create_directories(root_ / "meshes/folder.obj");
+  for (const char* absent : {"meshes/missing.obj", "meshes/folder.obj"})
+    EXPECT_THROW(assets_->load<Mesh>(absent), eng::ContentError) << absent << " fails at load";
 }
 
 INSTANTIATE_TEST_SUITE_P(ParsedAtLoadOrDeferred, MeshFileTest, ::testing::Bool());
