@@ -46,7 +46,8 @@ void TyreEffects::onStart() {
 
 glm::vec4 TyreEffects::smokeColor() const {
   VehicleController* car = car_.get();
-  const auto* customization = car ? car->gameObject().getComponent<VehicleCustomization>() : nullptr;
+  if (car && !customization_) customization_.reset(car->gameObject().getComponent<VehicleCustomization>());
+  const VehicleCustomization* customization = car ? customization_.get() : nullptr;
   return customization ? customization->smokeColor() : VehicleCustomization::defaultSmokeColor();
 }
 

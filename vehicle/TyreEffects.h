@@ -20,6 +20,7 @@ class ParticleSystem;
 namespace veh {
 
 class VehicleController;
+class VehicleCustomization;
 class WheelCollider;
 
 class TyreEffects : public eng::Component {
@@ -59,6 +60,8 @@ class TyreEffects : public eng::Component {
   eng::Ref<VehicleController> car_;
   eng::Ref<eng::ParticleSystem> smoke_;
   eng::Ref<eng::DecalStrips> marks_;
+  // The car's customisation once found (it may be added after the effects start).
+  mutable eng::Ref<VehicleCustomization> customization_;
   std::array<WheelTrack, kMaxWheels> tracks_{};
 };
 

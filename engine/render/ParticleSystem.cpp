@@ -50,15 +50,21 @@ void ParticleSystem::simulate(float dt) {
   dropBeyondCapacity();
   if (dt <= 0) return;
   const float keep = std::exp(-drag * dt);
-  for (Particle& p : particles_) {
+  // One pass: each puff moves on, and those past their life close up behind the living.
+  std::size_t alive = 0;
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    Particle& p = particles_[i];
     p.age += dt;
+    if (p.age >= particleLifetime) continue;
     float warmth = std::max(0.0f, 1.0f - p.age / particleLifetime);
     p.velocity *= keep;
     p.velocity.y += buoyancy * warmth * dt;
     p.position += p.velocity * dt;
     p.rotation += p.spin * dt;
+    if (alive != i) particles_[alive] = p;
+    ++alive;
   }
-  std::erase_if(particles_, [this](const Particle& p) { return p.age >= particleLifetime; });
+  particles_.resize(alive);
 }
 
 // A level lowered while puffs were alive: the oldest go, so the cap holds at once.
