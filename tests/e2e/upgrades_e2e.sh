@@ -49,6 +49,64 @@ kitted_car_races_with_its_parts() {
   [ "$("$DRIFT" prefs --profile "$work/p" get CoupeSelectedWheel)" = 2 ] || fail "the wheel choice changed"
 }
 
+# What a player sees of each part, judged from the picture. The kitted car stands at the start
+# just after the countdown (nobody at the wheel, so every run shows it in the same place under
+# the same camera); each check compares it with the same car changed in one part only, so the
+# pixels that differ are that part's, and asks them to be of the part's colour. A part that is
+# stored but not drawn (a wheel fitted out of sight, a spoiler left hidden) leaves nothing of
+# its colour where it differs, and fails.
+parts_show_in_the_picture() {
+  here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+  pixels() { python3 "$here/shot_pixels.py" "$@"; }
+  shoot() {  # shoot PROFILE SCENE SECONDS FILE
+    printf 'wait %s\nscreenshot %s\nquit\n' "$3" "$4" >"$work/shot.txt"
+    out="$("$DRIFT" --headless --profile "$1" --scene "$(scene "$2")" --script "$work/shot.txt" 2>&1)" ||
+      fail "the $2 run for $4 exited $?: $(grep -i 'error\|^drift:' <<<"$out")"
+    [ -s "$4" ] || fail "no screenshot $4"
+  }
+  variant() {  # variant NAME KEY TYPE VALUE [KEY TYPE VALUE]: the kitted car with other stored parts
+    local p="$work/$1"
+    seed_kitted_coupe "$p" 5
+    shift
+    while [ $# -ge 3 ]; do set_pref "$p" "$1" "$2" "$3"; shift 3; done
+    echo "$p"
+  }
+  local car_box="0.35 0.35 0.65 0.8" ground_box="0.2 0.5 0.8 1.0"
+  red="AAAAgD8AAAAAAAAAAAAAgD8="
+  kitted="$(variant kitted)"
+  shoot "$kitted" DayTrack 5.5 "$shots/parts_day.png"
+  shoot "$kitted" NightFreeRide 5.5 "$shots/parts_night.png"
+  shoot "$(variant red CoupeBodyColor string "$red")" DayTrack 5.5 "$work/red.png"
+  shoot "$(variant bare_wing CoupeSelectedSpoiler int -1)" DayTrack 5.5 "$work/no_spoiler.png"
+  shoot "$(variant no_neon CoupeSelectedNeon int -1)" NightFreeRide 5.5 "$work/no_neon.png"
+
+  # The body in the stored sky blue, where the red car is red.
+  body="$(pixels count "$shots/parts_day.png" blue "$work/red.png" $car_box)"
+  [ "$body" -gt 4000 ] || fail "the stored sky blue paint shows on $body pixels of the car (red car as base)"
+  # The spoiler, painted, over the boot: blue where the car without a spoiler shows the road.
+  wing="$(pixels count "$shots/parts_day.png" blue "$work/no_spoiler.png" $car_box)"
+  [ "$wing" -gt 1500 ] || fail "the fitted spoiler shows on $wing pixels"
+  # The body shows 70 % of the stored colour, the painted spoiler the colour itself.
+  read -r _ _ body_blue <<<"$(pixels median "$shots/parts_day.png" blue "$work/red.png" 0.35 0.55 0.65 0.8)"
+  read -r _ _ wing_blue <<<"$(pixels median "$shots/parts_day.png" blue "$work/no_spoiler.png" $car_box)"
+  [ "$((body_blue * 100))" -lt "$((wing_blue * 85))" ] ||
+    fail "the body (blue $body_blue) is not darker than the spoiler painted the same colour (blue $wing_blue)"
+  # At night the green neon lights the ground round the car.
+  glow="$(pixels count "$shots/parts_night.png" green "$work/no_neon.png" $ground_box)"
+  [ "$glow" -gt 3000 ] || fail "the green neon lights $glow pixels of the night road"
+
+  # Wheels: in the showroom, side on, with the neon off so the rims show their own colour. The
+  # gold wheel and the sixth wheel against the free one: what differs is rim, gold and brass.
+  shoot "$(variant gold CoupeSelectedNeon int -1)" MainMenu 1.5 "$shots/wheel_gold.png"
+  shoot "$(variant classic CoupeSelectedNeon int -1 CoupeSelectedWheel int 0)" MainMenu 1.5 "$work/wheel_free.png"
+  shoot "$(variant sixth CoupeSelectedNeon int -1 CoupeSelectedWheel int 5)" MainMenu 1.5 "$shots/wheel_sixth.png"
+  gold="$(pixels count "$shots/wheel_gold.png" gold "$work/wheel_free.png")"
+  [ "$gold" -gt 600 ] || fail "the gold wheels show on $gold pixels of the showroom"
+  sixth="$(pixels count "$shots/wheel_sixth.png" gold "$work/wheel_free.png")"
+  [ "$sixth" -gt 400 ] || fail "the sixth wheel shows on $sixth pixels of the showroom"
+  echo "paint $body px (body blue $body_blue, spoiler blue $wing_blue), spoiler $wing px, neon $glow px, gold wheel $gold px, sixth wheel $sixth px"
+}
+
 # Stored choices that name nothing: the race runs, each is told once, and none is rewritten.
 bad_stored_choices_leave_the_template_look() {
   local p="$work/bad"
