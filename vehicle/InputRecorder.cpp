@@ -119,7 +119,7 @@ void InputRecorder::afterLateUpdate() {
   captureKeys(frame);
   captureAxes(frame);
   capturePointer(frame);
-  if (PlayerInput* player = PlayerInput::instance()) frame.driving = player->read();
+  if (PlayerInput* player = PlayerInput::instance()) frame.driving = player->drivingOfThisFrame();
   frame.actions = std::move(pendingActions_);
   pendingActions_.clear();
   frame.pose = playerPose(engine_.scene());

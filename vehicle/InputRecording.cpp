@@ -36,21 +36,26 @@ enum : std::uint8_t {
   kHasPose = 32,
 };
 
+// Appends little-endian values; a value's bytes go in at once rather than one push at a time,
+// as a race's recording of some 400 kB is written at every finish.
 class Writer {
  public:
   std::vector<std::uint8_t> bytes;
   void u8(std::uint8_t v) { bytes.push_back(v); }
-  void u32(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(std::uint8_t(v >> (8 * i)));
-  }
-  void u64(std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) bytes.push_back(std::uint8_t(v >> (8 * i)));
-  }
+  void u32(std::uint32_t v) { put(v, 4); }
+  void u64(std::uint64_t v) { put(v, 8); }
   void i32(std::int32_t v) { u32(std::uint32_t(v)); }
   void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
   void text(const std::string& s) {
     u32(std::uint32_t(s.size()));
     bytes.insert(bytes.end(), s.begin(), s.end());
+  }
+
+ private:
+  void put(std::uint64_t v, std::size_t count) {
+    std::uint8_t little[8];
+    for (std::size_t i = 0; i < count; ++i) little[i] = std::uint8_t(v >> (8 * i));
+    bytes.insert(bytes.end(), little, little + count);
   }
 };
 
@@ -313,6 +318,7 @@ std::optional<RecordedPose> InputRecording::poseAt(double seconds) const {
 
 std::vector<std::uint8_t> InputRecording::toBytes() const {
   Writer w;
+  w.bytes.reserve(4096 + 64 * frames.size());  // a frame with a pose and no keys takes 58 bytes
   w.bytes.insert(w.bytes.end(), std::begin(kMagic), std::end(kMagic));
   w.u32(kFormatVersion);
   w.text(sceneName);

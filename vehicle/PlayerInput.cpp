@@ -128,6 +128,13 @@ void PlayerInput::driveActiveVehicle() {
   VehicleController* car = VehicleManager::activePlayerVehicle();
   if (!car || !car->canControl || Autopilot::isDriving(*car)) return;
   car->input = read();
+  driven_ = Driven{engine_.time().frameCount(), car->input};
+}
+
+VehicleInput PlayerInput::drivingOfThisFrame() const {
+  if (replayed_) return *replayed_;
+  if (driven_ && driven_->frame == engine_.time().frameCount()) return driven_->input;
+  return read();
 }
 
 }  // namespace veh

@@ -17,6 +17,7 @@
 #include "vehicle/HelpOverlay.h"
 #include "vehicle/VehicleInput.h"
 
+#include <cstdint>
 #include <optional>
 
 union SDL_Event;
@@ -52,6 +53,9 @@ class PlayerInput : public eng::EngineSystem {
 
   // What the player asks for right now, from every source.
   VehicleInput read() const;
+  // The same, for a recorder at the end of the frame: what this frame handed the car when it
+  // did (read once, not again from every source), else read().
+  VehicleInput drivingOfThisFrame() const;
   // A recorded run played back: read() gives this instead of the live sources until reset.
   void setReplayedDriving(std::optional<VehicleInput> driving) { replayed_ = driving; }
   const GamepadInput& gamepads() const { return gamepads_; }
@@ -75,6 +79,11 @@ class PlayerInput : public eng::EngineSystem {
   HelpOverlay help_;
   eng::Ref<MobileControls> mobile_;
   std::optional<VehicleInput> replayed_;
+  struct Driven {
+    std::uint64_t frame = 0;
+    VehicleInput input;
+  };
+  std::optional<Driven> driven_;
 };
 
 }  // namespace veh

@@ -34,6 +34,26 @@ std::uint64_t fileHash(const std::filesystem::path& path) {
   return hash;
 }
 
+// A file's hash, taken again only when its size or time of change differs from the last
+// time: a session that races again (every race is recorded for its ghost) reads the ten
+// megabytes of content once, not at every finish.
+std::uint64_t cachedFileHash(const std::filesystem::directory_entry& file) {
+  struct Known {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed;
+    std::uint64_t hash = 0;
+  };
+  static std::map<std::string, Known> known;
+  std::error_code error;
+  std::uintmax_t size = file.file_size(error);
+  std::filesystem::file_time_type changed = file.last_write_time(error);
+  if (error) return fileHash(file.path());
+  Known& entry = known[file.path().string()];
+  if (entry.hash == 0 || entry.size != size || entry.changed != changed)
+    entry = Known{size, changed, fileHash(file.path())};
+  return entry.hash;
+}
+
 bool drivesCars(const std::string& relative) {
   if (relative.rfind("templates/ui/", 0) == 0) return false;
   for (const char* folder : {"data/", "templates/", "meshes/"})
@@ -73,7 +93,7 @@ std::vector<std::pair<std::string, std::uint64_t>> RecordingSignature::content(c
        !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
     if (!it->is_regular_file(error)) continue;
     std::string relative = std::filesystem::relative(it->path(), root, error).generic_string();
-    if (drivesCars(relative)) files[relative] = fileHash(it->path());
+    if (drivesCars(relative)) files[relative] = cachedFileHash(*it);
   }
   for (const auto& scene : sceneFiles) files[scene] = fileHash(assets.resolve(scene));
   return {files.begin(), files.end()};
