@@ -30,6 +30,7 @@ constexpr float kSpinGuardRamp = 15.0f;       // degrees past the guard angle ov
 constexpr float kSpinGuardRate = 20.0f;       // per second: how fast a full-strength guard stops the turn
 constexpr float kBalanceAngleRate = 2.5f;     // per second: how fast the slide angle closes on its target
 constexpr float kBalanceYawRate = 12.0f;      // per second: how fast a full-strength balance sets the yaw
+constexpr float kSpeedHoldBand = 2.0f;        // m/s over the slide's entry speed over which the hold comes in fully
 
 const char* const kDriveTypeNames[] = {"RearWheelDrive", "AllWheelDrive", "FrontWheelDrive"};
 
@@ -88,6 +89,7 @@ void VehicleController::describeFields(eng::FieldList<VehicleController>& f) {
   f.add("driftAngle", &VehicleController::driftAngle, eng::Range::between(0, 89));
   f.add("driftBalanceStrength", &VehicleController::driftBalanceStrength, eng::Range::between(0, 1));
   f.add("driftSteerRate", &VehicleController::driftSteerRate, eng::Range::atLeast(0));
+  f.add("driftSpeedHold", &VehicleController::driftSpeedHold, eng::Range::between(0, 1));
   f.add("downforce", &VehicleController::downforce);
   f.add("airDrag", &VehicleController::airDrag);
 }
@@ -458,16 +460,12 @@ void VehicleController::applyDriftAssist(const Controls& controls) {
       balanceSlide(controls, slide, turnRate, sliding);
     if (driftSteerRate > 0) steerSlide(slide, sliding);
   }
-  if (!isDrifting()) return;
-
-  if (driftSpeedKeep > 0 && controls.throttle > 0) {
-    const glm::vec3 travel = v / speed;
-    glm::vec3 tyres(0.0f);
-    for (WheelCollider* wheel : slots_)
-      if (wheel) tyres += wheel->tyreForce();
-    const float along = glm::dot(tyres, travel);
-    if (along < 0) body->addForce(travel * (-along * driftSpeedKeep * controls.throttle));
+  if (!isDrifting()) {
+    slideEntrySpeed_ = -1;
+    return;
   }
+  if (slideEntrySpeed_ < 0) slideEntrySpeed_ = speed;
+  keepSlideSpeed(controls, v, speed);
 
   if (spinGuardStrength > 0) {
     const float slide = slideAngle();
@@ -479,6 +477,23 @@ void VehicleController::applyDriftAssist(const Controls& controls) {
       w.y *= std::exp(-spinGuardStrength * ramp * kSpinGuardRate * eng::Time::kFixedDeltaTime);
       body->setAngularVelocity(w);
     }
+  }
+}
+
+// The tyres' net push along the travel: what a slide scrubs off is partly given back, what would
+// take it past the speed it began at is taken back, so the speed settles instead of drifting off.
+void VehicleController::keepSlideSpeed(const Controls& controls, const glm::vec3& velocity, float speed) {
+  if (controls.throttle <= 0 || (driftSpeedKeep <= 0 && driftSpeedHold <= 0)) return;
+  const glm::vec3 travel = velocity / speed;
+  glm::vec3 tyres(0.0f);
+  for (WheelCollider* wheel : slots_)
+    if (wheel) tyres += wheel->tyreForce();
+  const float along = glm::dot(tyres, travel);
+  if (along < 0) {
+    stepBody_->addForce(travel * (-along * driftSpeedKeep * controls.throttle));
+  } else if (driftSpeedHold > 0) {
+    const float over = std::clamp((speed - slideEntrySpeed_) / kSpeedHoldBand, 0.0f, 1.0f);
+    stepBody_->addForce(travel * (-along * driftSpeedHold * over));
   }
 }
 

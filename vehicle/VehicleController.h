@@ -94,6 +94,12 @@ class VehicleController : public eng::Component {
   // by this share of the angle between them each second, as the gripping front tyres of a
   // balanced drift pull the car along; 0 leaves the line to the tyres alone.
   float driftSteerRate = 0.0f;
+  // 0 off to 1: while a slide is held under throttle, this share of the tyres' push along the
+  // travel is taken back once the car goes faster than it went into the slide, so a long slide
+  // settles near its entry speed instead of gaining speed down a straight and running wide: the
+  // throttle holds the slide, it does not launch the car through it. (driftSpeedKeep is its
+  // other half, for a slide that scrubs speed off.)
+  float driftSpeedHold = 0.0f;
   float downforce = 0.6f;                // N per (m/s)² pressing the car down
   float airDrag = 0.38f;                 // N per (m/s)² against the motion
 
@@ -150,6 +156,7 @@ class VehicleController : public eng::Component {
   float rearSlideShare() const;
   void balanceSlide(const Controls& controls, float slide, float travelTurnRate, float share);
   void steerSlide(float slide, float share);
+  void keepSlideSpeed(const Controls& controls, const glm::vec3& velocity, float speed);
   float travelTurnRate(const glm::vec3& velocity);  // rad/s the direction of travel turns, positive to the right
   float slideAngle() const;
   float helperStrength() const;  // the steering helper's strength this step  // radians between nose and travel on the ground, positive: nose right
@@ -172,6 +179,7 @@ class VehicleController : public eng::Component {
   bool hasHeading_ = false;
   float lastTravelHeading_ = 0;
   bool hasTravelHeading_ = false;
+  float slideEntrySpeed_ = -1;  // m/s when the slide under way began; below 0 while none is
   int headlightsShown_ = -1;  // unknown until first applied
 };
 

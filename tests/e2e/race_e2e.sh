@@ -182,8 +182,8 @@ simple_technique_holds_a_long_drift_on_the_night_ride() {
 as written|s/^$//
 handbrake pulled 0.03 s shorter|s/ 0\.52$/ 0.49/
 handbrake pulled 0.03 s longer|s/ 0\.52$/ 0.55/
-less counter-steer round the bend|s/^hold steer -0\.25 /hold steer -0.22 /
-more counter-steer round the bend|s/^hold steer -0\.25 /hold steer -0.28 /
+less counter-steer round the bend|s/^hold steer -0\.31 /hold steer -0.28 /
+more counter-steer round the bend|s/^hold steer -0\.31 /hold steer -0.34 /
 a little less throttle round the bend|s/^hold throttle 1 4\.2$/hold throttle 0.95 4.2/
 more counter-steer down the straight|s/^hold steer -0\.88 /hold steer -0.94 /
 TABLE

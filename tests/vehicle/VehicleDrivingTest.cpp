@@ -173,6 +173,36 @@ TEST_F(VehicleDrivingTest, WithTheDriftBalanceSteadyInputsHoldASlideAndTheCounte
   }
 }
 
+// A balanced slide held at full throttle with a lot of counter-steer runs almost straight, where
+// the drive would speed it up for as long as it is held; with the speed hold it settles near the
+// speed it went in at, and the slide itself lasts as long.
+TEST_F(VehicleDrivingTest, TheSpeedHoldKeepsALongFullThrottleSlideNearItsEntrySpeed) {
+  struct Case { float hold; float minGain; float maxGain; };
+  for (const Case c : {Case{0, 15, 1e9f}, Case{1, -1e9f, 9}}) {
+    SCOPED_TRACE(c.hold);
+    restartEngine();
+    veh::VehicleController& car = spawnCar();
+    car.driftAngle = 32;
+    car.driftBalanceStrength = 1;
+    car.driftSteerRate = 1;
+    car.driftSpeedHold = c.hold;
+    simulate(0.5f);
+    accelerateTo(car, 70);
+    simulate(0.4f, [&](float) { car.input = {.throttle = 0.5f, .steer = 1, .handbrake = 1}; });
+    const float entry = car.speed();
+    float held = 0, longestHeld = 0, fastest = 0;
+    simulate(8.0f, [&](float) {
+      car.input = {.throttle = 1, .steer = -0.75f};
+      held = car.isDrifting() ? held + kStep : 0;
+      longestHeld = std::max(longestHeld, held);
+      fastest = std::max(fastest, car.speed());
+    });
+    EXPECT_GT(longestHeld, 6.0f);
+    EXPECT_GT(fastest - entry, c.minGain) << "entered at " << entry << " km/h, fastest " << fastest;
+    EXPECT_LT(fastest - entry, c.maxGain) << "entered at " << entry << " km/h, fastest " << fastest;
+  }
+}
+
 TEST_F(VehicleDrivingTest, TheSameInputsFromTheSameStartGiveTheSamePoses) {
   auto run = [&] {
     veh::VehicleController& car = spawnCar({3, 0.2f, -2}, 30);
