@@ -59,12 +59,26 @@ struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
 };
 }  // namespace
 
+// The Bullet objects of one world, freed world first.
+struct PhysicsWorld::BulletParts {
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<LayeredDynamicsWorld> world;
+  ~BulletParts() {
+    world.reset();
+    dispatcher.reset();
+  }
+};
+
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine),
       layers_(engine.layers()),
       contacts_(std::make_unique<ContactReporter>()) {
   if (g_current) throw std::logic_error("only one physics world may exist at a time");
-  makeBulletWorld();
+  install(makeBulletParts(layers_));
+  prepareSpare(nullptr);
   world_->setGravity(btVector3(0, -9.81f, 0));
   g_current = this;
   engine_.addSystem(*this);
@@ -75,6 +89,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  if (spare_.valid()) spare_.wait();
   engine_.removeSystem(*this);
   for (Collider* collider : std::vector<Collider*>(colliders_))
     if (collider) {
@@ -91,21 +106,47 @@ PhysicsWorld::~PhysicsWorld() {
   g_current = nullptr;
 }
 
-void PhysicsWorld::makeBulletWorld() {
-  world_.reset();
-  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
-  dispatcher_.reset();
-  configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
-  world_ = std::make_unique<LayeredDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                  configuration_.get(), layers_);
-  world_->getPairCache()->setOverlapFilterCallback(&g_broadphaseFilter);
-  dispatcher_->setNearCallback(&PhysicsWorld::nearCallback);
+// Touches nothing but what it makes (and the layers, which do not change during a run), so a
+// worker thread may call it.
+std::unique_ptr<PhysicsWorld::BulletParts> PhysicsWorld::makeBulletParts(const Layers& layers) {
+  auto parts = std::make_unique<BulletParts>();
+  parts->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  parts->broadphase = std::make_unique<btDbvtBroadphase>();
+  parts->configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  parts->dispatcher = std::make_unique<btCollisionDispatcher>(parts->configuration.get());
+  parts->world = std::make_unique<LayeredDynamicsWorld>(parts->dispatcher.get(), parts->broadphase.get(),
+                                                        parts->solver.get(), parts->configuration.get(), layers);
+  parts->world->getPairCache()->setOverlapFilterCallback(&g_broadphaseFilter);
+  parts->dispatcher->setNearCallback(&PhysicsWorld::nearCallback);
   // Static geometry rarely moves; placeStandalone refreshes its bounds when it does.
-  world_->setForceUpdateAllAabbs(false);
+  parts->world->setForceUpdateAllAabbs(false);
+  return parts;
+}
+
+// Puts a new Bullet world in place and hands back the one it replaces.
+std::unique_ptr<PhysicsWorld::BulletParts> PhysicsWorld::install(std::unique_ptr<BulletParts> parts) {
+  auto old = std::make_unique<BulletParts>();
+  std::swap(old->configuration, configuration_);
+  std::swap(old->dispatcher, dispatcher_);
+  std::swap(old->broadphase, broadphase_);
+  std::swap(old->solver, solver_);
+  std::swap(old->world, world_);
+  configuration_ = std::move(parts->configuration);
+  dispatcher_ = std::move(parts->dispatcher);
+  broadphase_ = std::move(parts->broadphase);
+  solver_ = std::move(parts->solver);
+  world_ = std::move(parts->world);
   addedSinceRebalance_ = 0;
   stepsSinceMade_ = 0;
+  return old;
+}
+
+void PhysicsWorld::prepareSpare(std::unique_ptr<BulletParts> retired) {
+  const Layers* layers = &layers_;
+  spare_ = std::async(std::launch::async, [retired = std::move(retired), layers]() mutable {
+    retired.reset();
+    return makeBulletParts(*layers);
+  });
 }
 
 bool PhysicsWorld::empty() const {
@@ -124,7 +165,8 @@ void PhysicsWorld::sceneCleared() {
   colliderHoles_ = 0;
   dirtyBodies_.clear();
   contacts_ = std::make_unique<ContactReporter>();
-  makeBulletWorld();
+  std::unique_ptr<BulletParts> made = spare_.valid() ? spare_.get() : makeBulletParts(layers_);
+  prepareSpare(install(std::move(made)));
   world_->setGravity(gravity);
 }
 

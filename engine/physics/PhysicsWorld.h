@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -92,7 +93,10 @@ class PhysicsWorld : public EngineSystem {
   void updateBroadphaseFilter(RigidBody& body);
   void closeColliderHoles();
   void keepBroadphaseBalanced();
-  void makeBulletWorld();
+  struct BulletParts;
+  static std::unique_ptr<BulletParts> makeBulletParts(const Layers& layers);
+  std::unique_ptr<BulletParts> install(std::unique_ptr<BulletParts> parts);
+  void prepareSpare(std::unique_ptr<BulletParts> retired);
   bool empty() const;
 
   Engine& engine_;
@@ -111,6 +115,9 @@ class PhysicsWorld : public EngineSystem {
   std::vector<RigidBody*> dirtyBodies_;
   std::size_t stepCount_ = 0;
   std::size_t stepsSinceMade_ = 0;
+  // The next new Bullet world, made on a worker thread (which also frees the one it replaces):
+  // making one costs a scene switch a few hundred microseconds of pool set-up otherwise.
+  std::future<std::unique_ptr<BulletParts>> spare_;
 };
 
 }  // namespace eng
