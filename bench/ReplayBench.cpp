@@ -50,12 +50,12 @@ double race(bool recorded, veh::InputRecording* keep = nullptr) {
 void BM_RaceUnrecorded(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(race(false));
 }
-BENCHMARK(BM_RaceUnrecorded)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(7);
+BENCHMARK(BM_RaceUnrecorded)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(11);
 
 void BM_RaceRecorded(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(race(true));
 }
-BENCHMARK(BM_RaceRecorded)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(7);
+BENCHMARK(BM_RaceRecorded)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(11);
 
 const veh::InputRecording& hundredSecondRecording() {
   static veh::InputRecording recording;

@@ -62,14 +62,17 @@ void BM_WriteRaceCsv(benchmark::State& state) {
 BENCHMARK(BM_WriteRaceCsv)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 // Repetitions take turns (random interleaving in main), so both meet the same machine.
-BENCHMARK(BM_DayRaceWithoutTelemetry)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_DayRaceWithTelemetry)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_DayRaceWithoutTelemetry)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
+BENCHMARK(BM_DayRaceWithTelemetry)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchgame::initializeInterleaved(argc, argv);
-  benchgame::FastestRunReporter reporter;
+  // By processor time, as the replay benchmark: on a machine shared with other builds the wall
+  // clock of a single-threaded race measures the neighbours as much as the race (0.94 to 1.10
+  // over runs); the CSV's writing is the process's own work and counts all the same.
+  benchgame::FastestRunReporter reporter(benchgame::FastestRunReporter::Clock::Processor);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& t = reporter.fastest;
   benchratio::report({
