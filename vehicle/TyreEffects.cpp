@@ -32,6 +32,8 @@ void TyreEffects::describeFields(eng::FieldList<TyreEffects>& f) {
   f.add("smokeFromSlide", &TyreEffects::smokeFromSlide, eng::Range::atLeast(0));
   f.add("fullSmokeSlide", &TyreEffects::fullSmokeSlide, eng::Range::atLeast(0));
   f.add("smokePerSecond", &TyreEffects::smokePerSecond, eng::Range::atLeast(0));
+  f.add("fullSmokeRoadSpeed", &TyreEffects::fullSmokeRoadSpeed, eng::Range::atLeast(0));
+  f.add("standingSmokeShare", &TyreEffects::standingSmokeShare, eng::Range::between(0, 1));
   f.add("smokeOpacity", &TyreEffects::smokeOpacity, eng::Range::between(0, 1));
   f.add("smokeCarry", &TyreEffects::smokeCarry, eng::Range::between(0, 1));
   f.add("smokeLift", &TyreEffects::smokeLift, eng::Range::atLeast(0));
@@ -99,7 +101,7 @@ void TyreEffects::puffSmoke(WheelTrack& track, const glm::vec3& contact, float s
                             glm::vec4 smoke) {
   eng::ParticleSystem* system = smoke_.get();
   if (!system) return;
-  float share = shareBetween(slide, smokeFromSlide, fullSmokeSlide);
+  float share = smokeShare(slide, carVelocity);
   track.owedPuffs += smokePerSecond * share * dt;
   int puffs = int(track.owedPuffs);
   track.owedPuffs -= float(puffs);
@@ -110,6 +112,12 @@ void TyreEffects::puffSmoke(WheelTrack& track, const glm::vec3& contact, float s
     glm::vec3 at = glm::mix(track.lastContact, contact, float(i + 1) / float(puffs));
     system->emit(at + glm::vec3(0, smokeLift, 0), velocity, color);
   }
+}
+
+float TyreEffects::smokeShare(float slide, glm::vec3 carVelocity) const {
+  float roadSpeed = glm::length(glm::vec2(carVelocity.x, carVelocity.z));
+  float moving = standingSmokeShare + (1.0f - standingSmokeShare) * shareBetween(roadSpeed, 0.0f, fullSmokeRoadSpeed);
+  return shareBetween(slide, smokeFromSlide, fullSmokeSlide) * moving;
 }
 
 }  // namespace veh

@@ -34,6 +34,11 @@ class TyreEffects : public eng::Component {
   float smokeFromSlide = 4.0f;   // smoke starts
   float fullSmokeSlide = 12.0f;  // smoke comes at the full rate
   float smokePerSecond = 28.0f;  // puffs per wheel per second at the full rate
+  // A spinning tyre on a car that barely moves burns one patch of road and its smoke piles up
+  // in one place, in front of the chase camera: smoke grows with the car's road speed (m/s)
+  // as well as with the slide, from a share of the rate at a standstill to all of it here.
+  float fullSmokeRoadSpeed = 9.0f;
+  float standingSmokeShare = 0.15f;
   float smokeOpacity = 0.45f;    // a puff's peak opacity, times the smoke colour's alpha
   float smokeCarry = 0.25f;      // share of the car's velocity a puff leaves with
   float smokeLift = 0.35f;       // metres above the contact where a puff starts
@@ -56,6 +61,7 @@ class TyreEffects : public eng::Component {
   void updateWheel(int index, const WheelCollider& wheel, float dt, glm::vec3 carVelocity, glm::vec4 smoke);
   void layMark(int index, const glm::vec3& point, const glm::vec3& normal, float slide);
   void puffSmoke(WheelTrack& track, const glm::vec3& contact, float slide, float dt, glm::vec3 carVelocity, glm::vec4 smoke);
+  float smokeShare(float slide, glm::vec3 carVelocity) const;
 
   eng::Ref<VehicleController> car_;
   eng::Ref<eng::ParticleSystem> smoke_;

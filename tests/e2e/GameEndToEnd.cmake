@@ -23,6 +23,7 @@ set(DRIFT_RACE_E2E_CASES
   autopilot_drifts_fast_enough_for_the_multiplier
   simple_technique_holds_a_long_drift_on_the_night_ride
   drifting_leaves_smoke_and_marks
+  launch_smoke_leaves_the_car_in_view
 )
 drift_e2e_cases(SCRIPT race_e2e.sh PREFIX e2e.race. CASES ${DRIFT_RACE_E2E_CASES})
 

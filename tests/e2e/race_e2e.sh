@@ -222,6 +222,22 @@ drifting_leaves_smoke_and_marks() {
   if [ -n "${DRIFT_SHOTS:-}" ]; then mkdir -p "$DRIFT_SHOTS" && cp "$work"/drift_*.png "$DRIFT_SHOTS"/; fi
 }
 
+# A full-throttle start spins the wheels, but the cloud stays small enough to see the car
+# through: the pictures at and after GO count the smoke puffs (a drift shows 90 to 160).
+launch_smoke_leaves_the_car_in_view() {
+  printf 'hold throttle 1 6\nwait 4.3\nscreenshot %s\nwait 0.5\nscreenshot %s\nwait 0.7\nscreenshot %s\nquit\n' \
+    "$work/go_0.3.png" "$work/go_0.8.png" "$work/go_1.5.png" >"$work/launch.txt"
+  out="$("$DRIFT" --headless --profile "$profile" --scene "$(day_track)" --script "$work/launch.txt" 2>&1)" ||
+    fail "the race exited $?: $out"
+  shots="$(grep -E '^\[info\] screenshot .*go_.*smoke particles' <<<"$out")"
+  [ "$(wc -l <<<"$shots")" = 3 ] || fail "expected three screenshots: $out"
+  puffs="$(awk '{ for (i = 1; i <= NF; ++i) if ($(i + 1) == "smoke") print $i }' <<<"$shots" | tr '\n' ' ')"
+  max="$(tr ' ' '\n' <<<"$puffs" | sort -n | tail -1)"
+  [ "$max" -gt 0 ] || fail "a wheelspin start makes no smoke at all: $shots"
+  [ "$max" -le 70 ] || fail "the launch cloud is too thick (puffs at 0.3, 0.8, 1.5 s after GO: $puffs)"
+  if [ -n "${DRIFT_SHOTS:-}" ]; then mkdir -p "$DRIFT_SHOTS" && cp "$work"/go_*.png "$DRIFT_SHOTS"/; fi
+}
+
 case="${1:?case name}"
 declare -F "$case" >/dev/null || fail "no case $case"
 "$case"

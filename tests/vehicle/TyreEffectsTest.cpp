@@ -6,6 +6,8 @@
 #include "vehicle/TyreEffects.h"
 #include "vehicle/VehicleCustomization.h"
 
+#include <functional>
+
 namespace {
 
 class TyreEffectsTest : public vehicle_test::VehicleFixture {
@@ -13,12 +15,13 @@ class TyreEffectsTest : public vehicle_test::VehicleFixture {
   struct Effects {
     eng::ParticleSystem* smoke;
     eng::DecalStrips* marks;
+    veh::TyreEffects* tyres;
   };
   Effects addEffects(veh::VehicleController& car) {
     auto& object = scene().createObject("TyreEffects", &car.gameObject());
-    Effects e{&object.addComponent<eng::ParticleSystem>(), &object.addComponent<eng::DecalStrips>()};
+    Effects e{&object.addComponent<eng::ParticleSystem>(), &object.addComponent<eng::DecalStrips>(), nullptr};
     e.smoke->maxParticles = 1000;
-    object.addComponent<veh::TyreEffects>();
+    e.tyres = &object.addComponent<veh::TyreEffects>();
     return e;
   }
   // Up to speed, then a handbrake turn held with throttle: the rear slides hard.
@@ -59,6 +62,36 @@ TEST_F(TyreEffectsTest, ASlidingCarLaysRubberAndSmokesInItsStoredColour) {
     EXPECT_LT(puff.position.y, 4.0f) << "smoke starts at the tyres";
   }
   for (const auto& s : effects.marks->segments()) EXPECT_LT(s.from.y, 0.1f) << "marks lie on the road";
+}
+
+// Smoke that ignored the road speed is the same rule with the whole rate at a standstill.
+TEST_F(TyreEffectsTest, AStandingStartPuffsLittleWhileADriftSmokesAsItWould) {
+  struct Run {
+    const char* what;
+    std::function<void(veh::VehicleController&)> drive;
+  };
+  Run launch{"a full-throttle standing start", [&](veh::VehicleController& car) {
+               simulate(1.0f, [&](float) { car.input = {.throttle = 1}; });
+             }};
+  Run slide{"a drift", [&](veh::VehicleController& car) { drift(car); }};
+  auto puffs = [&](const Run& run, float standingShare) {
+    restartEngine();
+    auto& car = spawnCar();
+    Effects effects = addEffects(car);
+    effects.tyres->standingSmokeShare = standingShare;
+    effects.smoke->maxParticles = 4000;
+    run.drive(car);
+    return effects.smoke->particles().size();
+  };
+  std::size_t launchByRoadSpeed = puffs(launch, veh::TyreEffects().standingSmokeShare);
+  std::size_t launchBySlideAlone = puffs(launch, 1.0f);
+  ASSERT_GT(launchBySlideAlone, 20u) << launch.what << " spins the wheels hard";
+  EXPECT_GT(launchByRoadSpeed, 0u) << launch.what << " still puffs a little";
+  EXPECT_LT(launchByRoadSpeed * 3, launchBySlideAlone) << launch.what << " burns one patch of road: a modest puff";
+  std::size_t driftByRoadSpeed = puffs(slide, veh::TyreEffects().standingSmokeShare);
+  std::size_t driftBySlideAlone = puffs(slide, 1.0f);
+  EXPECT_GT(driftByRoadSpeed, 20u);
+  EXPECT_GE(driftByRoadSpeed * 10, driftBySlideAlone * 9) << slide.what << " at speed smokes as before";
 }
 
 TEST_F(TyreEffectsTest, AtLowQualityTheSlideMakesNoSmokeButStillMarks) {
