@@ -45,6 +45,7 @@ struct AnimationClip {
   float duration() const;
   // A clip file under the assets folder; throws ContentError naming the file and the field.
   static std::shared_ptr<AnimationClip> loadAsset(Assets& assets, const std::string& name);
+  static constexpr bool kLoadsOffMainThread = true;  // a background load's worker may load it
 };
 
 void readField(const json& j, Keyframe& out, const FieldContext& ctx);

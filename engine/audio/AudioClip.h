@@ -21,6 +21,7 @@ class AudioClip {
   // name: a path under the assets root, e.g. "sounds/crash1.wav". Throws ContentError naming
   // the file and what is wrong with it.
   static std::shared_ptr<AudioClip> loadAsset(Assets& assets, const std::string& name);
+  static constexpr bool kLoadsOffMainThread = true;  // a background load's worker may load it
   // The bytes of a WAV file; `file` is only used to name the clip and in error messages.
   static std::shared_ptr<AudioClip> fromWavBytes(const std::string& file, std::span<const std::uint8_t> bytes);
   // Interleaved 16-bit frames made in code (tests, generated sounds).

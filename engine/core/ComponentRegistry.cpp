@@ -20,6 +20,11 @@ void ComponentRegistry::applyFields(std::string_view name, Component& component,
   it->second.apply(component, fields, ctx);
 }
 
+void ComponentRegistry::preloadAssets(std::string_view name, const json& fields, Assets& assets) const {
+  auto it = entries_.find(name);
+  if (it != entries_.end() && it->second.preload) it->second.preload(fields, assets);
+}
+
 bool ComponentRegistry::hasAction(const std::string& typeName, const std::string& action) const {
   auto type = actions_.find(typeName);
   return type != actions_.end() && type->second.count(action) > 0;

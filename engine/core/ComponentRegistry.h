@@ -30,6 +30,7 @@ class ComponentRegistry {
       entry.apply = [fields](Component& c, const json& j, const FieldContext& ctx) {
         fields->apply(static_cast<T&>(c), j, ctx, {"type", "enabled"});
       };
+      entry.preload = [fields](const json& j, Assets& assets) { fields->preloadAssets(j, assets); };
     } else {
       entry.apply = [](Component&, const json& j, const FieldContext& ctx) {
         for (auto& [key, value] : j.items())
@@ -66,12 +67,16 @@ class ComponentRegistry {
   // Null for an unknown name.
   std::unique_ptr<Component> create(std::string_view name) const;
   void applyFields(std::string_view name, Component& component, const json& fields, const FieldContext& ctx) const;
+  // Loads the assets a component's fields name that may be loaded off the main thread (a
+  // background load's worker calls it; the registry does not change once the game runs).
+  void preloadAssets(std::string_view name, const json& fields, Assets& assets) const;
   std::vector<std::string> names() const;
 
  private:
   struct Entry {
     std::function<std::unique_ptr<Component>()> create;
     std::function<void(Component&, const json&, const FieldContext&)> apply;
+    std::function<void(const json&, Assets&)> preload;
   };
   std::map<std::string, Entry, std::less<>> entries_;
   struct Action {

@@ -238,7 +238,8 @@ constexpr float kParseShare = 0.2f;  // of a background load's progress
 // with its place in the file.
 class TemplateScan {
  public:
-  TemplateScan(Assets& assets, std::atomic<float>& progress) : assets_(assets), progress_(progress) {}
+  TemplateScan(Assets& assets, const ComponentRegistry& registry, std::atomic<float>& progress)
+      : assets_(assets), registry_(registry), progress_(progress) {}
 
   std::size_t countScene(const json& scene) {
     std::size_t n = 0;
@@ -258,10 +259,21 @@ class TemplateScan {
       if (!j->is_object() || depth > SceneLoader::kMaxDepth) continue;
       auto t = j->find("template");
       n += t != j->end() && t->is_string() ? countTemplate(t->get<std::string>()) : 1;
+      preloadComponentAssets(*j);
       if (auto children = j->find("children"); children != j->end() && children->is_array())
         for (auto& child : *children) stack.push_back({&child, depth + 1});
     }
     return n;
+  }
+
+  // The clips, meshes, pictures and materials the object's components name, decoded here
+  // rather than in a slice of the main thread.
+  void preloadComponentAssets(const json& object) {
+    auto components = object.find("components");
+    if (components == object.end() || !components->is_array()) return;
+    for (auto& c : *components)
+      if (auto type = c.find("type"); c.is_object() && type != c.end() && type->is_string())
+        registry_.preloadAssets(type->get<std::string>(), c, assets_);
   }
 
   std::size_t countTemplate(const std::string& name) {
@@ -281,6 +293,7 @@ class TemplateScan {
   }
 
   Assets& assets_;
+  const ComponentRegistry& registry_;
   std::atomic<float>& progress_;
   std::map<std::string, std::size_t> sizes_;
   std::set<std::string> counting_;
@@ -308,13 +321,14 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(int buildIndex) {
   load->file_ = entry->file;
   load->name_ = entry->name;
   Assets* assets = &assets_;
+  const ComponentRegistry* registry = &registry_;
   auto progress = load->progress_;
   auto objects = load->objectsInFiles_;
   std::string file = entry->file;
-  load->parsed_ = std::async(std::launch::async, [assets, progress, objects, file] {
+  load->parsed_ = std::async(std::launch::async, [assets, registry, progress, objects, file] {
     json parsed = assets->readJson(file);
     progress->store(kParseShare / 2);
-    objects->store(TemplateScan(*assets, *progress).countScene(parsed));
+    objects->store(TemplateScan(*assets, *registry, *progress).countScene(parsed));
     progress->store(kParseShare);
     return parsed;
   });

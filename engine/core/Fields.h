@@ -167,6 +167,22 @@ void readField(const json& j, std::shared_ptr<T>& out, const FieldContext& ctx) 
 template <class C>
 class FieldList;
 
+// Asset types whose loadAsset touches nothing but the file and what it makes declare
+//   static constexpr bool kLoadsOffMainThread = true;
+// and a background load's worker then loads the ones a scene's fields name, so that the
+// main thread finds them in the cache.
+template <class T>
+struct LoadsOffMainThread : std::false_type {};
+template <class A>
+  requires requires { A::kLoadsOffMainThread; }
+struct LoadsOffMainThread<std::shared_ptr<A>> : std::bool_constant<A::kLoadsOffMainThread> {};
+
+using AssetPreload = void (*)(const json& value, Assets& assets);
+template <class A>
+void preloadAsset(const json& value, Assets& assets) {
+  if (value.is_string()) assets.load<A>(value.get<std::string>());
+}
+
 // A plain record (a struct with describeFields) read from a JSON object.
 template <class R>
   requires requires(FieldList<R>& f) { R::describeFields(f); }
@@ -184,6 +200,7 @@ class FieldList {
     fields_.push_back({std::move(name), [member](C& target, const json& j, const FieldContext& ctx) {
                          readField(j, static_cast<B&>(target).*member, ctx);
                        }});
+    if constexpr (LoadsOffMainThread<T>::value) fields_.back().preload = &preloadAsset<typename T::element_type>;
     return *this;
   }
   // A numeric field (or a vector or list of numbers) with the values it accepts.
@@ -218,10 +235,22 @@ class FieldList {
   }
   bool has(std::string_view name) const { return find(name) != nullptr; }
 
+  // Loads the assets the object's fields name, where their type allows it off the main thread
+  // (see LoadsOffMainThread). What cannot be loaded is left for apply to report in place.
+  void preloadAssets(const json& object, Assets& assets) const {
+    if (!object.is_object()) return;
+    for (auto& [key, value] : object.items())
+      if (const Field* field = find(key); field && field->preload) try {
+          field->preload(value, assets);
+        } catch (const std::exception&) {
+        }
+  }
+
  private:
   struct Field {
     std::string name;
     Reader read;
+    AssetPreload preload = nullptr;
   };
   const Field* find(std::string_view name) const {
     for (auto& f : fields_)

@@ -35,6 +35,7 @@ class Material {
   static void describeFields(FieldList<Material>& f);
   // A JSON file of these fields, e.g. "materials/decal_flames.json".
   static std::shared_ptr<Material> loadAsset(Assets& assets, const std::string& name);
+  static constexpr bool kLoadsOffMainThread = true;  // a background load's worker may load it
 };
 
 // A material in content is either an object of its fields or the name of a material file,

@@ -76,6 +76,7 @@ class Mesh {
 
   // A primitive name, or an OBJ file under the assets root ("meshes/car.obj").
   static std::shared_ptr<Mesh> loadAsset(Assets& assets, const std::string& name);
+  static constexpr bool kLoadsOffMainThread = true;  // a background load's worker may load it
 
  private:
   // A file waiting to be read and parsed. Background scene loads and the main thread may both

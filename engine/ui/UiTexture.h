@@ -26,6 +26,7 @@ class UiTexture {
 
   // Throws ContentError naming the file when it is missing or not a readable picture.
   static std::shared_ptr<UiTexture> loadAsset(Assets& assets, const std::string& name);
+  static constexpr bool kLoadsOffMainThread = true;  // a background load's worker may load it
   static std::shared_ptr<UiTexture> fromFile(const std::string& path, const std::string& name);
 
  private:

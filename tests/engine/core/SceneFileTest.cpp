@@ -347,3 +347,50 @@ TEST_F(SceneFileTest, NamedOperationsOfComponentsCanBeInvoked) {
 }
 
 }  // namespace
+
+namespace {
+
+// An asset that notes the thread that loaded it.
+struct Blob {
+  static constexpr bool kLoadsOffMainThread = true;
+  std::thread::id loadedOn;
+  static std::shared_ptr<Blob> loadAsset(eng::Assets& assets, const std::string& name) {
+    if (!assets.exists(name)) throw eng::ContentError(name, "", "no such blob");
+    auto blob = std::make_shared<Blob>();
+    blob->loadedOn = std::this_thread::get_id();
+    return blob;
+  }
+};
+
+class BlobHolder : public eng::Component {
+ public:
+  std::shared_ptr<Blob> blob;
+  static void describeFields(eng::FieldList<BlobHolder>& f) { f.add("blob", &BlobHolder::blob); }
+};
+
+TEST_F(SceneFileTest, ABackgroundLoadsWorkerLoadsTheAssetsItsFieldsNameAndTheBuildStillNamesABadOne) {
+  engine().registry().add<BlobHolder>("BlobHolder");
+  writeFile("build.json", R"({"scenes":[{"name":"S","file":"s.json"},{"name":"T","file":"t.json"},
+    {"name":"Bad","file":"bad.json"}]})");
+  writeFile("s.json", R"({"objects":[]})");
+  writeFile("a.blob", "");
+  writeFile("t.json", R"({"objects":[{"name":"H","components":[{"type":"BlobHolder","blob":"a.blob"}]}]})");
+  writeFile("bad.json", R"({"objects":[{"name":"H","components":[{"type":"BlobHolder","blob":"gone.blob"}]}]})");
+  engine().loadProjectSettings();
+  engine().loadSceneNow(0);
+  auto load = engine().loadSceneAsync(1);
+  frames(3);
+  ASSERT_TRUE(load->isDone());
+  ASSERT_FALSE(load->failed()) << load->error();
+  auto* holder = engine().scene().find("H")->getComponent<BlobHolder>();
+  ASSERT_NE(holder->blob, nullptr);
+  EXPECT_NE(holder->blob->loadedOn, std::this_thread::get_id()) << "decoded on the worker, found in the cache";
+
+  auto bad = engine().loadSceneAsync(2);
+  frames(3);
+  ASSERT_TRUE(bad->failed());
+  EXPECT_NE(bad->error().find("bad.json at /objects/0/components/0/blob: cannot load asset"), std::string::npos)
+      << bad->error();
+}
+
+}  // namespace
