@@ -138,8 +138,8 @@ void Engine::runFrame(float realSeconds) {
   scene_->freeDestroyed();
   inFrame_ = false;
 
-  const double work = std::chrono::duration<double>(Clock::now() - frameStart).count();
-  ordinaryFrameSeconds_ = ordinaryFrameSeconds_ > 0 ? 0.9 * ordinaryFrameSeconds_ + 0.1 * work : work;
+  recentFrameSeconds_[framesSeen_++ % recentFrameSeconds_.size()] =
+      std::chrono::duration<double>(Clock::now() - frameStart).count();
   finishPendingLoads();
   input_.beginFrame();
 }
@@ -350,8 +350,16 @@ void Engine::cancelBackgroundLoad(const std::string& why) {
   if (asyncLoad_) failBackgroundLoad(*asyncLoad_, why);
 }
 
+double Engine::ordinaryFrameSeconds() const {
+  const std::size_t n = std::min(framesSeen_, recentFrameSeconds_.size());
+  if (n == 0) return 0;
+  std::array<double, 15> sorted = recentFrameSeconds_;
+  std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.begin() + n);
+  return sorted[n / 2];
+}
+
 double Engine::currentLoadSliceSeconds() const {
-  return std::min(double(loadSliceSeconds_), double(loadSliceShare_) * ordinaryFrameSeconds_);
+  return std::min(double(loadSliceSeconds_), double(loadSliceShare_) * ordinaryFrameSeconds());
 }
 
 // Says when one slice of the main thread is used up; asked after each unit of work (an object

@@ -16,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <future>
@@ -128,8 +129,8 @@ class Engine {
     loadSliceSeconds_ = seconds;
     loadSliceObjects_ = objects;
   }
-  // A slice by time is loadSliceShare() of the main thread's recent ordinary frame (the frame
-  // without the load's own work), at most loadSliceSeconds(): a light scene is not made to
+  // A slice by time is loadSliceShare() of the main thread's ordinary frame (the median of the
+  // last frames without the load's own work), at most loadSliceSeconds(): a light scene is not made to
   // stutter by a load slice many times its frame, and a heavy one loads sooner. Always at
   // least one object or reference a frame.
   void setLoadSliceShare(float share) { loadSliceShare_ = share; }
@@ -186,7 +187,11 @@ class Engine {
   float loadSliceSeconds_ = 0.004f;
   int loadSliceObjects_ = 200;
   float loadSliceShare_ = 0.5f;
-  double ordinaryFrameSeconds_ = 0;  // a running average of the frame's work before the load's
+  // The frame's own work (before the load's) of the last frames; their median is the ordinary
+  // frame, which a one-off heavy frame (a scene's first) does not move.
+  std::array<double, 15> recentFrameSeconds_{};
+  std::size_t framesSeen_ = 0;
+  double ordinaryFrameSeconds() const;
   std::function<bool()> sliceKeepGoing();
   void releaseOldSceneSlice();
   bool replacingScene_ = false;
