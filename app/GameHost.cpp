@@ -147,7 +147,7 @@ void GameHost::startRecording() {
 
 bool GameHost::saveRecording() {
   try {
-    veh::InputRecording done = recorder_->finish(runResult(*engine_));
+    const veh::InputRecording& done = recorder_->finish(runResult(*engine_));
     done.save(options_.recordInputs);
     std::printf("inputs recorded: %s (%zu frames, %.1f s) | %s\n", options_.recordInputs.c_str(), done.frames.size(),
                 done.duration(), done.result.c_str());

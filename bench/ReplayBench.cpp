@@ -40,9 +40,9 @@ double race(bool recorded, veh::InputRecording* keep = nullptr) {
     game.engine->runFrame(kFrame);
   }
   if (recorder) {
-    veh::InputRecording done = recorder->finish("bench");
+    const veh::InputRecording& done = recorder->finish("bench");
     benchmark::DoNotOptimize(done.toBytes());
-    if (keep) *keep = std::move(done);
+    if (keep) *keep = done;
   }
   return game.engine->time().time();
 }

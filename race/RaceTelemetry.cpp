@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -95,16 +97,41 @@ std::string RaceTelemetry::csvLine(const TelemetryRow& row) {
   return line;
 }
 
-// to_chars rather than a format string: a race has tens of thousands of figures, and a fixed
-// precision through a format costs several times as much.
-void RaceTelemetry::appendCsvLine(std::string& out, const TelemetryRow& r) {
+// Scaled to whole units of the last decimal and written as an integer: a race has tens of
+// thousands of figures, and even to_chars' fixed form costs several times as much. The scaling
+// is exact (a float's 24 bits times at most 10 bits fit a double), so the rounding sees the
+// value itself, as printf's does.
+void RaceTelemetry::appendFixed(std::string& out, float value, int decimals) {
+  static constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000};
   char buffer[48];
-  auto put = [&](float value, int decimals, bool last = false) {
+  double magnitude = std::fabs(double(value)) * double(kPowers[decimals]);
+  if (!(magnitude < 1e15)) {  // NaN, infinities and figures no race has
     auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     out.append(buffer, written.ptr);
+    return;
+  }
+  double whole = std::floor(magnitude);
+  double fraction = magnitude - whole;
+  std::uint64_t units = std::uint64_t(whole);
+  if (fraction > 0.5 || (fraction == 0.5 && (units & 1) != 0)) ++units;
+  if (std::signbit(value)) out += '-';
+  std::uint64_t power = kPowers[decimals];
+  auto written = std::to_chars(buffer, buffer + sizeof buffer, units / power);
+  out.append(buffer, written.ptr);
+  if (decimals == 0) return;
+  out += '.';
+  written = std::to_chars(buffer, buffer + sizeof buffer, units % power);
+  out.append(std::size_t(decimals) - std::size_t(written.ptr - buffer), '0');
+  out.append(buffer, written.ptr);
+}
+
+void RaceTelemetry::appendCsvLine(std::string& out, const TelemetryRow& r) {
+  auto put = [&](float value, int decimals, bool last = false) {
+    appendFixed(out, value, decimals);
     if (!last) out += ',';
   };
   auto putInt = [&](int value) {
+    char buffer[16];
     auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, written.ptr);
     out += ',';

@@ -55,6 +55,9 @@ class RaceTelemetry : public eng::Component {
   // One line, without the line break.
   static std::string csvLine(const TelemetryRow& row);
   static void appendCsvLine(std::string& out, const TelemetryRow& row);
+  // The value with this many decimals (0 to 3), the same characters as printf's %.Nf and
+  // to_chars' fixed form give: ties of the exact value to even, "-0.00" for a small negative.
+  static void appendFixed(std::string& out, float value, int decimals);
   // False with the reason when the file cannot be written whole.
   static bool writeCsv(const RaceTrace& trace, const std::string& path, std::string& error);
 

@@ -80,6 +80,18 @@ std::optional<RecordedPose> InputRecorder::playerPose(eng::Scene& scene) {
   return RecordedPose{car->gameObject().position(), car->gameObject().rotation()};
 }
 
+std::optional<RecordedPose> InputRecorder::followedPose() {
+  VehicleController* car = VehicleManager::activePlayerVehicle();
+  if (!car) {
+    const eng::GameObject* waiting = waitingCar_ ? &waitingCar_->gameObject() : nullptr;
+    if (!waiting || !waiting->isLive() || !waiting->activeInHierarchy() || waiting->tag != "Player")
+      waitingCar_.reset(playerCar(engine_.scene()));
+    car = waitingCar_.get();
+  }
+  if (!car) return std::nullopt;
+  return RecordedPose{car->gameObject().position(), car->gameObject().rotation()};
+}
+
 void InputRecorder::captureKeys(RecordedInputFrame& frame) const {
   const eng::Input& input = engine_.input();
   if (input.keysWentDown().empty() && input.keysWentUp().empty()) return;  // most frames
@@ -122,7 +134,7 @@ void InputRecorder::afterLateUpdate() {
   if (PlayerInput* player = PlayerInput::instance()) frame.driving = player->drivingOfThisFrame();
   frame.actions = std::move(pendingActions_);
   pendingActions_.clear();
-  frame.pose = playerPose(engine_.scene());
+  frame.pose = followedPose();
   frame.time = float(elapsed());
   // Each second's sum is of the pose after the first frame that reaches it.
   int second = int(std::floor(elapsed() + 1e-9));
@@ -136,16 +148,16 @@ void InputRecorder::afterLateUpdate() {
 }
 
 void InputRecorder::sceneLoaded() {
+  waitingCar_.reset();
   const eng::BuildEntry* entry = engine_.build().at(engine_.scene().buildIndex());
   if (entry && std::find(sceneFiles_.begin(), sceneFiles_.end(), entry->file) == sceneFiles_.end())
     sceneFiles_.push_back(entry->file);
 }
 
-InputRecording InputRecorder::finish(const std::string& result) const {
-  InputRecording done = recording_;
-  done.content = RecordingSignature::content(engine_.assets(), sceneFiles_);
-  done.result = result;
-  return done;
+const InputRecording& InputRecorder::finish(const std::string& result) {
+  recording_.content = RecordingSignature::content(engine_.assets(), sceneFiles_);
+  recording_.result = result;
+  return recording_;
 }
 
 }  // namespace veh

@@ -8,6 +8,7 @@
 // values of that moment are what a playback starts from. finish() completes it with the
 // content of the scenes it saw and the run's result.
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
 #include "vehicle/InputRecording.h"
 
 #include <functional>
@@ -53,8 +54,10 @@ class InputRecorder : public eng::EngineSystem {
   const InputRecording& recording() const { return recording_; }
   // Game seconds since recording began.
   double elapsed() const;
-  // The recording with its content signature and the result; recording goes on if called again.
-  InputRecording finish(const std::string& result) const;
+  // The recording with its content signature and the result, in place: a race's thousands of
+  // frames are not copied to be saved. Recording goes on if called again (the signature and
+  // result are then taken anew); the reference holds until the next frame is recorded.
+  const InputRecording& finish(const std::string& result);
 
   void afterLateUpdate() override;
   void sceneLoaded() override;
@@ -68,12 +71,16 @@ class InputRecorder : public eng::EngineSystem {
   void captureKeys(RecordedInputFrame& frame) const;
   void captureAxes(RecordedInputFrame& frame);
   void capturePointer(RecordedInputFrame& frame);
+  std::optional<RecordedPose> followedPose();
 
   eng::Engine& engine_;
   InputRecording recording_;
   std::vector<std::string> pendingActions_;
   std::vector<std::string> sceneFiles_;
   std::unordered_map<std::string, float> lastAxes_;
+  // The car tagged "Player" waiting at the start, found once instead of by a search of the
+  // scene each frame of the countdown; dropped when it stops being that car or a scene loads.
+  eng::Ref<VehicleController> waitingCar_;
   glm::vec2 lastPointer_{0.0f};
   glm::ivec2 lastScreen_{0};
   double startTime_ = 0;

@@ -13,7 +13,10 @@
 #include "vehicle/VehicleController.h"
 
 #include <cmath>
+#include <charconv>
+#include <cstdio>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -114,6 +117,32 @@ TEST_F(AutopilotDayRace, TheCsvHasAHeaderAndOneLinePerRowAndAnUnwritablePathSays
   EXPECT_FALSE(RaceTelemetry::writeCsv(*trace, (folder / "missing" / "race.csv").string(), error));
   EXPECT_NE(error.find("missing/race.csv"), std::string::npos) << error;
   std::filesystem::remove_all(folder);
+}
+
+// The CSV's figures must read exactly as printf's %.Nf wrote them: ties, signs of values that
+// round to nothing, the limits of a float and a sweep of binary fractions (every tie there is).
+TEST(TelemetryCsvFigures, ReadAsPrintfWritesThem) {
+  std::vector<float> values = {0.0f, -0.0f, 0.125f, -0.125f, 0.375f, 0.0625f, 2.5f, 3.5f, -2.5f, 0.0005f, -0.004f,
+                               -0.005f, 1.0005f, 999.9995f, 0.1f, 0.7f, 1.005f, 123456.789f, 16777215.0f, 1e7f,
+                               -1e-8f, 5e14f, 2e15f, 1e30f, std::numeric_limits<float>::max(),
+                               std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  for (int k = -400000; k <= 400000; k += 7) values.push_back(float(k) / 4096.0f);
+  for (int k = 1; k < 20000; ++k) values.push_back(float(k) * 0.01f - 100.0f);
+  for (float value : values)
+    for (int decimals = 0; decimals <= 3; ++decimals) {
+      SCOPED_TRACE(testing::Message() << value << " with " << decimals << " decimals");
+      std::string ours;
+      RaceTelemetry::appendFixed(ours, value, decimals);
+      char printed[512];
+      std::snprintf(printed, sizeof printed, "%.*f", decimals, double(value));
+      char charconv[512];
+      auto end = std::to_chars(charconv, charconv + sizeof charconv, value, std::chars_format::fixed, decimals).ptr;
+      if (!std::isnan(value)) {
+        ASSERT_EQ(ours, printed);
+      }
+      ASSERT_EQ(ours, std::string(charconv, end));
+    }
 }
 
 }  // namespace
