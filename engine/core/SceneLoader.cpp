@@ -7,6 +7,12 @@
 
 namespace eng {
 
+// The roots of a scene file by name, with their place in the file.
+struct SceneLoader::RootIndex {
+  std::unordered_multimap<std::string, std::pair<std::size_t, GameObject*>> byName;
+  std::size_t indexed = 0;  // the roots it holds
+};
+
 struct SceneLoader::TemplateChain {
   std::string file;
   std::shared_ptr<const TemplateChain> outer;
@@ -38,15 +44,21 @@ FieldContext SceneLoader::contextFor(const std::string& file, GameObject* fileRo
     };
   } else {
     // A scene file: paths start at the roots this file created. References are resolved once
-    // every object exists; the roots are then indexed by name once, so resolving stays linear
-    // in the number of references however many roots the scene has.
-    auto index = std::make_shared<std::unordered_multimap<std::string, std::pair<std::size_t, GameObject*>>>();
+    // every object exists; the roots are then indexed by name once for the whole file (one
+    // index per object made loading a scene of many roots with references quadratic), so
+    // resolving stays linear in the number of references however many roots the scene has.
+    if (!rootIndex_) rootIndex_ = std::make_shared<RootIndex>();
+    auto index = rootIndex_;
     auto* roots = &builtRoots_;
     ctx.findObject = [roots, index](std::string_view path) -> GameObject* {
-      if (index->empty())
-        for (std::size_t i = 0; i < roots->size(); ++i) index->emplace((*roots)[i]->name, std::pair(i, (*roots)[i]));
+      if (index->indexed != roots->size()) {
+        index->byName.clear();
+        for (std::size_t i = 0; i < roots->size(); ++i)
+          index->byName.emplace((*roots)[i]->name, std::pair(i, (*roots)[i]));
+        index->indexed = roots->size();
+      }
       auto slash = path.find('/');
-      auto [first, last] = index->equal_range(std::string(path.substr(0, slash)));
+      auto [first, last] = index->byName.equal_range(std::string(path.substr(0, slash)));
       // The first root of that name in file order that holds the rest of the path.
       GameObject* best = nullptr;
       std::size_t bestOrder = 0;

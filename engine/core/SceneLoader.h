@@ -60,6 +60,7 @@ class SceneLoader {
 
  private:
   struct TemplateChain;  // the templates the object being built is inside, innermost first
+  struct RootIndex;
   struct Pending {       // an object still to build
     const json* object;
     GameObject* parent;
@@ -93,6 +94,7 @@ class SceneLoader {
   std::vector<GameObject*> builtRoots_;
   std::vector<std::function<void()>> deferred_;
   std::size_t resolved_ = 0;  // deferred_ entries already run
+  std::shared_ptr<RootIndex> rootIndex_;
 };
 
 }  // namespace eng
