@@ -133,8 +133,10 @@ void PlayerInput::driveActiveVehicle() {
 
 VehicleInput PlayerInput::drivingOfThisFrame() const {
   if (replayed_) return *replayed_;
-  if (driven_ && driven_->frame == engine_.time().frameCount()) return driven_->input;
-  return read();
+  const std::uint64_t frame = engine_.time().frameCount();
+  if (driven_ && driven_->frame == frame) return driven_->input;
+  if (!readThisFrame_ || readThisFrame_->frame != frame) readThisFrame_ = Driven{frame, read()};
+  return readThisFrame_->input;
 }
 
 }  // namespace veh

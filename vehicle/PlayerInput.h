@@ -54,7 +54,8 @@ class PlayerInput : public eng::EngineSystem {
   // What the player asks for right now, from every source.
   VehicleInput read() const;
   // The same, for a recorder at the end of the frame: what this frame handed the car when it
-  // did (read once, not again from every source), else read().
+  // did, else read() (read once a frame, not again from every source for each recorder: a
+  // race on the day track has its ghost's and the run's).
   VehicleInput drivingOfThisFrame() const;
   // A recorded run played back: read() gives this instead of the live sources until reset.
   void setReplayedDriving(std::optional<VehicleInput> driving) { replayed_ = driving; }
@@ -84,6 +85,7 @@ class PlayerInput : public eng::EngineSystem {
     VehicleInput input;
   };
   std::optional<Driven> driven_;
+  mutable std::optional<Driven> readThisFrame_;
 };
 
 }  // namespace veh
