@@ -114,15 +114,21 @@ void RaceTelemetry::appendFixed(std::string& out, float value, int decimals) {
   double fraction = magnitude - whole;
   std::uint64_t units = std::uint64_t(whole);
   if (fraction > 0.5 || (fraction == 0.5 && (units & 1) != 0)) ++units;
-  if (std::signbit(value)) out += '-';
+  // Composed in the buffer and appended once: a string's append is dearer than the digits.
+  char* end = buffer;
+  if (std::signbit(value)) *end++ = '-';
   std::uint64_t power = kPowers[decimals];
-  auto written = std::to_chars(buffer, buffer + sizeof buffer, units / power);
-  out.append(buffer, written.ptr);
-  if (decimals == 0) return;
-  out += '.';
-  written = std::to_chars(buffer, buffer + sizeof buffer, units % power);
-  out.append(std::size_t(decimals) - std::size_t(written.ptr - buffer), '0');
-  out.append(buffer, written.ptr);
+  end = std::to_chars(end, buffer + sizeof buffer, units / power).ptr;
+  if (decimals > 0) {
+    *end++ = '.';
+    std::uint64_t decimalsPart = units % power;
+    for (int i = decimals - 1; i >= 0; --i) {
+      end[i] = char('0' + decimalsPart % 10);
+      decimalsPart /= 10;
+    }
+    end += decimals;
+  }
+  out.append(buffer, end);
 }
 
 void RaceTelemetry::appendCsvLine(std::string& out, const TelemetryRow& r) {
