@@ -65,7 +65,7 @@ std::uint64_t InputPlayback::playedChecksum(int second) const {
 void InputPlayback::endFrame() {
   int second = int(std::floor(engine_.time().time() - startTime_ + 1e-9));
   if (checkedSeconds_ >= second) return;
-  auto pose = InputRecorder::playerPose(engine_.scene());
+  auto pose = followed_.pose(engine_.scene());
   std::uint64_t sum = pose ? poseChecksum(*pose) : 0;
   while (checkedSeconds_ < second) {
     ++checkedSeconds_;

@@ -6,6 +6,7 @@
 //
 // The caller runs the frames (frameTime() of each) and carries out each frame's script
 // commands, which need the game's UI.
+#include "vehicle/InputRecorder.h"
 #include "vehicle/InputRecording.h"
 
 #include <functional>
@@ -49,6 +50,7 @@ class InputPlayback {
   int checkedSeconds_ = 0;
   std::vector<std::uint64_t> played_;
   std::optional<int> firstDiffering_;
+  FollowedCar followed_;
 };
 
 }  // namespace veh

@@ -68,25 +68,17 @@ InputRecorder::~InputRecorder() {
 
 double InputRecorder::elapsed() const { return engine_.time().time() - startTime_; }
 
-VehicleController* InputRecorder::playerCar(eng::Scene& scene) {
-  if (VehicleController* car = VehicleManager::activePlayerVehicle()) return car;
-  eng::GameObject* tagged = scene.findWithTag("Player");
-  return tagged ? tagged->getComponent<VehicleController>() : nullptr;
-}
+void FollowedCar::forget() { waiting_.reset(); }
 
-std::optional<RecordedPose> InputRecorder::playerPose(eng::Scene& scene) {
-  VehicleController* car = playerCar(scene);
-  if (!car) return std::nullopt;
-  return RecordedPose{car->gameObject().position(), car->gameObject().rotation()};
-}
-
-std::optional<RecordedPose> InputRecorder::followedPose() {
+std::optional<RecordedPose> FollowedCar::pose(eng::Scene& scene) {
   VehicleController* car = VehicleManager::activePlayerVehicle();
   if (!car) {
-    const eng::GameObject* waiting = waitingCar_ ? &waitingCar_->gameObject() : nullptr;
-    if (!waiting || !waiting->isLive() || !waiting->activeInHierarchy() || waiting->tag != "Player")
-      waitingCar_.reset(playerCar(engine_.scene()));
-    car = waitingCar_.get();
+    const eng::GameObject* waiting = waiting_ ? &waiting_->gameObject() : nullptr;
+    if (!waiting || !waiting->isLive() || !waiting->activeInHierarchy() || waiting->tag != "Player") {
+      eng::GameObject* tagged = scene.findWithTag("Player");
+      waiting_.reset(tagged ? tagged->getComponent<VehicleController>() : nullptr);
+    }
+    car = waiting_.get();
   }
   if (!car) return std::nullopt;
   return RecordedPose{car->gameObject().position(), car->gameObject().rotation()};
@@ -134,7 +126,7 @@ void InputRecorder::afterLateUpdate() {
   if (PlayerInput* player = PlayerInput::instance()) frame.driving = player->drivingOfThisFrame();
   frame.actions = std::move(pendingActions_);
   pendingActions_.clear();
-  frame.pose = followedPose();
+  frame.pose = followed_.pose(engine_.scene());
   frame.time = float(elapsed());
   // Each second's sum is of the pose after the first frame that reaches it.
   int second = int(std::floor(elapsed() + 1e-9));
@@ -148,7 +140,7 @@ void InputRecorder::afterLateUpdate() {
 }
 
 void InputRecorder::sceneLoaded() {
-  waitingCar_.reset();
+  followed_.forget();
   const eng::BuildEntry* entry = engine_.build().at(engine_.scene().buildIndex());
   if (entry && std::find(sceneFiles_.begin(), sceneFiles_.end(), entry->file) == sceneFiles_.end())
     sceneFiles_.push_back(entry->file);

@@ -24,6 +24,19 @@ namespace veh {
 
 class VehicleController;
 
+// The car whose pose a recording keeps and its playback compares, one lookup for both: the
+// active player vehicle, else the car tagged "Player" waiting at the start. That one is found
+// once instead of by a search of the scene each frame of the countdown, and kept while it is
+// live, active and still tagged.
+class FollowedCar {
+ public:
+  std::optional<RecordedPose> pose(eng::Scene& scene);
+  void forget();
+
+ private:
+  eng::Ref<VehicleController> waiting_;
+};
+
 class InputRecorder : public eng::EngineSystem {
  public:
   // Registers itself with the engine for its lifetime. sceneIndex: the scene the run starts
@@ -62,25 +75,17 @@ class InputRecorder : public eng::EngineSystem {
   void afterLateUpdate() override;
   void sceneLoaded() override;
 
-  // The car whose pose a recording follows: the active player vehicle, else the scene's car
-  // tagged "Player" (one waiting at the start), else none.
-  static VehicleController* playerCar(eng::Scene& scene);
-  static std::optional<RecordedPose> playerPose(eng::Scene& scene);
-
  private:
   void captureKeys(RecordedInputFrame& frame) const;
   void captureAxes(RecordedInputFrame& frame);
   void capturePointer(RecordedInputFrame& frame);
-  std::optional<RecordedPose> followedPose();
 
   eng::Engine& engine_;
   InputRecording recording_;
   std::vector<std::string> pendingActions_;
   std::vector<std::string> sceneFiles_;
   std::unordered_map<std::string, float> lastAxes_;
-  // The car tagged "Player" waiting at the start, found once instead of by a search of the
-  // scene each frame of the countdown; dropped when it stops being that car or a scene loads.
-  eng::Ref<VehicleController> waitingCar_;
+  FollowedCar followed_;
   glm::vec2 lastPointer_{0.0f};
   glm::ivec2 lastScreen_{0};
   double startTime_ = 0;
