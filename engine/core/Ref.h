@@ -7,6 +7,11 @@
 namespace eng {
 
 // Shared between an object and every handle to it; cleared when the object is destroyed.
+// Handles share ownership of it with the object, so a handle that outlives its target still
+// reads a valid "dead" flag and a lookup is two plain loads: a weak reference would take and
+// drop a count (two atomic operations) on every lookup, and the HUD, the wheels and the camera
+// look their targets up many times a frame. The flag shares one allocation with its counts, so
+// keeping it after the target is gone costs what a weak reference's kept counts cost.
 struct LifeToken {
   bool alive = true;
 };
@@ -36,13 +41,11 @@ class Ref {
 
   void reset(T* target = nullptr) {
     ptr_ = target;
-    token_ = target ? std::weak_ptr<LifeToken>(target->lifetime().token()) : std::weak_ptr<LifeToken>();
+    token_ = target ? target->lifetime().token() : nullptr;
   }
   // The target, or null when it was never set or has been destroyed.
   T* get() const {
-    if (!ptr_) return nullptr;
-    auto token = token_.lock();
-    return token && token->alive ? ptr_ : nullptr;
+    return token_ && token_->alive ? ptr_ : nullptr;
   }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
@@ -54,7 +57,7 @@ class Ref {
   template <class U>
   friend class Ref;
   T* ptr_ = nullptr;
-  std::weak_ptr<LifeToken> token_;
+  std::shared_ptr<const LifeToken> token_;  // null when never set, reset or moved from
 };
 
 }  // namespace eng

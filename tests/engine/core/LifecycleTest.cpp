@@ -78,6 +78,26 @@ TEST_F(LifecycleTest, DestroyDisablesAtOnceAndFreesAtEndOfFrame) {
   EXPECT_EQ(engine().scene().find("One"), nullptr);
 }
 
+// Handles are copied into routines and fields and moved about in lists; each copy answers for
+// the target on its own, and one moved from or reset answers null instead of reading a flag
+// it no longer holds.
+TEST_F(LifecycleTest, HandleCopiesOutliveTheirTargetAndMovedFromHandlesAreEmpty) {
+  loadTwoObjectScene();
+  eng::GameObject* one = engine().scene().find("One");
+  eng::Ref<eng::GameObject> handle(one), copy(handle), moved(handle), reset(handle);
+  eng::Ref<eng::GameObject> movedTo(std::move(moved));
+  reset.reset();
+  EXPECT_EQ(copy.get(), one);
+  EXPECT_EQ(movedTo.get(), one);
+  EXPECT_EQ(moved.get(), nullptr);  // NOLINT(bugprone-use-after-move): what a moved-from handle says
+  EXPECT_EQ(reset.get(), nullptr);
+  engine().scene().destroy(*one);
+  frames(1);  // freed at the frame's end, while the handles live on
+  for (const auto* h : {&handle, &copy, &movedTo}) EXPECT_EQ(h->get(), nullptr);
+  copy = eng::Ref<eng::GameObject>(engine().scene().find("Two"));
+  EXPECT_EQ(copy.get(), engine().scene().find("Two")) << "a handle taken again follows its new target";
+}
+
 TEST_F(LifecycleTest, DelayedDestroyWaitsGameTimeAndKeepOnLoadSurvivesASceneLoad) {
   loadTwoObjectScene();
   auto& kept = engine().scene().createObject("Music");
