@@ -61,7 +61,7 @@ void TyreEffects::onUpdate() {
   if (!car || dt <= 0) return;  // paused: the smoke and the marks hold still
   glm::vec3 velocity = car->rigidBody() ? car->rigidBody()->velocity() : glm::vec3(0.0f);
   glm::vec4 smoke = smokeColor();
-  std::vector<WheelCollider*> wheels = car->wheels();
+  const WheelList wheels = car->wheels();
   for (std::size_t i = 0; i < wheels.size() && i < tracks_.size(); ++i) updateWheel(int(i), *wheels[i], dt, velocity, smoke);
 }
 

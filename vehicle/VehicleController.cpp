@@ -121,8 +121,8 @@ void VehicleController::findDefaultParts() {
   for (WheelCollider* wheel : wheels()) wheel->setOwnedByController(true);
 }
 
-std::vector<WheelCollider*> VehicleController::wheels() const {
-  std::vector<WheelCollider*> list;
+WheelList VehicleController::wheels() const {
+  WheelList list;
   for (const auto* slot : {&frontLeftWheel, &frontRightWheel, &rearLeftWheel, &rearRightWheel})
     if (WheelCollider* wheel = slot->get()) list.push_back(wheel);
   return list;

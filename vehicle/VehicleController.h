@@ -32,6 +32,23 @@ class VehicleDamage;
 class WheelCollider;
 
 enum class DriveType { RearWheelDrive, AllWheelDrive, FrontWheelDrive };
+
+// A car's wheels held by value: the recorder, the tyre effects and the damage model list them
+// every step or frame, and a list that lives on the stack costs no allocation.
+class WheelList {
+ public:
+  WheelCollider* const* begin() const { return wheels_.data(); }
+  WheelCollider* const* end() const { return wheels_.data() + count_; }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  WheelCollider* front() const { return wheels_[0]; }
+  WheelCollider* operator[](std::size_t i) const { return wheels_[i]; }
+  void push_back(WheelCollider* wheel) { wheels_[count_++] = wheel; }
+
+ private:
+  std::array<WheelCollider*, 4> wheels_{};
+  std::size_t count_ = 0;
+};
 std::span<const char* const> enumNames(DriveType);
 
 class VehicleController : public eng::Component {
@@ -119,7 +136,7 @@ class VehicleController : public eng::Component {
   float currentSteerAngle() const { return steerAngle_; }  // degrees, the front wheels' angle now
 
   // Wheels in the order front left, front right, rear left, rear right (absent ones left out).
-  std::vector<WheelCollider*> wheels() const;
+  WheelList wheels() const;
   bool isDriven(const WheelCollider& wheel) const;
   bool isFront(const WheelCollider& wheel) const;
   eng::RigidBody* rigidBody() const { return body_.get(); }

@@ -106,16 +106,32 @@ void VehicleRecorder::recordStep(const VehicleController& car) {
   frame.position = body.position();
   frame.rotation = body.rotation();
   frame.velocity = car.rigidBody() ? car.rigidBody()->velocity() : glm::vec3(0.0f);
-  frame.speed = car.speed();
+  frame.speed = car.rigidBody() ? glm::length(frame.velocity) * 3.6f : 0.0f;  // what car.speed() reads
   const glm::quat toCar = glm::inverse(frame.rotation);
   for (WheelCollider* wheel : car.wheels()) {
     if (frame.wheelCount == int(frame.wheels.size())) break;
     const eng::GameObject* model = wheel->model.get();
-    glm::vec3 position = model ? model->position() : wheel->wheelCenter();
-    glm::quat rotation = model ? model->rotation() : wheel->wheelRotation();
-    frame.wheels[std::size_t(frame.wheelCount++)] = {body.inverseTransformPoint(position), toCar * rotation};
+    RecordedWheel& pose = frame.wheels[std::size_t(frame.wheelCount++)];
+    if (model && model->isDescendantOf(body)) {
+      pose = poseInCar(*model, body);
+    } else {
+      glm::vec3 position = model ? model->position() : wheel->wheelCenter();
+      glm::quat rotation = model ? model->rotation() : wheel->wheelRotation();
+      pose = {body.inverseTransformPoint(position), toCar * rotation};
+    }
   }
   frames_.push_back(frame);
+}
+
+// A model on the car is read through the objects between it and the car, not through the world
+// and back: the world pose is two walks up to the scene's root and an inverse for the same pose.
+RecordedWheel VehicleRecorder::poseInCar(const eng::GameObject& model, const eng::GameObject& car) {
+  RecordedWheel pose{model.localPosition, model.localRotation};
+  for (const eng::GameObject* o = model.parent(); o && o != &car; o = o->parent()) {
+    pose.position = o->localPosition + o->localRotation * (o->localScale * pose.position);
+    pose.rotation = o->localRotation * pose.rotation;
+  }
+  return pose;
 }
 
 // The pose set now is the pose the kinematic body has after this step.
@@ -141,7 +157,7 @@ void VehicleRecorder::showFrame(VehicleController& car, std::size_t index) {
 
 void VehicleRecorder::placeWheelModels(const VehicleController& car, const RecordedFrame& frame) const {
   const eng::GameObject& body = car.gameObject();
-  std::vector<WheelCollider*> wheels = car.wheels();
+  const WheelList wheels = car.wheels();
   for (std::size_t i = 0; i < wheels.size() && int(i) < frame.wheelCount; ++i) {
     eng::GameObject* model = wheels[i]->model.get();
     if (!model) continue;

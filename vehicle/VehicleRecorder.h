@@ -17,6 +17,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace eng {
+class GameObject;
+}  // namespace eng
+
 namespace veh {
 
 class VehicleController;
@@ -74,6 +78,7 @@ class VehicleRecorder : public eng::Component {
   void holdCarForReplay(VehicleController& car);
   void releaseCarFromReplay(VehicleController& car);
   void placeWheelModels(const VehicleController& car, const RecordedFrame& frame) const;
+  static RecordedWheel poseInCar(const eng::GameObject& model, const eng::GameObject& car);
 
   eng::Ref<VehicleController> car_;
   std::vector<RecordedFrame> frames_;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace veh {
 
@@ -86,20 +87,33 @@ void WheelCollider::setDetached(bool detached) {
   if (!detached) spin_ = 0;
 }
 
-// The wheel's object relative to the body's object, through any objects in between.
-glm::vec3 WheelCollider::mountInBodySpace() const {
+bool WheelCollider::mountLinksUnchanged() const {
+  if (mountLinkCount_ < 0) return false;
   const eng::GameObject* bodyObject = &body_->gameObject();
-  glm::vec3 p(0.0f);
-  for (const eng::GameObject* o = &gameObject(); o && o != bodyObject; o = o->parent())
-    p = o->localRotation * (o->localScale * p) + o->localPosition;
-  return p;
+  int i = 0;
+  for (const eng::GameObject* o = &gameObject(); o && o != bodyObject; o = o->parent(), ++i) {
+    if (i == mountLinkCount_) return false;
+    const MountLink& link = mountLinks_[std::size_t(i)];
+    const LocalTransform now{o->localPosition, o->localRotation, o->localScale};
+    if (link.object != o || std::memcmp(&link.local, &now, sizeof now) != 0) return false;
+  }
+  return i == mountLinkCount_;
 }
 
-glm::quat WheelCollider::rotationInBodySpace() const {
+const WheelCollider::BodyMount& WheelCollider::bodyMount() const {
+  if (mountLinksUnchanged()) return mount_;
   const eng::GameObject* bodyObject = &body_->gameObject();
+  glm::vec3 p(0.0f);
   glm::quat q(1, 0, 0, 0);
-  for (const eng::GameObject* o = &gameObject(); o && o != bodyObject; o = o->parent()) q = o->localRotation * q;
-  return q;
+  int links = 0;
+  for (const eng::GameObject* o = &gameObject(); o && o != bodyObject; o = o->parent(), ++links) {
+    p = o->localRotation * (o->localScale * p) + o->localPosition;
+    q = o->localRotation * q;
+    if (links < kMaxMountLinks) mountLinks_[std::size_t(links)] = {o, {o->localPosition, o->localRotation, o->localScale}};
+  }
+  mount_ = {p, q};
+  mountLinkCount_ = links <= kMaxMountLinks ? links : -1;
+  return mount_;
 }
 
 void WheelCollider::probeGround() {
@@ -110,8 +124,9 @@ void WheelCollider::probeGround() {
 
   const eng::GameObject& carObject = body_->gameObject();
   const glm::quat carRotation = carObject.rotation();
-  const glm::quat wheelRotation = carRotation * rotationInBodySpace();
-  worldMount_ = carObject.position() + carRotation * mountInBodySpace();
+  const BodyMount& mount = bodyMount();
+  const glm::quat wheelRotation = carRotation * mount.rotation;
+  worldMount_ = carObject.position() + carRotation * mount.position;
   worldUp_ = wheelRotation * glm::vec3(0, 1, 0);
   worldSteered_ = wheelRotation * glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0));
 
@@ -141,9 +156,10 @@ float WheelCollider::suspensionForce(float dt, float compressionNow) const {
   return std::clamp(force, 0.0f, spring * suspensionDistance * kMaxForceAtFullTravel);
 }
 
-float WheelCollider::effectiveMassAlong(const glm::vec3& direction, const glm::vec3& point) const {
-  glm::vec3 arm = glm::cross(point - body_->worldCenterOfMass(), direction);
-  float inverse = body_->inverseMass() + glm::dot(arm, body_->inverseInertiaWorld() * arm);
+float WheelCollider::effectiveMassAlong(const BodyResponse& response, const glm::vec3& direction,
+                                        const glm::vec3& point) const {
+  glm::vec3 arm = glm::cross(point - response.centerOfMass, direction);
+  float inverse = response.inverseMass + glm::dot(arm, response.inverseInertia * arm);
   return inverse > 0 ? kWheelShareOfBody / inverse : 0.0f;
 }
 
@@ -268,7 +284,9 @@ void WheelCollider::applyForces(float dt, float extraSuspensionForce) {
                                            std::max(1e-4f, sidewaysFriction.extremumValue * sidewaysFriction.stiffness));
   forwardLimit_ = wasGripping ? gripLoad * forwardPeak * std::sqrt(1.0f - sideUse * sideUse)
                               : gripLoad * forwardGripAt(endSlip_ / forwardFriction.extremumSlip, sidewaysFraction);
-  const float forwardForce = solveLongitudinal(dt, load, forwardLimit_, effectiveMassAlong(hit_.forwardDir, hit_.point));
+  const BodyResponse response{body_->inverseMass(), body_->inverseInertiaWorld(), body_->worldCenterOfMass()};
+  const float forwardForce =
+      solveLongitudinal(dt, load, forwardLimit_, effectiveMassAlong(response, hit_.forwardDir, hit_.point));
 
   // And what drive and braking use leaves for cornering: a spinning or locked tyre slides.
   float sideGrip;
@@ -279,7 +297,7 @@ void WheelCollider::applyForces(float dt, float extraSuspensionForce) {
     sideGrip = sidewaysGripAt(endSlip_ / forwardFriction.extremumSlip, sidewaysFraction);
   }
   const float sideForce =
-      sidewaysForce(dt, gripLoad, sideGrip, effectiveMassAlong(hit_.sidewaysDir, hit_.point), lateralSpeed_);
+      sidewaysForce(dt, gripLoad, sideGrip, effectiveMassAlong(response, hit_.sidewaysDir, hit_.point), lateralSpeed_);
   spinAngle_ = std::remainder(spinAngle_ + spin_ * dt, 2.0f * glm::pi<float>());
 
   const glm::vec3 wheelCentre = worldMount_ - worldUp_ * extension_;
@@ -303,12 +321,14 @@ void WheelCollider::onPhysicsStep() {
 glm::vec3 WheelCollider::wheelCenter() const {
   if (!body_) return gameObject().position();
   const glm::quat carRotation = body_->gameObject().rotation();
-  return centreOnBody(carRotation, mountInBodySpace(), carRotation * rotationInBodySpace());
+  const BodyMount& mount = bodyMount();
+  return centreOnBody(carRotation, mount.position, carRotation * mount.rotation);
 }
 
 glm::quat WheelCollider::wheelRotation() const {
   if (!body_) return turnedAndSpun(gameObject().rotation(), false);
-  return turnedAndSpun(body_->gameObject().rotation() * rotationInBodySpace(), mountInBodySpace().x > 0);
+  const BodyMount& mount = bodyMount();
+  return turnedAndSpun(body_->gameObject().rotation() * mount.rotation, mount.position.x > 0);
 }
 
 // `base` is the body's rotation times the wheel's in the body: the wheel's frame before
@@ -327,8 +347,8 @@ glm::quat WheelCollider::turnedAndSpun(const glm::quat& base, bool onRight) cons
          glm::angleAxis(spinAngle_, glm::vec3(1, 0, 0));
 }
 
-// The centre and the rotation share the walk from the wheel to the body, done once here: the
-// same pose wheelCenter and wheelRotation give, every frame for every wheel.
+// The centre and the rotation share one look at the mount: the same pose wheelCenter and
+// wheelRotation give, every frame for every wheel.
 void WheelCollider::placeModel() {
   eng::GameObject* visual = model.get();
   if (!visual || detached_) return;
@@ -337,9 +357,10 @@ void WheelCollider::placeModel() {
     return;
   }
   const glm::quat carRotation = body_->gameObject().rotation();
-  const glm::vec3 mount = mountInBodySpace();
-  const glm::quat base = carRotation * rotationInBodySpace();
-  visual->setPositionAndRotation(centreOnBody(carRotation, mount, base), turnedAndSpun(base, mount.x > 0) * modelRotationOffset_);
+  const BodyMount& mount = bodyMount();
+  const glm::quat base = carRotation * mount.rotation;
+  visual->setPositionAndRotation(centreOnBody(carRotation, mount.position, base),
+                                 turnedAndSpun(base, mount.position.x > 0) * modelRotationOffset_);
 }
 
 void WheelCollider::onLateUpdate() { placeModel(); }

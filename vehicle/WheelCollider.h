@@ -18,6 +18,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <array>
+
 namespace eng {
 class GameObject;
 class RigidBody;
@@ -100,9 +102,29 @@ class WheelCollider : public eng::Component {
   void onLateUpdate() override;
 
  private:
+  // Where the wheel's object sits on the body's object, through any objects in between.
+  struct BodyMount {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+  };
+  // An object's local transform; compared bit for bit, since the same bits give the same mount.
+  struct LocalTransform {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1.0f};
+  };
+  static_assert(sizeof(LocalTransform) == 10 * sizeof(float), "compared as bytes: no padding");
+  // An object between the wheel and the body as the mount was last worked out from it.
+  struct MountLink {
+    const eng::GameObject* object = nullptr;
+    LocalTransform local;
+  };
+  static constexpr int kMaxMountLinks = 4;  // deeper chains are worked out afresh every time
+
   void resolveBody();
-  glm::vec3 mountInBodySpace() const;
-  glm::quat rotationInBodySpace() const;
+  const BodyMount& bodyMount() const;
+  bool mountLinksUnchanged() const;
+
   float suspensionForce(float dt, float compressionNow) const;
   void measureSlip(const glm::vec3& contactVelocity);
   float solveLongitudinal(float dt, float load, float tyreLimitForce, float effectiveMass);
@@ -110,7 +132,13 @@ class WheelCollider : public eng::Component {
   float forwardGripAt(float forwardFraction, float sidewaysFraction) const;
   float sidewaysGripAt(float forwardFraction, float sidewaysFraction) const;
   float sidewaysForce(float dt, float load, float sidewaysGrip, float effectiveMass, float lateralSpeed) const;
-  float effectiveMassAlong(const glm::vec3& direction, const glm::vec3& point) const;
+  // How the body answers a push, read once for the step's two tyre solves.
+  struct BodyResponse {
+    float inverseMass = 0;
+    glm::mat3 inverseInertia{0.0f};
+    glm::vec3 centerOfMass{0.0f};
+  };
+  float effectiveMassAlong(const BodyResponse& response, const glm::vec3& direction, const glm::vec3& point) const;
   void spinFreely(float dt);
   void placeModel();
   glm::vec3 centreOnBody(const glm::quat& carRotation, const glm::vec3& mount, const glm::quat& base) const;
@@ -138,6 +166,11 @@ class WheelCollider : public eng::Component {
   glm::vec3 worldMount_{0.0f};
   glm::vec3 worldUp_{0.0f, 1.0f, 0.0f};
   glm::quat worldSteered_{1, 0, 0, 0};
+  // The mount is worked out again only when an object between wheel and body has moved (a
+  // wider track, a swapped wheel); the step and every frame read it.
+  mutable BodyMount mount_;
+  mutable std::array<MountLink, kMaxMountLinks> mountLinks_{};
+  mutable int mountLinkCount_ = -1;  // below 0: nothing kept
 };
 
 }  // namespace veh

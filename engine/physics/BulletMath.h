@@ -15,11 +15,10 @@ inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q
 inline btTransform toBt(const glm::vec3& position, const glm::quat& rotation) {
   return btTransform(toBt(rotation), toBt(position));
 }
+// Bullet's rows become glm's columns; spelt out, since the tyres read a body's inertia this way
+// twice a step per wheel and the loop was not unrolled.
 inline glm::mat3 toGlm(const btMatrix3x3& m) {
-  glm::mat3 r;
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) r[col][row] = m[row][col];
-  return r;
+  return glm::mat3(m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1], m[0][2], m[1][2], m[2][2]);
 }
 
 }  // namespace eng

@@ -63,7 +63,7 @@ TEST_F(ReplayTest, AReplayShowsTheCarAndItsWheelsWhereTheyWereAtEveryRecordedSte
     // Frame k holds the pose at the start of recorded step k, the pose after step k - 1.
     expectPose({car.gameObject().position(), car.gameObject().rotation()}, carSeen[std::size_t(k - 1)],
                "car at step " + std::to_string(k));
-    std::vector<veh::WheelCollider*> wheels = car.wheels();
+    const veh::WheelList wheels = car.wheels();
     for (std::size_t w = 0; w < wheels.size(); ++w)
       expectPose({wheels[w]->model->position(), wheels[w]->model->rotation()}, wheelsSeen[std::size_t(k - 1)][w],
                  wheels[w]->gameObject().name + " at step " + std::to_string(k));

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "vehicle/WheelCollider.h"
 
+#include <functional>
 #include <vector>
 
 namespace vehicle_test {
@@ -58,6 +59,52 @@ TEST_F(WheelColliderTest, ACartStandsOnItsWheelsAndRollsWhereTheyPush) {
   simulate(4.0f);
   EXPECT_LT(glm::length(body->velocity()), 0.05f);
   EXPECT_EQ(wheels[0]->rpm(), 0.0f);
+}
+
+// The wheel keeps its place on the body between steps; any object between the two that moves,
+// turns, scales or changes parent must move the wheel with it, as a fresh walk would.
+TEST_F(WheelColliderTest, TheDrawnWheelFollowsEveryChangeBetweenItAndTheBody) {
+  struct Case {
+    const char* what;
+    std::function<void(eng::GameObject& wheel, eng::GameObject& axle)> change;
+  };
+  const Case cases[] = {
+      {"wheel moved", [](eng::GameObject& w, eng::GameObject&) { w.localPosition.x += 0.1f; }},
+      {"axle moved", [](eng::GameObject&, eng::GameObject& a) { a.localPosition.y -= 0.05f; }},
+      {"axle turned", [](eng::GameObject&, eng::GameObject& a) { a.localRotation = glm::angleAxis(0.3f, glm::vec3(0, 1, 0)); }},
+      {"axle scaled", [](eng::GameObject&, eng::GameObject& a) { a.localScale = glm::vec3(1.5f); }},
+      {"wheel put on the body", [this](eng::GameObject& w, eng::GameObject&) { w.setParent(cart_); }},
+      {"wheel put deeper than is kept",
+       [this](eng::GameObject& w, eng::GameObject& a) {
+         eng::GameObject* under = &a;
+         for (int i = 0; i < 5; ++i) {
+           under = &scene().createObject("Link", under);
+           under->localPosition = {0, 0.01f, 0};
+         }
+         w.setParent(under);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    buildCart();
+    eng::GameObject& axle = scene().createObject("Axle", cart_);
+    axle.localPosition = {0, 0.05f, 0.1f};
+    auto& wheelObject = scene().createObject("Wheel", &axle);
+    wheelObject.localPosition = {0.7f, 0.3f, 0.8f};
+    auto& wheel = wheelObject.addComponent<veh::WheelCollider>();
+    wheel.wheelCenter();  // the place on the body as it stands, kept
+    c.change(wheelObject, axle);
+    for (int twice = 0; twice < 2; ++twice) {  // the second read comes from what the first kept
+      const glm::vec3 expected = wheelObject.position() - wheelObject.up() * wheel.suspensionDistance;
+      EXPECT_LT(glm::distance(wheel.wheelCenter(), expected), 1e-5f);
+      EXPECT_GT(std::fabs(glm::dot(wheel.wheelRotation(), wheelObject.rotation())), 1.0f - 1e-6f);
+    }
+    // A change after the new place was kept is seen as well.
+    wheelObject.localPosition.z -= 0.2f;
+    EXPECT_LT(glm::distance(wheel.wheelCenter(), wheelObject.position() - wheelObject.up() * wheel.suspensionDistance), 1e-5f);
+    cart_->scene().destroy(*cart_);
+    engine_->runFrame(kStep);
+  }
 }
 
 }  // namespace
