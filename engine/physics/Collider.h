@@ -68,6 +68,7 @@ class Collider : public Component {
   int childIndex_ = -1;  // place in the body's compound shape
   static constexpr std::size_t kNotInWorld = ~std::size_t(0);
   std::size_t worldSlot_ = kNotInWorld;  // place in the world's registration list
+  std::size_t waitingSlot_ = kNotInWorld;  // place among the objects waiting to enter Bullet
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> ownObject_;
   // The local transforms of the object and its parents when last placed: comparing them is

@@ -8,6 +8,7 @@
 #include "engine/physics/ContactReporter.h"
 #include "engine/physics/LayeredDynamicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/StaticBatchBroadphase.h"
 #include "engine/physics/TriggerOverlap.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -21,6 +22,9 @@ PhysicsWorld* g_current = nullptr;
 constexpr int kColliderTag = 1;  // userIndex of a standalone collider's Bullet object
 constexpr int kBodyTag = 2;
 BroadphaseFilter g_broadphaseFilter;
+// Worlds of fewer Bullet objects keep Bullet's own one-by-one tree building, so the
+// simulation of every ordinary scene is exactly what Bullet makes of it.
+constexpr std::size_t kLargeWorld = 4096;
 
 int layerBit(int layer) { return int(1u << (unsigned(layer) & 31u)); }
 
@@ -91,6 +95,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 PhysicsWorld::~PhysicsWorld() {
   if (spare_.valid()) spare_.wait();
   engine_.removeSystem(*this);
+  for (Waiting& waiting : waiting_)  // before the others, whose removal would let them in first
+    if (waiting.collider) detach(*waiting.collider);
   for (Collider* collider : std::vector<Collider*>(colliders_))
     if (collider) {
       detach(*collider);
@@ -111,7 +117,7 @@ PhysicsWorld::~PhysicsWorld() {
 std::unique_ptr<PhysicsWorld::BulletParts> PhysicsWorld::makeBulletParts(const Layers& layers) {
   auto parts = std::make_unique<BulletParts>();
   parts->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  parts->broadphase = std::make_unique<btDbvtBroadphase>();
+  parts->broadphase = std::make_unique<StaticBatchBroadphase>();
   parts->configuration = std::make_unique<btDefaultCollisionConfiguration>();
   parts->dispatcher = std::make_unique<btCollisionDispatcher>(parts->configuration.get());
   parts->world = std::make_unique<LayeredDynamicsWorld>(parts->dispatcher.get(), parts->broadphase.get(),
@@ -163,6 +169,7 @@ void PhysicsWorld::sceneCleared() {
   const btVector3 gravity = world_->getGravity();
   colliders_.clear();
   colliderHoles_ = 0;
+  waiting_.clear();  // none left: every collider is gone
   dirtyBodies_.clear();
   contacts_ = std::make_unique<ContactReporter>();
   std::unique_ptr<BulletParts> made = spare_.valid() ? spare_.get() : makeBulletParts(layers_);
@@ -170,9 +177,15 @@ void PhysicsWorld::sceneCleared() {
   world_->setGravity(gravity);
 }
 
+// A load's pieces enter Bullet as part of the load, not in the first frame's step.
+void PhysicsWorld::sceneLoaded() { enterWaitingObjects(); }
+
 PhysicsWorld* PhysicsWorld::current() { return g_current; }
 
-btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return *world_; }
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
+  enterWaitingObjects();
+  return *world_;
+}
 
 int PhysicsWorld::bulletVersion() { return btGetVersion(); }
 
@@ -210,6 +223,7 @@ void PhysicsWorld::removeBody(RigidBody& body) {
   if (body.body_) {
     body.pendingVelocity_ = toGlm(body.body_->getLinearVelocity());
     body.pendingAngular_ = toGlm(body.body_->getAngularVelocity());
+    enterWaitingObjects();
     if (body.body_->getBroadphaseHandle()) world_->removeRigidBody(body.body_.get());
   }
   body.body_.reset();
@@ -296,7 +310,13 @@ void PhysicsWorld::attach(Collider& collider) {
 
 void PhysicsWorld::detach(Collider& collider) {
   if (collider.ownObject_) {
-    world_->removeCollisionObject(collider.ownObject_.get());
+    if (collider.waitingSlot_ != Collider::kNotInWorld) {
+      waiting_[collider.waitingSlot_].collider = nullptr;
+      collider.waitingSlot_ = Collider::kNotInWorld;
+    } else {
+      enterWaitingObjects();
+      world_->removeCollisionObject(collider.ownObject_.get());
+    }
     collider.ownObject_.reset();
   }
   if (RigidBody* body = collider.body_; body && !collider.isTrigger) {
@@ -327,19 +347,57 @@ void PhysicsWorld::addStandaloneObject(Collider& collider) {
   }
   collider.ownObject_ = std::move(object);
   placeStandalone(collider, true);
-  int layer = collider.layer();
-  world_->addCollisionObject(collider.ownObject_.get(), layerBit(layer), int(layers_.collisionMaskOf(layer)));
-  keepBroadphaseBalanced();
+  const int layer = collider.layer();
+  collider.waitingSlot_ = waiting_.size();
+  waiting_.push_back({&collider, layerBit(layer), int(layers_.collisionMaskOf(layer))});
+}
+
+void PhysicsWorld::enterWaitingObjects() {
+  if (waiting_.empty()) return;
+  std::vector<Waiting> waiting;
+  waiting.swap(waiting_);
+  std::erase_if(waiting, [](const Waiting& w) { return !w.collider; });
+  for (const Waiting& w : waiting) w.collider->waitingSlot_ = Collider::kNotInWorld;
+  const std::size_t objects = std::size_t(world_->getNumCollisionObjects()) + waiting.size();
+  if (objects >= kLargeWorld && waiting.size() * 8 >= objects) enterInOneBatch(waiting);
+  else enterOneByOne(waiting);
+}
+
+void PhysicsWorld::enterOneByOne(const std::vector<Waiting>& waiting) {
+  for (const Waiting& w : waiting) {
+    enterBullet(w);
+    keepBroadphaseBalanced();
+  }
+}
+
+// A large share of a large world at once (a load): the static pieces form Bullet's fixed tree
+// in one build; triggers, which may pair with them, follow one by one.
+void PhysicsWorld::enterInOneBatch(const std::vector<Waiting>& waiting) {
+  auto& broadphase = static_cast<StaticBatchBroadphase&>(*broadphase_);
+  broadphase.openBatch();
+  for (const Waiting& w : waiting)
+    if (w.collider->ownObject_->isStaticObject()) enterBullet(w);
+  broadphase.closeBatch();
+  addedSinceRebalance_ = 0;
+  for (const Waiting& w : waiting)
+    if (!w.collider->ownObject_->isStaticObject()) {
+      enterBullet(w);
+      keepBroadphaseBalanced();
+    }
+}
+
+void PhysicsWorld::enterBullet(const Waiting& waiting) {
+  world_->addCollisionObject(waiting.collider->ownObject_.get(), waiting.group, waiting.mask);
 }
 
 // Bullet's bounding-volume tree takes each new object where it lands, without rebalancing
-// until the world steps: objects added side by side (a load) grow a list-like branch that every
-// further insert walks. Past 4,096 objects the tree is rebuilt each time the world has grown by
-// an eighth, which keeps that branch short at a cost of a few rebuilds; worlds of ordinary
-// size never reach it, so their simulation is exactly what it was.
+// until the world steps: objects added side by side grow a list-like branch that every further
+// insert walks. In a large world that takes its objects a few at a time the tree is rebuilt
+// each time the world has grown by an eighth, which keeps that branch short at a cost of a few
+// rebuilds (a load's many pieces enter in one batch instead).
 void PhysicsWorld::keepBroadphaseBalanced() {
   const std::size_t objects = std::size_t(world_->getNumCollisionObjects());
-  if (++addedSinceRebalance_ * 8 < objects || objects < 4096) return;
+  if (++addedSinceRebalance_ * 8 < objects || objects < kLargeWorld) return;
   // Split top-down down to small groups: Bullet's default finishes groups of 128 bottom-up,
   // which costs more than the tree saves.
   auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
@@ -354,7 +412,10 @@ void PhysicsWorld::placeStandalone(Collider& collider, bool force) {
   glm::quat rotation = owner.rotation();
   glm::vec3 position = owner.position() + rotation * (collider.center * owner.lossyScale());
   collider.ownObject_->setWorldTransform(toBt(position, rotation));
-  if (collider.ownObject_->getBroadphaseHandle()) world_->updateSingleAabb(collider.ownObject_.get());
+  if (collider.ownObject_->getBroadphaseHandle()) {
+    enterWaitingObjects();
+    world_->updateSingleAabb(collider.ownObject_.get());
+  }
 }
 
 void PhysicsWorld::updateBroadphaseFilter(RigidBody& body) {
@@ -373,6 +434,7 @@ void PhysicsWorld::updateBroadphaseFilter(RigidBody& body) {
 
 void PhysicsWorld::applyPendingChanges() {
   if (dirtyBodies_.empty()) return;
+  enterWaitingObjects();
   // Rebuild in registration order so that Bullet's object order is the same in every run.
   std::vector<RigidBody*> dirty;
   for (RigidBody* body : bodies_)
@@ -403,6 +465,7 @@ void PhysicsWorld::syncWorldIntoObjects() {
 }
 
 void PhysicsWorld::stepWorld(float dt) {
+  enterWaitingObjects();
   applyPendingChanges();
   syncObjectsIntoWorld();
   // No sub-steps: one call is one step of exactly dt, which keeps runs repeatable.
@@ -435,6 +498,7 @@ void PhysicsWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                            LayerMask mask, const RigidBody* ignore, bool hitTriggers) {
+  enterWaitingObjects();
   applyPendingChanges();
   float length = glm::length(direction);
   if (!(length > 0) || !(maxDistance > 0)) return false;

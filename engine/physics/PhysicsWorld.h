@@ -49,6 +49,7 @@ class PhysicsWorld : public EngineSystem {
   void stepWorld(float dt) override;
   void dispatchContacts() override;
   void sceneCleared() override;
+  void sceneLoaded() override;
 
   // The nearest hit along a ray of at most maxDistance, on colliders whose layer is in mask.
   // Triggers are skipped unless asked for; `ignore` skips one body (a car's own wheels look
@@ -90,6 +91,11 @@ class PhysicsWorld : public EngineSystem {
   void syncObjectsIntoWorld();
   void syncWorldIntoObjects();
   void addStandaloneObject(Collider& collider);
+  void enterWaitingObjects();
+  struct Waiting;
+  void enterOneByOne(const std::vector<Waiting>& waiting);
+  void enterInOneBatch(const std::vector<Waiting>& waiting);
+  void enterBullet(const Waiting& waiting);
   void updateBroadphaseFilter(RigidBody& body);
   void closeColliderHoles();
   void keepBroadphaseBalanced();
@@ -111,6 +117,15 @@ class PhysicsWorld : public EngineSystem {
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;  // null where one was removed
   std::size_t colliderHoles_ = 0;
+  // Static geometry and triggers made since Bullet was last asked anything, in the order made
+  // (null where one went again). Every other Bullet call lets them in first, so Bullet sees
+  // the same calls in the same order as if each had entered at once; a load's pieces can then
+  // enter together.
+  struct Waiting {
+    Collider* collider;
+    int group, mask;  // its layer's, as they were when it was made
+  };
+  std::vector<Waiting> waiting_;
   std::size_t addedSinceRebalance_ = 0;  // Bullet objects
   std::vector<RigidBody*> dirtyBodies_;
   std::size_t stepCount_ = 0;

@@ -9,6 +9,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -303,6 +305,57 @@ TEST_F(PhysicsWorldTest, AWorldOfManyPiecesTakenAwayAndPutBackAnswersForExactlyT
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_NEAR(ball.position().y, 3.0f, 0.05f);
+}
+
+// A load of many more pieces than the world held enters Bullet in one batch as the load ends.
+// What was there before meets them: a falling ball lands on its piece, a sensor standing on a
+// still body hears the piece it is in; and rays find the pieces before the world has stepped.
+TEST_F(PhysicsWorldTest, ALoadOfManyPiecesMeetsWhatWasThereBefore) {
+  eng::GameObject& ball = object("Ball", {700.2f, 3, 0});
+  eng::RigidBody& body = addBall(ball);
+  eng::GameObject& car = object("Car", {300, 0, 0});
+  car.addComponent<eng::RigidBody>().isKinematic = true;
+  eng::GameObject& sensor = object("Sensor", {0, 0.5f, 0}, &car);
+  sensor.addComponent<eng::BoxCollider>().isTrigger = true;
+  auto& sensorLog = sensor.addComponent<ContactLog>();
+  simulate(0.1f);
+  ASSERT_GT(ball.position().y, 2.5f);
+
+  constexpr int kPieces = 6000;
+  std::vector<eng::BoxCollider*> pieces;
+  for (int i = 0; i < kPieces; ++i) {
+    auto& box = object("Piece", {float(i), 0, 0}).addComponent<eng::BoxCollider>();
+    box.size = {0.8f, 1, 0.8f};
+    pieces.push_back(&box);
+  }
+  bringToLife();
+  world().sceneLoaded();
+  EXPECT_EQ(world().bullet().getNumCollisionObjects(), kPieces + 3);
+  eng::RaycastHit hit;
+  ASSERT_TRUE(world().raycast({4321, 5, 0}, {0, -1, 0}, 10.0f, hit, eng::PhysicsWorld::kDefaultRaycastLayers, &body));
+  EXPECT_EQ(hit.collider, pieces[4321]);
+
+  simulate(1.5f);
+  EXPECT_NEAR(ball.position().y, 1.0f, 0.05f);  // on piece 700, whose top is at 0.5
+  EXPECT_EQ(sensorLog.events, std::vector<std::string>{"enter Piece"});
+}
+
+// Pieces wait for Bullet's next call; one taken away while waiting never reaches it, and the
+// rest enter in the order made, in a small world one by one as ever.
+TEST_F(PhysicsWorldTest, PiecesWaitingToEnterAreFoundAtOnceAndThoseTakenAwayNever) {
+  eng::GameObject& kept = object("Kept", {0, 0, 0});
+  kept.addComponent<eng::BoxCollider>();
+  eng::GameObject& gone = object("Gone", {5, 0, 0});
+  gone.addComponent<eng::BoxCollider>();
+  bringToLife();
+  gone.setActive(false);
+  EXPECT_EQ(world().bullet().getNumCollisionObjects(), 1);
+  eng::RaycastHit hit;
+  EXPECT_TRUE(world().raycast({0, 5, 0}, {0, -1, 0}, 10.0f, hit));
+  EXPECT_FALSE(world().raycast({5, 5, 0}, {0, -1, 0}, 10.0f, hit));
+  gone.setActive(true);
+  EXPECT_TRUE(world().raycast({5, 5, 0}, {0, -1, 0}, 10.0f, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Gone");
 }
 
 }  // namespace
