@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace drift {
 
@@ -39,14 +40,19 @@ std::shared_ptr<T> readDataAsset(eng::Assets& assets, const std::string& file, c
 
 // The cached asset of the running engine (the engine's asset cache holds it; a new engine
 // loads it again). Null, with a logged error, when it cannot be loaded.
+// The HUD and the scorer ask for the settings every frame: while the cache holds the asset
+// the answer is a read of its count, with no count taken and dropped (atomic operations) and
+// no file name composed.
 template <class T>
-const T* dataAssetInstance(const std::string& assetName) {
+const T* dataAssetInstance(std::string_view assetName) {
   static std::weak_ptr<T> cached;
-  if (auto alive = cached.lock()) return alive.get();
+  static const T* cachedAsset = nullptr;
+  if (!cached.expired()) return cachedAsset;
   if (!eng::Engine::exists()) return nullptr;
   try {
-    auto asset = eng::engine().assets().load<T>(dataAssetFile(assetName));
+    auto asset = eng::engine().assets().load<T>(dataAssetFile(std::string(assetName)));
     cached = asset;
+    cachedAsset = asset.get();
     return asset.get();
   } catch (const eng::ContentError& e) {
     eng::log::errorf("data asset \"{}\" is not available: {}", assetName, e.what());
