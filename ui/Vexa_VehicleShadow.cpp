@@ -28,7 +28,11 @@ float Vexa_VehicleShadow::headingDegrees(const glm::quat& carRotation) {
 // same components mix roll with heading, so a car heading sideways on two wheels would keep
 // its shadow while one heading along the world z axis would lose it.
 bool Vexa_VehicleShadow::isUpright(const glm::quat& carRotation) {
-  glm::quat unturn = glm::angleAxis(-glm::radians(headingDegrees(carRotation)), glm::vec3(0, 1, 0));
+  return isUpright(carRotation, headingDegrees(carRotation));
+}
+
+bool Vexa_VehicleShadow::isUpright(const glm::quat& carRotation, float heading) {
+  glm::quat unturn = glm::angleAxis(-glm::radians(heading), glm::vec3(0, 1, 0));
   glm::quat tilt = glm::normalize(unturn * carRotation);
   return std::abs(tilt.z) <= kMaxRollComponent && std::abs(tilt.x) <= kMaxPitchComponent;
 }
@@ -48,19 +52,21 @@ void Vexa_VehicleShadow::onUpdate() {
     warnedMissing_ = true;
     return;
   }
+  // The car's world rotation and heading cost a walk up its parents and an arc tangent: read
+  // once, for the tilt and the placing alike.
   glm::quat carRotation = car->gameObject().rotation();
-  bool shown = isUpright(carRotation) && !castsSunShadows(sun_.get());
+  float heading = headingDegrees(carRotation);
+  bool shown = isUpright(carRotation, heading) && !castsSunShadows(sun_.get());
   if (meshRenderer->enabled() != shown) meshRenderer->setEnabled(shown);
-  placeUnder(*car);
+  placeUnder(*car, heading);
 }
 
 // Rebuilt from the wheel every frame, so the extra drop never adds up.
-void Vexa_VehicleShadow::placeUnder(const veh::VehicleController& car) {
+void Vexa_VehicleShadow::placeUnder(const veh::VehicleController& car, float heading) {
   const veh::WheelCollider& wheel = *car.rearLeftWheel;
   glm::vec3 up(0, 1, 0);
   eng::GameObject& self = gameObject();
   self.setPosition(wheel.gameObject().position() - up * (2.0f * wheel.suspensionDistance));
-  float heading = headingDegrees(car.gameObject().rotation());
   self.setRotation(eng::eulerDegrees({90.0f, heading, 0.0f}));
   self.localPosition = glm::vec3(0.0f, self.localPosition.y - extraDrop, 0.0f);
 }

@@ -42,7 +42,8 @@ class Vexa_VehicleShadow : public eng::Component {
   void onUpdate() override;
 
  private:
-  void placeUnder(const veh::VehicleController& car);
+  static bool isUpright(const glm::quat& carRotation, float heading);
+  void placeUnder(const veh::VehicleController& car, float heading);
   bool warnedMissing_ = false;
   eng::Ref<eng::Light> sun_;  // the scene's shadow-casting directional light, found at start
 };
