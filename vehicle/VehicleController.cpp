@@ -229,8 +229,7 @@ void VehicleController::onPhysicsStep() {
     body->wakeUp();
 
   updateSteering(controls, dt);
-  for (WheelCollider* wheel : slots_)
-    if (wheel) wheel->probeGround();
+  WheelCollider::probeGround(slots_);
   updateDrivetrain(controls, dt);
   applyBrakes(controls);
   applyAntiRoll(dt);

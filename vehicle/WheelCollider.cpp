@@ -117,10 +117,30 @@ const WheelCollider::BodyMount& WheelCollider::bodyMount() const {
 }
 
 void WheelCollider::probeGround() {
+  if (aimGroundRay()) castGroundRay();
+}
+
+void WheelCollider::probeGround(std::span<WheelCollider* const> wheels) {
+  eng::PhysicsWorld* world = eng::PhysicsWorld::current();
+  bool any = false;
+  glm::vec3 low(0.0f), high(0.0f);
+  for (WheelCollider* wheel : wheels) {
+    if (!wheel || !(wheel->rayAimed_ = wheel->aimGroundRay())) continue;
+    const glm::vec3 from = wheel->rayOrigin(), to = from - wheel->worldUp_ * wheel->rayLength();
+    low = any ? glm::min(low, glm::min(from, to)) : glm::min(from, to);
+    high = any ? glm::max(high, glm::max(from, to)) : glm::max(from, to);
+    any = true;
+  }
+  if (!any) return;
+  world->expectRaysWithin(low, high);
+  for (WheelCollider* wheel : wheels)
+    if (wheel && wheel->rayAimed_) wheel->castGroundRay();
+}
+
+bool WheelCollider::aimGroundRay() {
   grounded_ = false;
   if (!body_) resolveBody();
-  eng::PhysicsWorld* world = eng::PhysicsWorld::current();
-  if (detached_ || !body_ || !world) return;
+  if (detached_ || !body_ || !eng::PhysicsWorld::current()) return false;
 
   const eng::GameObject& carObject = body_->gameObject();
   const glm::quat carRotation = carObject.rotation();
@@ -129,13 +149,13 @@ void WheelCollider::probeGround() {
   worldMount_ = carObject.position() + carRotation * mount.position;
   worldUp_ = wheelRotation * glm::vec3(0, 1, 0);
   worldSteered_ = wheelRotation * glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0));
+  return true;
+}
 
-  // The ray starts a radius above the top of travel so that a wheel pressed past its travel
-  // (a hard landing) still finds the ground instead of starting below it.
-  const float lift = radius;
-  const float length = lift + suspensionDistance + radius;
+void WheelCollider::castGroundRay() {
+  const float lift = rayLift();
   eng::RaycastHit ground;
-  if (!world->raycast(worldMount_ + worldUp_ * lift, -worldUp_, length, ground, groundLayers, body_)) {
+  if (!eng::PhysicsWorld::current()->raycast(rayOrigin(), -worldUp_, rayLength(), ground, groundLayers, body_)) {
     extension_ = suspensionDistance;
     lastCompression_ = -1;
     return;

@@ -19,6 +19,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <array>
+#include <span>
 
 namespace eng {
 class GameObject;
@@ -93,6 +94,9 @@ class WheelCollider : public eng::Component {
   // wheel applies its forces.
   void setOwnedByController(bool owned) { ownedByController_ = owned; }
   void probeGround();
+  // The same for the wheels of one car together: their rays lie close, so the world looks up
+  // what lies around them once for all of them (null entries are skipped).
+  static void probeGround(std::span<WheelCollider* const> wheels);
   void applyForces(float dt, float extraSuspensionForce = 0);
   // Damage: a detached wheel exerts nothing and is never grounded.
   void setDetached(bool detached);
@@ -125,6 +129,14 @@ class WheelCollider : public eng::Component {
   const BodyMount& bodyMount() const;
   bool mountLinksUnchanged() const;
 
+  // Places the ray for this step; false when the wheel casts none (detached, no body or world).
+  bool aimGroundRay();
+  void castGroundRay();
+  // The ray starts a radius above the top of travel so that a wheel pressed past its travel
+  // (a hard landing) still finds the ground instead of starting below it.
+  float rayLift() const { return radius; }
+  float rayLength() const { return rayLift() + suspensionDistance + radius; }
+  glm::vec3 rayOrigin() const { return worldMount_ + worldUp_ * rayLift(); }
   float suspensionForce(float dt, float compressionNow) const;
   void measureSlip(const glm::vec3& contactVelocity);
   float solveLongitudinal(float dt, float load, float tyreLimitForce, float effectiveMass);
@@ -149,6 +161,7 @@ class WheelCollider : public eng::Component {
   eng::RigidBody* body_ = nullptr;
   bool ownedByController_ = false;
   bool grounded_ = false;
+  bool rayAimed_ = false;  // between the two halves of probing with the car's other wheels
   bool detached_ = false;
   WheelHit hit_;
   float extension_ = 0;

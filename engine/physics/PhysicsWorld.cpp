@@ -7,8 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactReporter.h"
 #include "engine/physics/LayeredDynamicsWorld.h"
+#include "engine/physics/RayRegionBroadphase.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/StaticBatchBroadphase.h"
 #include "engine/physics/TriggerOverlap.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -25,6 +25,7 @@ BroadphaseFilter g_broadphaseFilter;
 // Worlds of fewer Bullet objects keep Bullet's own one-by-one tree building, so the
 // simulation of every ordinary scene is exactly what Bullet makes of it.
 constexpr std::size_t kLargeWorld = 4096;
+constexpr float kRayRegionPad = 0.001f;  // metres
 
 int layerBit(int layer) { return int(1u << (unsigned(layer) & 31u)); }
 
@@ -67,7 +68,7 @@ struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
 struct PhysicsWorld::BulletParts {
   std::unique_ptr<btDefaultCollisionConfiguration> configuration;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
-  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<RayRegionBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<LayeredDynamicsWorld> world;
   ~BulletParts() {
@@ -117,7 +118,7 @@ PhysicsWorld::~PhysicsWorld() {
 std::unique_ptr<PhysicsWorld::BulletParts> PhysicsWorld::makeBulletParts(const Layers& layers) {
   auto parts = std::make_unique<BulletParts>();
   parts->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  parts->broadphase = std::make_unique<StaticBatchBroadphase>();
+  parts->broadphase = std::make_unique<RayRegionBroadphase>();
   parts->configuration = std::make_unique<btDefaultCollisionConfiguration>();
   parts->dispatcher = std::make_unique<btCollisionDispatcher>(parts->configuration.get());
   parts->world = std::make_unique<LayeredDynamicsWorld>(parts->dispatcher.get(), parts->broadphase.get(),
@@ -373,7 +374,7 @@ void PhysicsWorld::enterOneByOne(const std::vector<Waiting>& waiting) {
 // A large share of a large world at once (a load): the static pieces form Bullet's fixed tree
 // in one build; triggers, which may pair with them, follow one by one.
 void PhysicsWorld::enterInOneBatch(const std::vector<Waiting>& waiting) {
-  auto& broadphase = static_cast<StaticBatchBroadphase&>(*broadphase_);
+  StaticBatchBroadphase& broadphase = *broadphase_;
   broadphase.openBatch();
   for (const Waiting& w : waiting)
     if (w.collider->ownObject_->isStaticObject()) enterBullet(w);
@@ -400,8 +401,7 @@ void PhysicsWorld::keepBroadphaseBalanced() {
   if (++addedSinceRebalance_ * 8 < objects || objects < kLargeWorld) return;
   // Split top-down down to small groups: Bullet's default finishes groups of 128 bottom-up,
   // which costs more than the tree saves.
-  auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
-  for (btDbvt& set : tree.m_sets) set.optimizeTopDown(4);
+  broadphase_->rebalance(4);
   addedSinceRebalance_ = 0;
 }
 
@@ -494,6 +494,15 @@ void PhysicsWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
     return;
   }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+void PhysicsWorld::expectRaysWithin(const glm::vec3& min, const glm::vec3& max) {
+  // Made now, or the first ray would let the box go again.
+  enterWaitingObjects();
+  applyPendingChanges();
+  // Covers the rounding between the caller's ends of a ray and the ones raycast() works out.
+  const glm::vec3 pad(kRayRegionPad);
+  broadphase_->holdRayRegion(toBt(min - pad), toBt(max + pad));
 }
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,

@@ -18,7 +18,6 @@
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
-class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btBroadphasePair;
@@ -30,6 +29,7 @@ class Collider;
 class ContactReporter;
 class Engine;
 class LayeredDynamicsWorld;
+class RayRegionBroadphase;
 class RigidBody;
 
 class PhysicsWorld : public EngineSystem {
@@ -57,6 +57,10 @@ class PhysicsWorld : public EngineSystem {
   bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                LayerMask mask = kDefaultRaycastLayers, const RigidBody* ignore = nullptr,
                bool hitTriggers = false);
+  // The box that the next few short rays will lie in (a car's wheels this step): what may lie
+  // in it is looked up once, and raycast() then tests only that for a ray inside the box, with
+  // the same hits. Anything that changes the world lets the box go.
+  void expectRaysWithin(const glm::vec3& min, const glm::vec3& max);
 
   // The version of Bullet the game runs on (e.g. 324), which decides how bodies move.
   static int bulletVersion();
@@ -109,7 +113,7 @@ class PhysicsWorld : public EngineSystem {
   const Layers& layers_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<RayRegionBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<LayeredDynamicsWorld> world_;
   std::unique_ptr<ContactReporter> contacts_;

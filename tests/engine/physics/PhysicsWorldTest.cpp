@@ -6,12 +6,15 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PlaneCollider.h"
+#include "engine/physics/RayRegionBroadphase.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -208,6 +211,58 @@ TEST_F(PhysicsWorldTest, ARayCastCanLookPastOneBody) {
   EXPECT_EQ(hit.rigidBody, &body);
   ASSERT_TRUE(world().raycast({0, 5, 0}, {0, -1, 0}, 10.0f, hit, eng::PhysicsWorld::kDefaultRaycastLayers, &body));
   EXPECT_EQ(hit.collider->gameObject().name, "Ground");
+}
+
+// A car's wheel rays, cast inside the box it expects them in, hit what they hit without it:
+// on stacked pieces (a resting crate exactly inside a moving one and a slab on the ground) the
+// first piece met wins, so the order counts as well as the pieces; past the car's own body,
+// over a trigger. The box lasts until the world steps.
+TEST_F(PhysicsWorldTest, RaysInsideAnExpectedBoxHitWhatTheyWouldWithoutIt) {
+  object("Ground").addComponent<eng::PlaneCollider>();
+  object("Slab", {0, 0.05f, 0}).addComponent<eng::BoxCollider>().size = {6, 0.1f, 6};
+  for (const char* name : {"Crate", "Lift"}) {
+    eng::GameObject& box = object(name, {1.5f, 0.5f, 0});
+    box.addComponent<eng::BoxCollider>();
+    if (name[0] == 'L') box.addComponent<eng::RigidBody>().isKinematic = true;
+  }
+  object("Zone", {0, 1, 0}).addComponent<eng::BoxCollider>().isTrigger = true;
+  eng::GameObject& car = object("Car", {0, 1.2f, 0});
+  car.addComponent<eng::BoxCollider>().size = {2, 0.6f, 4};
+  eng::RigidBody& body = car.addComponent<eng::RigidBody>();
+  body.useGravity = false;
+  simulate(0.1f);
+
+  struct Ray {
+    glm::vec3 origin, direction;
+  };
+  std::vector<Ray> rays;
+  for (float x : {-1.5f, 0.0f, 1.4f, 1.5f, 1.6f})
+    for (float z : {-1.5f, 0.0f, 1.5f}) rays.push_back({{x, 1.5f, z}, {0, -1, 0}});
+  rays.push_back({{-1, 1.5f, -1}, {0.3f, -1, 0.2f}});
+  auto castAll = [&] {
+    std::vector<std::string> seen;
+    for (const Ray& ray : rays) {
+      eng::RaycastHit hit;
+      if (!world().raycast(ray.origin, ray.direction, 1.5f, hit, eng::PhysicsWorld::kDefaultRaycastLayers, &body)) {
+        seen.push_back("nothing");
+        continue;
+      }
+      char figures[96];
+      std::snprintf(figures, sizeof figures, " %a %a %a | %a %a %a | %a", hit.point.x, hit.point.y, hit.point.z,
+                    hit.normal.x, hit.normal.y, hit.normal.z, hit.distance);
+      seen.push_back(hit.collider->gameObject().name + figures);
+    }
+    return seen;
+  };
+  const std::vector<std::string> alone = castAll();
+  world().expectRaysWithin({-2, -0.1f, -2}, {2, 1.5f, 2});
+  EXPECT_EQ(castAll(), alone);
+  auto& broadphase = static_cast<eng::RayRegionBroadphase&>(*world().bullet().getBroadphase());
+  EXPECT_TRUE(broadphase.regionCovers(btVector3(0, 1.5f, 0), btVector3(0, 0, 0))) << "the rays must not let it go";
+  EXPECT_EQ(std::count_if(alone.begin(), alone.end(), [](const std::string& s) { return s.rfind("Lift", 0) == 0; }), 3)
+      << "rays must land on the stacked pair";
+  simulate(0.02f);
+  EXPECT_FALSE(broadphase.regionCovers(btVector3(0, 1.5f, 0), btVector3(0, 0, 0)));
 }
 
 // A body whose child collider sits on a layer that does not meet the ground: the child falls
