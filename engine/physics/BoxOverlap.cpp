@@ -8,7 +8,16 @@ namespace eng {
 bool boxesOverlap(const btTransform& a, const btVector3& halfA, const btTransform& b, const btVector3& halfB) {
   const btMatrix3x3& ra = a.getBasis();
   const btMatrix3x3& rb = b.getBasis();
-  // B's axes and centre in A's frame.
+  // B's centre in A's frame.
+  const btVector3 d = b.getOrigin() - a.getOrigin();
+  const btScalar t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
+  // Most pairs a trigger tests are something inside a zone, with its centre inside: then the
+  // boxes share that point, and none of the 15 axes below could separate them (each axis's
+  // extents exceed the centre's distance by at least the slack, far more than the rounding),
+  // so the answer is the one the full test gives, without it.
+  if (std::fabs(t[0]) <= halfA[0] && std::fabs(t[1]) <= halfA[1] && std::fabs(t[2]) <= halfA[2]) return true;
+
+  // B's axes in A's frame.
   btScalar r[3][3], absR[3][3];
   // A small slack keeps near-parallel edge axes (whose cross products vanish) from giving a
   // false separation through rounding.
@@ -18,8 +27,6 @@ bool boxesOverlap(const btTransform& a, const btVector3& halfA, const btTransfor
       r[i][j] = ra.getColumn(i).dot(rb.getColumn(j));
       absR[i][j] = std::fabs(r[i][j]) + slack;
     }
-  const btVector3 d = b.getOrigin() - a.getOrigin();
-  const btScalar t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
 
   // A's face normals.
   for (int i = 0; i < 3; ++i) {

@@ -33,6 +33,34 @@ TEST(BoxOverlapTest, CasesOfFaceAndEdgeSeparation) {
   }
 }
 
+// Most trigger pairs are answered from B's centre lying inside A: that must hold in A's own
+// frame (not the world's), right up to A's faces and corners, for flat and far-off boxes too.
+TEST(BoxOverlapTest, ACentreInsideTheOtherBoxOverlapsItAndOneBesideATurnedBoxDoesNot) {
+  const btVector3 rod(2, 0.1f, 0.1f), pebble(0.05f, 0.05f, 0.05f), sheet(0.5f, 0, 0.5f);
+  const btTransform turnedRod = pose({0, 0, 0}, {0, 1, 0}, SIMD_PI / 4);
+  const btVector3 far(1e4f, 3, -1e4f);
+  struct Case {
+    const char* what;
+    btTransform a;
+    btVector3 halfA;
+    btTransform b;
+    btVector3 halfB;
+    bool overlap;
+  } cases[] = {
+      {"pebble at the middle of the turned rod", turnedRod, rod, pose({0, 0, 0}), pebble, true},
+      {"pebble at the turned rod's far end", turnedRod, rod, pose(turnedRod * btVector3(2, 0.1f, 0.1f)), pebble, true},
+      {"pebble within the rod's reach along world x, beside it", turnedRod, rod, pose({1.5f, 0, 0}), pebble, false},
+      {"sheet of no thickness with its centre on a face", pose({0, 0, 0}), rod, pose({1, 0.1f, 0}, {1, 0, 0}, 0.7f), sheet,
+       true},
+      {"far from the origin, centre on a corner", pose(far, {1, 2, 3}, 1.0f), rod,
+       pose(pose(far, {1, 2, 3}, 1.0f) * btVector3(-2, 0.1f, -0.1f), {0, 0, 1}, 2.0f), pebble, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(eng::boxesOverlap(c.a, c.halfA, c.b, c.halfB), c.overlap) << c.what;
+    EXPECT_EQ(eng::boxesOverlap(c.b, c.halfB, c.a, c.halfA), c.overlap) << c.what << " (swapped)";
+  }
+}
+
 // The boxes as convex hulls of their corners, which Bullet answers with GJK, exactly.
 btConvexHullShape hullOf(const btVector3& half) {
   btConvexHullShape hull;
