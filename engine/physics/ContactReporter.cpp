@@ -8,6 +8,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+
 namespace eng {
 
 namespace {
@@ -46,23 +48,12 @@ void callComponents(GameObject& object, Call call) {
 
 void ContactReporter::collect(btDispatcher& dispatcher) {
   std::swap(touching_, touchingBefore_);
-  recycleTouching();
+  found_.clear();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) collectManifold(*dispatcher.getManifoldByIndexInternal(i));
   for (auto [a, b] : overlaps_) collectOverlap(a, b);
   overlaps_.clear();
-
-  exits_.clear();
-  enters_.clear();
-  collisions_.clear();
-  for (auto& [key, touch] : touchingBefore_)
-    if (isTriggerPair(*touch.first, *touch.second) && !touching_.count(key)) exits_.push_back(touch);
-  for (auto& [key, touch] : touching_) {
-    if (touchingBefore_.count(key)) continue;
-    if (isTriggerPair(*touch.first, *touch.second))
-      enters_.push_back(touch);
-    else
-      collisions_.push_back(touch);
-  }
+  gatherByPair();
+  findChanges();
 }
 
 void ContactReporter::collectManifold(const btPersistentManifold& manifold) {
@@ -75,62 +66,96 @@ void ContactReporter::collectManifold(const btPersistentManifold& manifold) {
     Collider* b = PhysicsWorld::colliderOf(objectB, point.m_index1);
     if (!a || !b || a == b) continue;
     const bool aFirst = a->id() < b->id();
-    Touch& touch = touchFor(aFirst ? PairKey{a->id(), b->id()} : PairKey{b->id(), a->id()});
-    touch.first = aFirst ? a : b;
-    touch.second = aFirst ? b : a;
+    Found& found = found_.emplace_back();
+    found.key = aFirst ? PairKey{a->id(), b->id()} : PairKey{b->id(), a->id()};
+    found.first = aFirst ? a : b;
+    found.second = aFirst ? b : a;
+    found.hasPoint = true;
     // Bullet's normal points from B towards A.
     glm::vec3 normalIntoA = toGlm(point.m_normalWorldOnB);
-    ContactPoint contact;
-    contact.point = toGlm(point.getPositionWorldOnB());
-    contact.normal = aFirst ? normalIntoA : -normalIntoA;
-    contact.separation = point.getDistance();
-    contact.thisCollider = touch.first;
-    contact.otherCollider = touch.second;
-    if (touch.points.empty())
-      touch.relativeVelocityOfSecond = velocityOf(*touch.second, contact.point) - velocityOf(*touch.first, contact.point);
-    touch.points.push_back(contact);
-    touch.impulseOnFirst += contact.normal * point.m_appliedImpulse;
+    found.point.point = toGlm(point.getPositionWorldOnB());
+    found.point.normal = aFirst ? normalIntoA : -normalIntoA;
+    found.point.separation = point.getDistance();
+    found.point.thisCollider = found.first;
+    found.point.otherCollider = found.second;
+    found.appliedImpulse = point.m_appliedImpulse;
   }
 }
 
 void ContactReporter::collectOverlap(Collider* a, Collider* b) {
   if (!a || !b || a == b) return;
   const bool aFirst = a->id() < b->id();
-  Touch& touch = touchFor(aFirst ? PairKey{a->id(), b->id()} : PairKey{b->id(), a->id()});
-  touch.first = aFirst ? a : b;
-  touch.second = aFirst ? b : a;
+  Found& found = found_.emplace_back();
+  found.key = aFirst ? PairKey{a->id(), b->id()} : PairKey{b->id(), a->id()};
+  found.first = aFirst ? a : b;
+  found.second = aFirst ? b : a;
 }
 
-// The pairs of two steps ago keep their map nodes and point lists for this step's pairs: most
-// pairs touch for many steps running, and a step then allocates nothing.
-void ContactReporter::recycleTouching() {
-  while (!touching_.empty()) spareNodes_.push_back(touching_.extract(touching_.begin()));
+// A pair's points keep the order they were found in, and its impulse is summed in that order.
+void ContactReporter::gatherByPair() {
+  // The finds are sorted by their place in the list: they are large to move about.
+  byPair_.resize(found_.size());
+  for (std::size_t i = 0; i < found_.size(); ++i) byPair_[i] = i;
+  std::sort(byPair_.begin(), byPair_.end(), [this](std::size_t x, std::size_t y) {
+    return found_[x].key != found_[y].key ? found_[x].key < found_[y].key : x < y;
+  });
+  touching_.clear();
+  points_.clear();
+  for (std::size_t index : byPair_) {
+    const Found& found = found_[index];
+    if (touching_.empty() || touching_.back().key != found.key) {
+      Touch& fresh = touching_.emplace_back();
+      fresh.key = found.key;
+      fresh.first = found.first;
+      fresh.second = found.second;
+      fresh.firstPoint = points_.size();
+    }
+    if (!found.hasPoint) continue;
+    Touch& touch = touching_.back();
+    const ContactPoint& contact = found.point;
+    if (touch.pointCount == 0)
+      touch.relativeVelocityOfSecond = velocityOf(*touch.second, contact.point) - velocityOf(*touch.first, contact.point);
+    points_.push_back(contact);
+    ++touch.pointCount;
+    touch.impulseOnFirst += contact.normal * found.appliedImpulse;
+  }
 }
 
-ContactReporter::Touch& ContactReporter::touchFor(const PairKey& key) {
-  auto at = touching_.lower_bound(key);
-  if (at != touching_.end() && at->first == key) return at->second;
-  if (spareNodes_.empty()) return touching_.emplace_hint(at, key, Touch{})->second;
-  auto node = std::move(spareNodes_.back());
-  spareNodes_.pop_back();
-  node.key() = key;
-  Touch& fresh = node.mapped();
-  fresh.first = fresh.second = nullptr;
-  fresh.points.clear();
-  fresh.impulseOnFirst = glm::vec3(0.0f);
-  fresh.relativeVelocityOfSecond = glm::vec3(0.0f);
-  return touching_.insert(at, std::move(node))->second;
+// Both lists are sorted, so one walk through them finds what ended and what began.
+void ContactReporter::findChanges() {
+  exits_.clear();
+  enters_.clear();
+  collisions_.clear();
+  auto before = touchingBefore_.begin();
+  auto now = touching_.begin();
+  while (before != touchingBefore_.end() || now != touching_.end()) {
+    if (now == touching_.end() || (before != touchingBefore_.end() && before->key < now->key)) {
+      if (isTriggerPair(*before->first, *before->second)) exits_.push_back(*before);
+      ++before;
+    } else if (before == touchingBefore_.end() || now->key < before->key) {
+      if (isTriggerPair(*now->first, *now->second))
+        enters_.push_back(*now);
+      else
+        collisions_.push_back(*now);
+      ++now;
+    } else {
+      ++before;
+      ++now;
+    }
+  }
+}
+
+bool ContactReporter::has(const std::vector<Touch>& pairs, const PairKey& key) {
+  auto at = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Touch& t, const PairKey& k) { return t.key < k; });
+  return at != pairs.end() && at->key == key;
 }
 
 void ContactReporter::forget(const Collider& collider) {
-  auto drop = [&](std::map<PairKey, Touch>& pairs) {
-    std::erase_if(pairs, [&](const auto& entry) { return entry.first.first == collider.id() || entry.first.second == collider.id(); });
-  };
-  drop(touching_);
-  drop(touchingBefore_);
   auto dropFrom = [&](std::vector<Touch>& list) {
-    std::erase_if(list, [&](const Touch& t) { return t.first == &collider || t.second == &collider; });
+    std::erase_if(list, [&](const Touch& t) { return t.key.first == collider.id() || t.key.second == collider.id(); });
   };
+  dropFrom(touching_);
+  dropFrom(touchingBefore_);
   dropFrom(exits_);
   dropFrom(enters_);
   dropFrom(collisions_);
@@ -138,19 +163,29 @@ void ContactReporter::forget(const Collider& collider) {
 }
 
 void ContactReporter::dispatch() {
-  // Handlers can disable colliders (and so call forget); work on this step's lists as copies.
-  std::vector<Touch> exits = std::move(exits_), enters = std::move(enters_), collisions = std::move(collisions_);
+  // Handlers can disable colliders (and so call forget): the step's lists are taken out first.
+  dispatching_.clear();
+  dispatching_.insert(dispatching_.end(), exits_.begin(), exits_.end());
+  dispatching_.insert(dispatching_.end(), enters_.begin(), enters_.end());
+  dispatching_.insert(dispatching_.end(), collisions_.begin(), collisions_.end());
+  const std::size_t exits = exits_.size(), enters = enters_.size();
   exits_.clear();
   enters_.clear();
   collisions_.clear();
-  for (const Touch& touch : exits) dispatchTriggerPair(touch, false);
-  for (const Touch& touch : enters) dispatchTriggerPair(touch, true);
-  for (const Touch& touch : collisions) dispatchCollision(touch);
+  for (std::size_t i = 0; i < dispatching_.size(); ++i) {
+    const Touch& touch = dispatching_[i];
+    if (i < exits)
+      dispatchTriggerPair(touch, false);
+    else if (i < exits + enters)
+      dispatchTriggerPair(touch, true);
+    else
+      dispatchCollision(touch);
+  }
 }
 
 bool ContactReporter::stillThere(const Touch& touch) const {
   // A handler earlier in this dispatch may have removed one side.
-  return touching_.count({touch.first->id(), touch.second->id()}) || touchingBefore_.count({touch.first->id(), touch.second->id()});
+  return has(touching_, touch.key) || has(touchingBefore_, touch.key);
 }
 
 void ContactReporter::dispatchTriggerPair(const Touch& touch, bool enter) {
@@ -173,7 +208,7 @@ void ContactReporter::callOnReceivers(Collider& self, Collider& other, bool ente
     });
 }
 
-Collision ContactReporter::describeFor(const Touch& touch, bool forFirst) {
+Collision ContactReporter::describeFor(const Touch& touch, bool forFirst) const {
   Collision collision;
   Collider& self = forFirst ? *touch.first : *touch.second;
   Collider& other = forFirst ? *touch.second : *touch.first;
@@ -183,7 +218,8 @@ Collision ContactReporter::describeFor(const Touch& touch, bool forFirst) {
   collision.layer = other.layer();
   collision.relativeVelocity = forFirst ? touch.relativeVelocityOfSecond : -touch.relativeVelocityOfSecond;
   collision.impulse = forFirst ? touch.impulseOnFirst : -touch.impulseOnFirst;
-  collision.contacts = touch.points;
+  const auto points = points_.begin() + std::ptrdiff_t(touch.firstPoint);
+  collision.contacts.assign(points, points + std::ptrdiff_t(touch.pointCount));
   if (!forFirst)
     for (ContactPoint& contact : collision.contacts) {
       contact.normal = -contact.normal;

@@ -7,8 +7,8 @@
 // A collider that is disabled or destroyed simply drops out of its pairs, without an exit.
 #include "engine/core/Collision.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -33,28 +33,46 @@ class ContactReporter {
 
  private:
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+  // One touching point or one trigger overlap found in the step, before they are put together
+  // by pair; a pair's points keep the order they were found in.
+  struct Found {
+    PairKey key;
+    Collider* first = nullptr;  // lower id
+    Collider* second = nullptr;
+    bool hasPoint = false;
+    ContactPoint point;  // as seen from `first`
+    float appliedImpulse = 0;
+  };
   struct Touch {
+    PairKey key;
     Collider* first = nullptr;   // lower id
     Collider* second = nullptr;
-    std::vector<ContactPoint> points;  // as seen from `first`
+    std::size_t firstPoint = 0;  // the pair's points, as seen from `first`, in points_
+    std::size_t pointCount = 0;
     glm::vec3 impulseOnFirst{0.0f};
     glm::vec3 relativeVelocityOfSecond{0.0f};  // before the step, at the first point
   };
 
   void collectManifold(const btPersistentManifold& manifold);
   void collectOverlap(Collider* a, Collider* b);
-  void recycleTouching();
-  Touch& touchFor(const PairKey& key);
+  void gatherByPair();
+  void findChanges();
+  static bool has(const std::vector<Touch>& pairs, const PairKey& key);
   bool stillThere(const Touch& touch) const;
   void dispatchTriggerPair(const Touch& touch, bool enter);
   void dispatchCollision(const Touch& touch);
-  static Collision describeFor(const Touch& touch, bool forFirst);
+  Collision describeFor(const Touch& touch, bool forFirst) const;
   static void callOnReceivers(Collider& self, Collider& other, bool enter);
 
-  std::map<PairKey, Touch> touching_;        // this step
-  std::map<PairKey, Touch> touchingBefore_;  // last step
-  std::vector<std::map<PairKey, Touch>::node_type> spareNodes_;
+  // Sorted by key, so the pairs are visited in ascending order and looked up by halving. Plain
+  // vectors reused from step to step: a step of the race allocates nothing.
+  std::vector<Touch> touching_;        // this step
+  std::vector<Touch> touchingBefore_;  // last step
+  std::vector<Found> found_;
+  std::vector<std::size_t> byPair_;    // found_ in the order of their pairs
+  std::vector<ContactPoint> points_;   // this step's, by pair
   std::vector<Touch> exits_, enters_, collisions_;
+  std::vector<Touch> dispatching_;     // the list a dispatch is working through
   std::vector<std::pair<Collider*, Collider*>> overlaps_;
 };
 

@@ -101,6 +101,45 @@ TEST_F(PhysicsWorldTest, ATriggerReportsEnterAndExitToBothSidesOncePerPair) {
   EXPECT_NEAR(glm::length(body.velocity()), 5.0f, 1e-3f);  // a trigger never pushes
 }
 
+// Pairs that begin or end in the same step are told in the order of their colliders, whatever
+// order the world found them in; a pair one handler takes away is not told afterwards.
+TEST_F(PhysicsWorldTest, PairsOfOneStepAreToldInColliderOrderAndAPairTakenAwayIsNotTold) {
+  // Tells the zone's log, and at "enter C" switches off the collider of A.
+  struct SwitchOff : eng::Component {
+    eng::Collider* victim = nullptr;
+    void onTriggerEnter(eng::Collider& other) override {
+      if (other.gameObject().name == "C" && victim) victim->setEnabled(false);
+    }
+  };
+  for (bool takeAway : {false, true}) {
+    SCOPED_TRACE(takeAway ? "A taken away" : "all told");
+    eng::GameObject& zone = object("Zone");
+    zone.addComponent<eng::BoxCollider>().size = {10, 10, 10};
+    zone.getComponent<eng::BoxCollider>()->isTrigger = true;
+    auto& zoneLog = zone.addComponent<ContactLog>();
+    auto& switchOff = zone.addComponent<SwitchOff>();
+    std::vector<eng::GameObject*> balls;
+    // Made in the order C, A, B, and placed in another.
+    for (auto [name, x] : {std::pair{"C", 2.0f}, std::pair{"A", -2.0f}, std::pair{"B", 0.0f}}) {
+      eng::GameObject& ball = object(name, {x, 0, 0});
+      addBall(ball).useGravity = false;
+      balls.push_back(&ball);
+    }
+    switchOff.victim = takeAway ? balls[1]->getComponent<eng::SphereCollider>() : nullptr;
+    bringToLife();
+    simulate(0.04f);
+    for (eng::GameObject* ball : balls) ball->setPosition(ball->position() + glm::vec3(0, 50, 0));
+    simulate(0.04f);
+    const std::vector<std::string> expected =
+        takeAway ? std::vector<std::string>{"enter C", "enter B", "exit C", "exit B"}
+                 : std::vector<std::string>{"enter C", "enter A", "enter B", "exit C", "exit A", "exit B"};
+    EXPECT_EQ(zoneLog.events, expected);
+    scene().destroy(zone);
+    for (eng::GameObject* ball : balls) scene().destroy(*ball);
+    simulate(0.02f);
+  }
+}
+
 // Code moves static geometry and a body carries a trigger: both are found where they are now.
 TEST_F(PhysicsWorldTest, StaticGeometryAndTriggersRidingOnBodiesFollowTheirObjects) {
   eng::GameObject& gate = object("Gate", {0, 0, 0});
