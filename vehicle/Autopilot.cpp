@@ -23,6 +23,7 @@ bool gGlobalEnabled = false;
 constexpr float kPi = glm::pi<float>();
 constexpr float kFallbackRadius = 30.0f;  // metres: the circle driven in a scene without a line
 constexpr float kStuckBelowKmh = 4.0f;
+constexpr float kBendSpan = 8.0f;  // metres over which the bends ahead are measured for the speed
 
 float wrapAngle(float a) { return std::remainder(a, 2.0f * kPi); }
 float headingOf(const glm::vec3& v) { return std::atan2(v.x, v.z); }
@@ -149,7 +150,7 @@ bool Autopilot::prepare() {
     }
     eng::log::infof("Autopilot: no WaypointPath in scene \"{}\"; circling beside the start", scene().name());
   }
-  line_.build(points, closed, 1.0f);
+  line_.build(points, closed, 1.0f, kBendSpan);
   s_ = line_.project(car_->gameObject().position());
   travelled_ = 0;
   laps_ = 0;
@@ -167,16 +168,17 @@ void Autopilot::locateOnPath(const glm::vec3& position) {
     travelled_ -= line_.length();
     ++laps_;
   }
-  offPath_ = line_.distanceFrom(position, s_);
+  const glm::vec3 onLine = line_.pointAt(s_);
+  offPath_ = glm::length(glm::vec2(onLine.x - position.x, onLine.z - position.z));
   glm::vec3 tangent = line_.tangentAt(s_);
   glm::vec3 right(tangent.z, 0.0f, -tangent.x);
-  lateralOffset_ = glm::dot(position - line_.pointAt(s_), right);
+  lateralOffset_ = glm::dot(position - onLine, right);
 }
 
 float Autopilot::targetSpeed(float speedMs, float grip) const {
   // Look as far ahead as it takes to brake down for the bend.
   float brakingDistance = 10.0f + speedMs * speedMs / (2.0f * 5.0f);
-  float bend = line_.sharpestBendAhead(s_, brakingDistance, 8.0f);
+  float bend = line_.sharpestBendAhead(s_, brakingDistance, kBendSpan);
   float cornerSpeed = bend > 1e-4f ? std::sqrt(grip / bend) : ms(topSpeed);
   return std::clamp(cornerSpeed, ms(minimumSpeed), ms(topSpeed));
 }

@@ -3,12 +3,26 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace veh {
 
 namespace {
+// A look ahead of more samples than this walks the line (it never does in a race: at top
+// speed the braking distance is about a hundred metres).
+constexpr std::size_t kMaxBendSamples = 160;
+
 float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+// No point within `radius` of `centre` comes within `reach` of `target`.
+bool circleBeyond(const glm::vec2& centre, float radius, const glm::vec2& target, float reach) {
+  const float beyond = radius + reach;
+  const glm::vec2 offset = centre - target;
+  return glm::dot(offset, offset) > beyond * beyond;
+}
 
 // Centripetal parameterisation keeps the curve from looping or overshooting at uneven spacing.
 glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3, float u) {
@@ -24,12 +38,15 @@ glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& 
 }
 }  // namespace
 
-void PathGeometry::build(const std::vector<glm::vec3>& points, bool closed, float spacing) {
+void PathGeometry::build(const std::vector<glm::vec3>& points, bool closed, float spacing, float bendSpan) {
   samples_.clear();
   arc_.clear();
   cellFirst_.clear();
   heading_.clear();
   along_.clear();
+  bendBound_.clear();
+  bendSpan_ = 0;
+  blocks_.clear();
   lapTurn_ = 0;
   length_ = 0;
   closed_ = closed;
@@ -51,6 +68,8 @@ void PathGeometry::build(const std::vector<glm::vec3>& points, bool closed, floa
   length_ = arc_.back() + (closed ? flatDistance(samples_.back(), samples_.front()) : 0.0f);
   buildCellIndex();
   buildHeadings();
+  buildProjectionBlocks();
+  if (bendSpan > 0) buildBendBounds(bendSpan);
 }
 
 float PathGeometry::wrap(float s) const {
@@ -100,14 +119,125 @@ void PathGeometry::buildHeadings() {
   }
 }
 
-std::size_t PathGeometry::nextSample(std::size_t i) const {
+void PathGeometry::buildBendBounds(float span) {
+  span = std::max(span, 1.0f);  // as sharpestBendAhead takes it
+  // The bound is worked out for a line of finite headings and samples apart; any other walks.
+  const std::size_t n = samples_.size();
+  if (!std::isfinite(length_) || !std::isfinite(lapTurn_)) return;
+  double headingMax = 0, stepMax = 0, slopeMax = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!std::isfinite(heading_[i])) return;
+    headingMax = std::max(headingMax, double(std::fabs(heading_[i])));
+    const std::size_t j = nextSample(i);
+    if (j == i) continue;
+    const double length = double(segmentEnd(i)) - double(arc_[i]);
+    if (!(length > 1e-4)) return;
+    const double step = std::fabs((j == 0 ? double(heading_[0] + lapTurn_) : double(heading_[j])) - double(heading_[i]));
+    stepMax = std::max(stepMax, step);
+    slopeMax = std::max(slopeMax, step / length);
+  }
+  headingMax += std::fabs(double(lapTurn_));  // a look ahead reaches into the second lap
+
+  // How far a bend the walk measures can lie from the exact one: a few roundings of each
+  // heading's size and of its interpolation, and the far end asked at an arc length rounded
+  // on the second lap, where the heading moves at most slopeMax a metre. Four times over.
+  const double eps = std::numeric_limits<float>::epsilon();
+  const double headingError = eps * (3.0 * headingMax + 6.0 * stepMax) + slopeMax * eps * (2.0 * double(length_) + span);
+  const double bendError = 4.0 * headingError / span;
+
+  // The measured bend is linear in s between the places where either end of the span crosses
+  // a sample, so its largest in a stretch is at one of them or at the stretch's ends.
+  std::vector<double> kinks;
+  const double lap = length_;
+  for (std::size_t i = 0; i < n; ++i)
+    for (double kink : {double(arc_[i]), double(arc_[i]) - span}) {
+      if (!wraps()) {
+        if (kink >= 0) kinks.push_back(kink);
+        continue;
+      }
+      kink -= std::floor(kink / lap) * lap;
+      for (double copy : {kink - lap, kink, kink + lap, kink + 2.0 * lap}) kinks.push_back(copy);
+    }
+  if (wraps()) kinks.push_back(lap);
+  std::sort(kinks.begin(), kinks.end());
+
+  bendSpan_ = span;
+  const std::size_t cells = std::size_t(2.0f * length_) + 1;  // the look ahead runs on into the second lap
+  bendBound_.resize(cells);
+  for (std::size_t k = 0; k < cells; ++k) {
+    // A quarter metre more to either side, for the rounding of where a question lands.
+    const double from = double(k) - 0.25, to = double(k) + 1.25;
+    double largest = std::max(exactBendAt(from), exactBendAt(to));
+    for (auto it = std::lower_bound(kinks.begin(), kinks.end(), from); it != kinks.end() && *it <= to; ++it)
+      largest = std::max(largest, exactBendAt(*it));
+    const double bound = largest * (1.0 + 4.0 * eps) + bendError;
+    bendBound_[k] = std::nextafter(float(bound), std::numeric_limits<float>::infinity());
+  }
+}
+
+double PathGeometry::exactHeadingAt(double s) const {
+  double turns = 0;
+  if (wraps()) {
+    const double laps = std::floor(s / double(length_));
+    s -= laps * double(length_);
+    turns = laps * double(lapTurn_);
+  } else {
+    s = std::clamp(s, 0.0, double(length_));
+  }
+  auto it = std::upper_bound(arc_.begin(), arc_.end(), s, [](double value, float arc) { return value < double(arc); });
+  const std::size_t i = it == arc_.begin() ? 0 : std::size_t(it - arc_.begin()) - 1;
+  const std::size_t j = nextSample(i);
+  if (j == i) return turns + heading_[i];
+  const double start = arc_[i], end = segmentEnd(i);
+  const double u = std::clamp((s - start) / (end - start), 0.0, 1.0);
+  const double next = j == 0 ? double(heading_[0] + lapTurn_) : double(heading_[j]);
+  return turns + heading_[i] + (next - heading_[i]) * u;
+}
+
+double PathGeometry::exactBendAt(double s) const {
+  return std::fabs(exactHeadingAt(s + bendSpan_) - exactHeadingAt(s)) / bendSpan_;
+}
+
+void PathGeometry::buildProjectionBlocks() {
+  // Each block's circle holds its segments end to end, centred on the middle of their extent.
+  const std::size_t n = samples_.size();
+  blocks_.clear();
+  for (std::size_t first = 0; first < n; first += kBlock) {
+    const std::size_t last = std::min(first + kBlock, n - 1 + (closed_ ? 1 : 0));  // the end of its last segment
+    glm::vec2 low(1e30f), high(-1e30f);
+    for (std::size_t i = first; i <= last; ++i) {
+      const glm::vec3& p = samples_[i % n];
+      low = glm::min(low, glm::vec2(p.x, p.z));
+      high = glm::max(high, glm::vec2(p.x, p.z));
+    }
+    const glm::vec2 centre = 0.5f * (low + high);
+    float radius = 0;
+    for (std::size_t i = first; i <= last; ++i) {
+      const glm::vec3& p = samples_[i % n];
+      radius = std::max(radius, glm::length(glm::vec2(p.x, p.z) - centre));
+    }
+    blocks_.push_back({centre, radius});
+  }
+}
+
+inline std::size_t PathGeometry::nextSample(std::size_t i) const {
   if (i + 1 < samples_.size()) return i + 1;
   return closed_ ? 0 : i;
 }
 
-float PathGeometry::segmentEnd(std::size_t i) const { return i + 1 < arc_.size() ? arc_[i + 1] : length_; }
+inline float PathGeometry::segmentEnd(std::size_t i) const { return i + 1 < arc_.size() ? arc_[i + 1] : length_; }
 
-std::size_t PathGeometry::segmentAt(float s) const {
+inline float PathGeometry::lapsBefore(float s) const {
+  // Within a lap either side of the first the quotient cannot round across a whole number,
+  // so its floor is known without dividing. (Zeros of either sign, and a quotient so small
+  // that it would round to zero, are left to the division.)
+  if (s > 0 && s < length_) return 0.0f;
+  if (s >= length_ && s < 2.0f * length_) return 1.0f;
+  if (s < -1e-6f * length_ && s >= -length_) return -1.0f;
+  return std::floor(s / length_);
+}
+
+inline std::size_t PathGeometry::segmentAt(float s) const {
   std::size_t it;
   if (s >= 0 && !cellFirst_.empty()) {
     // The cell's first bound must not lie beyond s, whatever the rounding of the division.
@@ -138,7 +268,7 @@ class PathGeometry::Walk {
  public:
   Walk(const PathGeometry& line, float s) : line_(line) {
     if (line_.wraps()) {
-      float laps = std::floor(s / line_.length_);
+      float laps = line_.lapsBefore(s);
       lapStart_ = laps * line_.length_;
       turns_ = laps * line_.lapTurn_;
     }
@@ -149,6 +279,8 @@ class PathGeometry::Walk {
   float headingAt(float s) {
     const float at = local(s);
     const std::size_t last = line_.arc_.size() - 1;
+    // Far ahead (the questions in between were skipped): looked up rather than walked to.
+    if (i_ + 2 < last && line_.arc_[i_ + 2] <= at) i_ = line_.segmentAt(at);
     while (i_ < last && line_.arc_[i_ + 1] <= at) ++i_;
     const std::size_t j = line_.nextSample(i_);
     if (j == i_) return turns_ + line_.heading_[i_];  // beyond the end of an open line
@@ -176,8 +308,27 @@ class PathGeometry::Walk {
   float turns_ = 0;
 };
 
+// What a walk from the first lap answers at s, within two laps of the start, without the walk.
+inline float PathGeometry::headingOnFirstLaps(float s) const {
+  float turns = 0, at = std::clamp(s, 0.0f, length_);
+  if (wraps()) {
+    // As a walk counts laps: its turn is a product that may be a zero of either sign.
+    const bool second = s >= length_;
+    turns = second ? lapTurn_ : 0.0f * lapTurn_;
+    at = second ? s - length_ : s;
+  }
+  const std::size_t i = segmentAt(at);
+  const std::size_t j = nextSample(i);
+  if (j == i) return turns + heading_[i];
+  const float start = arc_[i], end = segmentEnd(i);
+  const float u = end > start ? std::clamp((at - start) / (end - start), 0.0f, 1.0f) : 0.0f;
+  const float next = j == 0 ? heading_[0] + lapTurn_ : heading_[j];
+  return turns + heading_[i] + (next - heading_[i]) * u;
+}
+
 float PathGeometry::unwrappedHeadingAt(float s) const {
   if (empty()) return 0;
+  if (!wraps() || (s > 0 && s < 2.0f * length_)) return headingOnFirstLaps(s);
   return Walk(*this, s).headingAt(s);
 }
 
@@ -198,11 +349,52 @@ float PathGeometry::curvatureAt(float s, float span) const {
 float PathGeometry::sharpestBendAhead(float s, float distance, float span) const {
   if (empty()) return 0;
   span = std::max(span, 1.0f);
+  if (!boundsCoverLookAhead(s, distance, span)) return sharpestBendByWalking(s, distance, span);
+  // What each sample could come to at most, and the one that could come to the most.
+  std::array<float, kMaxBendSamples> bound;
+  std::size_t count = 0, likeliest = 0;
+  for (float d = 0; d <= distance; d += 2.0f) {
+    bound[count] = bendBound_[std::uint32_t(s + d)];
+    if (bound[count] > bound[likeliest]) likeliest = count;
+    ++count;
+  }
+  // That one measured first, the others only where they could come to more: the largest is
+  // the same as if every one were measured, and each one measured is what the walk measures.
+  auto bendAt = [&](std::size_t k) {
+    const float near = s + 2.0f * float(k);
+    return std::fabs(headingOnFirstLaps(near + span) - headingOnFirstLaps(near)) / span;
+  };
+  float sharpest = std::max(0.0f, bendAt(likeliest));
+  for (std::size_t k = 0; k < count; ++k)
+    if (k != likeliest && bound[k] > sharpest) sharpest = std::max(sharpest, bendAt(k));
+  return sharpest;
+}
+
+bool PathGeometry::boundsCoverLookAhead(float s, float distance, float span) const {
+  if (bendBound_.empty() || span != bendSpan_) return false;
+  if (!(s >= 0 && distance >= 0 && distance < 2.0f * float(kMaxBendSamples - 1))) return false;
+  // The bounds run to the end of the second lap, and allow for one lap's turn in the headings.
+  return (closed_ ? s < length_ : s <= length_) && s + distance + span < 2.0f * length_;
+}
+
+float PathGeometry::sharpestBendByWalking(float s, float distance, float span) const {
   Walk near(*this, s), far(*this, s + span);
   float sharpest = 0;
   for (float d = 0; d <= distance; d += 2.0f)
     sharpest = std::max(sharpest, std::fabs(far.headingAt(s + d + span) - near.headingAt(s + d)) / span);
   return sharpest;
+}
+
+inline void PathGeometry::nearestOnSegment(std::size_t i, float from, float to, const glm::vec2& point, float lapStart,
+                                    float& bestS, float& bestDistance2) const {
+  const glm::vec2 start(samples_[i].x, samples_[i].z);
+  const float t = std::clamp(glm::dot(point - start, along_[i]), from, to);
+  const glm::vec2 offset = point - (start + along_[i] * t);
+  const float distance2 = glm::dot(offset, offset);
+  if (distance2 < bestDistance2) {
+    bestDistance2 = distance2;
+    bestS = lapStart + arc_[i] + t;
+  }
 }
 
 float PathGeometry::project(const glm::vec3& point) const {
@@ -228,34 +420,36 @@ float PathGeometry::project(const glm::vec3& point, float hint, float window) co
   } else if (to - from > length_) {
     to = from + length_;
   }
-  // Each segment the window covers, in order of arc length, gives its nearest point.
-  float lapStart = wraps() ? std::floor(from / length_) * length_ : 0.0f;
-  std::size_t i = segmentAt(std::max(0.0f, from - lapStart));
+  // Each segment the window covers, in order of arc length, gives its nearest point. A block
+  // of segments wholly farther than a point of the window (the hint's) is passed over: none of
+  // its points could be the nearest, so the answer is the one of the whole window.
   const glm::vec2 target(point.x, point.z);
+  const glm::vec3 atHint = pointAt(std::min(std::max(hint, from), to));
+  // The slack is far more than the rounding of any distance here, on a track of any size.
+  const float slack = 0.01f + 1e-5f * (std::fabs(point.x) + std::fabs(point.z));
+  const float reach = glm::length(glm::vec2(atHint.x, atHint.z) - target) + slack;
+  float lapStart = wraps() ? lapsBefore(from) * length_ : 0.0f;
+  std::size_t i = segmentAt(std::max(0.0f, from - lapStart));
   float bestS = hint, bestDistance2 = 1e30f;
+  const std::size_t lastSegment = samples_.size() - 1;  // on an open line, its end point
   for (std::size_t visited = 0; visited <= samples_.size(); ++visited) {
     const float start = lapStart + arc_[i], end = lapStart + segmentEnd(i);
-    const float a = std::max(start, from), b = std::min(end, to);
-    if (a <= b) nearestOnSegment(i, a - start, b - start, target, lapStart, bestS, bestDistance2);
-    if (end >= to) break;
+    if ((i % kBlock == 0 || visited == 0) && circleBeyond(blocks_[i / kBlock].centre, blocks_[i / kBlock].radius, target, reach)) {
+      const std::size_t skipped = std::min(i - i % kBlock + kBlock - 1, lastSegment) - i;
+      i += skipped;
+      visited += skipped;
+      if (lapStart + segmentEnd(i) >= to) break;
+    } else {
+      const float a = std::max(start, from), b = std::min(end, to);
+      if (a <= b) nearestOnSegment(i, a - start, b - start, target, lapStart, bestS, bestDistance2);
+      if (end >= to) break;
+    }
     const std::size_t next = nextSample(i);
     if (next == i) break;  // the end of an open line
     if (next == 0) lapStart += length_;
     i = next;
   }
   return wrap(bestS);
-}
-
-void PathGeometry::nearestOnSegment(std::size_t i, float from, float to, const glm::vec2& point, float lapStart,
-                                    float& bestS, float& bestDistance2) const {
-  const glm::vec2 start(samples_[i].x, samples_[i].z);
-  const float t = std::clamp(glm::dot(point - start, along_[i]), from, to);
-  const glm::vec2 offset = point - (start + along_[i] * t);
-  const float distance2 = glm::dot(offset, offset);
-  if (distance2 < bestDistance2) {
-    bestDistance2 = distance2;
-    bestS = lapStart + arc_[i] + t;
-  }
 }
 
 float PathGeometry::distanceFrom(const glm::vec3& point, float s) const { return flatDistance(pointAt(s), point); }

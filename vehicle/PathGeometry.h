@@ -16,7 +16,8 @@ namespace veh {
 class PathGeometry {
  public:
   // A centripetal Catmull-Rom curve through the points, sampled about every `spacing` metres.
-  void build(const std::vector<glm::vec3>& points, bool closed, float spacing = 1.0f);
+  // With a `bendSpan`, sharpestBendAhead is quick for that span (0: every span walks the line).
+  void build(const std::vector<glm::vec3>& points, bool closed, float spacing = 1.0f, float bendSpan = 0.0f);
   bool empty() const { return samples_.size() < 2; }
   float length() const { return length_; }
   bool closed() const { return closed_; }
@@ -29,7 +30,9 @@ class PathGeometry {
   glm::vec3 tangentAt(float s) const;  // unit, flat on the ground
   // Bend in radians per metre over the `span` metres starting at s; positive bends right.
   float curvatureAt(float s, float span) const;
-  // The largest bend (magnitude) between s and s + distance, sampled every 2 metres.
+  // The largest bend (magnitude) between s and s + distance, sampled every 2 metres. For the
+  // span the line was built for, and s on its first lap, only the samples that could be the
+  // largest are measured; the answer is the same to the bit.
   float sharpestBendAhead(float s, float distance, float span) const;
   // Distance on the ground from a point to the line near arc length s.
   float distanceFrom(const glm::vec3& point, float s) const;
@@ -41,10 +44,19 @@ class PathGeometry {
   // the difference of two is the turn between them however often the line is gone round.
   float unwrappedHeadingAt(float s) const;
   std::size_t segmentAt(float s) const;
+  float lapsBefore(float s) const;  // floor(s / length)
+  float headingOnFirstLaps(float s) const;
   std::size_t nextSample(std::size_t i) const;
   float segmentEnd(std::size_t i) const;
   void buildCellIndex();
   void buildHeadings();
+  void buildBendBounds(float span);
+  void buildProjectionBlocks();
+  float sharpestBendByWalking(float s, float distance, float span) const;
+  bool boundsCoverLookAhead(float s, float distance, float span) const;
+  // The heading between samples as the walk interpolates it, in double and without its rounding.
+  double exactHeadingAt(double s) const;
+  double exactBendAt(double s) const;  // |heading change| over bendSpan_, per metre
   // The nearest point to `point` of segment i between `from` and `to` metres into it; a nearer
   // one than the best so far becomes the best, as an arc length on the lap from `lapStart`.
   void nearestOnSegment(std::size_t i, float from, float to, const glm::vec2& point, float lapStart, float& bestS,
@@ -59,6 +71,18 @@ class PathGeometry {
   std::vector<std::size_t> cellFirst_;  // per cell: the first sample beyond the cell's start
   std::vector<float> heading_;  // unwrapped heading of the line at each sample
   std::vector<glm::vec2> along_;  // per segment (from sample i to the next): unit direction on the ground
+  // Per metre of arc over two laps (entry k for [k, k + 1]): no bend over bendSpan_ measured
+  // from there comes out larger than this, the rounding of the measuring included.
+  std::vector<float> bendBound_;
+  float bendSpan_ = 0;
+  // Per kBlock segments: a circle on the ground holding them, so that a projection can pass
+  // over a stretch of line that lies farther away than the nearest point found.
+  static constexpr std::size_t kBlock = 4;
+  struct Block {
+    glm::vec2 centre;
+    float radius;
+  };
+  std::vector<Block> blocks_;
   float lapTurn_ = 0;  // heading gained over one lap of a closed line (±2π, or 0 for a figure of eight)
   float length_ = 0;
   bool closed_ = true;

@@ -92,6 +92,35 @@ TEST(PathGeometryTest, ABendIsTheCirclesCurvatureWithItsSideAndCarriesOnOverTheS
   }
 }
 
+TEST(PathGeometryTest, TheSharpestBendFromTheBoundsIsTheWalkedOneToTheBit) {
+  // Built for the span, the line measures only the samples that could be the sharpest; built
+  // without, it measures every one. A wobbly line gives many bends of nearly the same size.
+  std::vector<glm::vec3> wobbly;
+  for (int i = 0; i < 40; ++i) {
+    float a = float(i) / 40.0f * 6.2831853f;
+    float r = 50.0f + 6.0f * std::sin(5.0f * a) + 2.0f * std::sin(13.0f * a);
+    wobbly.push_back({r * std::sin(a), 0, r * std::cos(a)});
+  }
+  std::vector<Line> all = lines();
+  all.push_back({"wobbly", wobbly, true});
+  for (const Line& spec : all) {
+    SCOPED_TRACE(spec.name);
+    veh::PathGeometry quick, walked;
+    quick.build(spec.points, spec.closed, 1.0f, 8.0f);
+    walked.build(spec.points, spec.closed);
+    for (float s = 0.0f; s < quick.length(); s += 0.37f)
+      for (float distance : {0.0f, 3.0f, 40.0f, 97.3f}) {
+        SCOPED_TRACE(testing::Message() << "s " << s << " distance " << distance);
+        EXPECT_EQ(quick.sharpestBendAhead(s, distance, 8.0f), walked.sharpestBendAhead(s, distance, 8.0f));
+      }
+    // Another span, a start off the first lap and a look ahead past two laps are walked too.
+    EXPECT_EQ(quick.sharpestBendAhead(5.0f, 30.0f, 6.0f), walked.sharpestBendAhead(5.0f, 30.0f, 6.0f));
+    EXPECT_EQ(quick.sharpestBendAhead(-7.0f, 30.0f, 8.0f), walked.sharpestBendAhead(-7.0f, 30.0f, 8.0f));
+    EXPECT_EQ(quick.sharpestBendAhead(3.0f, 2.5f * quick.length(), 8.0f),
+              walked.sharpestBendAhead(3.0f, 2.5f * quick.length(), 8.0f));
+  }
+}
+
 TEST(PathGeometryTest, AHintKeepsToItsBranchAtTheCrossingAndAnOpenLineEndsAtItsEnds) {
   veh::PathGeometry eight;
   eight.build(Shapes::figureOfEight(20), true);
