@@ -51,15 +51,15 @@ class RenderRig {
   void addCamera() {
     auto& object = engine_->scene().createObject("Main Camera");
     object.tag = "MainCamera";
-    object.localPosition = {0, 14, -30};
-    object.localRotation = glm::quatLookAtLH(glm::normalize(glm::vec3(0, -10, 45)), glm::vec3(0, 1, 0));
+    object.setLocalPosition({0, 14, -30});
+    object.setLocalRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0, -10, 45)), glm::vec3(0, 1, 0)));
     object.addComponent<eng::Camera>();
   }
 
   // A town block: a ground plane, buildings, crates, lamp posts and bollards in rows.
   void addStreet() {
     auto& sun = engine_->scene().createObject("Sun");
-    sun.localRotation = glm::quatLookAtLH(glm::normalize(glm::vec3(0.4f, -1.0f, 0.5f)), glm::vec3(0, 1, 0));
+    sun.setLocalRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0.4f, -1.0f, 0.5f)), glm::vec3(0, 1, 0)));
     auto& light = sun.addComponent<eng::Light>();
     light.lightType = eng::LightType::Directional;
     light.castShadows = true;
@@ -93,8 +93,8 @@ class RenderRig {
  private:
   void add(const std::string& name, const std::string& shape, glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
     auto& object = engine_->scene().createObject(name);
-    object.localPosition = position;
-    object.localScale = scale;
+    object.setLocalPosition(position);
+    object.setLocalScale(scale);
     auto& renderer = object.addComponent<eng::MeshRenderer>();
     renderer.mesh = engine_->assets().load<eng::Mesh>(shape);
     renderer.materials[0].color = color;

@@ -55,18 +55,18 @@ class ScreenshotRig {
   void addScene() {
     auto& camera = engine_->scene().createObject("Main Camera");
     camera.tag = "MainCamera";
-    camera.localPosition = {0, 10, -24};
-    camera.localRotation = glm::quatLookAtLH(glm::normalize(glm::vec3(0, -8, 40)), glm::vec3(0, 1, 0));
+    camera.setLocalPosition({0, 10, -24});
+    camera.setLocalRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0, -8, 40)), glm::vec3(0, 1, 0)));
     camera.addComponent<eng::Camera>();
     auto& sun = engine_->scene().createObject("Sun");
-    sun.localRotation = glm::quatLookAtLH(glm::normalize(glm::vec3(0.4f, -1.0f, 0.5f)), glm::vec3(0, 1, 0));
+    sun.setLocalRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0.4f, -1.0f, 0.5f)), glm::vec3(0, 1, 0)));
     auto& light = sun.addComponent<eng::Light>();
     light.lightType = eng::LightType::Directional;
     light.castShadows = true;
     for (int i = 0; i < 200; ++i) {
       auto& box = engine_->scene().createObject("Box");
-      box.localPosition = {float(i % 20) * 3.0f - 30.0f, 0.5f, float(i / 20) * 3.0f};
-      box.localScale = glm::vec3(1.0f + float(i % 3) * 0.5f);
+      box.setLocalPosition({float(i % 20) * 3.0f - 30.0f, 0.5f, float(i / 20) * 3.0f});
+      box.setLocalScale(glm::vec3(1.0f + float(i % 3) * 0.5f));
       auto& renderer = box.addComponent<eng::MeshRenderer>();
       renderer.mesh = engine_->assets().load<eng::Mesh>(i % 2 ? "Box" : "Sphere");
       renderer.materials[0].color = {0.2f + 0.1f * float(i % 8), 0.3f + 0.08f * float(i % 6), 0.5f + 0.05f * float(i % 9), 1};

@@ -71,9 +71,9 @@ eng::GameObject& GhostLook::build(eng::Scene& scene, const std::vector<veh::Reco
       continue;
     }
     eng::GameObject& copy = scene.createObject(part.mesh, &ghost);
-    copy.localPosition = part.position;
-    copy.localRotation = part.rotation;
-    copy.localScale = part.scale;
+    copy.setLocalPosition(part.position);
+    copy.setLocalRotation(part.rotation);
+    copy.setLocalScale(part.scale);
     auto& renderer = copy.addComponent<eng::MeshRenderer>();
     renderer.mesh = std::move(mesh);
     renderer.castShadows = false;

@@ -71,7 +71,7 @@ void RaceCountdown::animate(float secondsToStart) {
   float alpha = std::clamp(left / kFadeTime, 0.0f, 1.0f);
   for (eng::Label* text : {label.get(), shadow.get()}) {
     if (!text) continue;
-    text->gameObject().localScale = glm::vec3(scale, scale, 1.0f);
+    text->gameObject().setLocalScale(glm::vec3(scale, scale, 1.0f));
     text->setShownAlpha(alpha);
   }
 }

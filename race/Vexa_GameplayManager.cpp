@@ -133,8 +133,8 @@ eng::Routine Vexa_GameplayManager::IntroCamera() {
   }
   eng::Ref<eng::GameObject> held(camera);
   camera->setParent(rig, false);
-  camera->localPosition = glm::vec3(0.0f);
-  camera->localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  camera->setLocalPosition(glm::vec3(0.0f));
+  camera->setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   co_await eng::WaitSeconds{countDown};
   if (held) held->setParent(nullptr, true);
   co_await eng::WaitFrame{};

@@ -72,8 +72,8 @@ void Vexa_PlayerManager::createDriftAssister() {
   }
   eng::GameObject& assister = scene().createUnborn("Drift Assister", &gameObject());
   assister.layer = layer;
-  assister.localPosition = glm::vec3(0.0f, 0.5f, 3.0f);
-  assister.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  assister.setLocalPosition(glm::vec3(0.0f, 0.5f, 3.0f));
+  assister.setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   auto& box = assister.addComponent<eng::BoxCollider>();
   box.size = glm::vec3(2.0f, 0.5f, 0.5f);
   scene().bringToLife(assister);

@@ -44,8 +44,8 @@ void Vexa_AnimateTextOnChange::onCreated() {
 }
 
 void Vexa_AnimateTextOnChange::onStart() {
-  orgPosition = gameObject().localPosition;
-  orgRotation = gameObject().localRotation;
+  orgPosition = gameObject().localPosition();
+  orgRotation = gameObject().localRotation();
   if (shakeOnEnable) Shake();
 }
 
@@ -100,9 +100,9 @@ eng::Routine Vexa_AnimateTextOnChange::shakeOnce() {
     draw.y = engine.random().value();
     draw.z = engine.random().value();
     glm::vec3 target = orgPosition + (draw * shakeRange - shakeRange * 0.5f);
-    gameObject().localPosition = glm::mix(gameObject().localPosition, target, std::clamp(dt * kShakeFollow, 0.0f, 1.0f));
+    gameObject().setLocalPosition(glm::mix(gameObject().localPosition(), target, std::clamp(dt * kShakeFollow, 0.0f, 1.0f)));
     co_await eng::WaitFrame{};
   }
-  gameObject().localPosition = orgPosition;
-  gameObject().localRotation = orgRotation;
+  gameObject().setLocalPosition(orgPosition);
+  gameObject().setLocalRotation(orgRotation);
 }

@@ -68,5 +68,5 @@ void Vexa_VehicleShadow::placeUnder(const veh::VehicleController& car, float hea
   eng::GameObject& self = gameObject();
   self.setPosition(wheel.gameObject().position() - up * (2.0f * wheel.suspensionDistance));
   self.setRotation(eng::eulerDegrees({90.0f, heading, 0.0f}));
-  self.localPosition = glm::vec3(0.0f, self.localPosition.y - extraDrop, 0.0f);
+  self.setLocalPosition(glm::vec3(0.0f, self.localPosition().y - extraDrop, 0.0f));
 }

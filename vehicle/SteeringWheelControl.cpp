@@ -64,7 +64,7 @@ void SteeringWheelControl::onDisabled() {
 
 void SteeringWheelControl::showAngle() {
   // UI rotations about +Z turn anticlockwise on screen, the wheel's angle counts clockwise.
-  gameObject().localRotation = glm::angleAxis(glm::radians(-angle_), glm::vec3(0, 0, 1));
+  gameObject().setLocalRotation(glm::angleAxis(glm::radians(-angle_), glm::vec3(0, 0, 1)));
 }
 
 }  // namespace veh

@@ -134,7 +134,7 @@ std::string VehicleCustomization::formatColor(const glm::vec4& color) {
 
 void VehicleCustomization::rememberOwnValues(VehicleController& car) {
   car_.reset(&car);
-  for (WheelCollider* wheel : car.wheels()) mounts_.push_back({&wheel->gameObject(), wheel->gameObject().localPosition});
+  for (WheelCollider* wheel : car.wheels()) mounts_.push_back({&wheel->gameObject(), wheel->gameObject().localPosition()});
   own_.rideHeight = 0.0f;
   own_.camber = car.wheels().empty() ? 0.0f : car.wheels().front()->camber;
   camber_ = *own_.camber;
@@ -161,7 +161,7 @@ void VehicleCustomization::applyRideHeight(float metres) {
     eng::GameObject* wheel = mount.wheel.get();
     if (!wheel) continue;
     glm::vec3 up = wheel->parent() ? wheel->parent()->inverseTransformDirection(carUp) : carUp;
-    wheel->localPosition = mount.ownLocalPosition - up * metres;
+    wheel->setLocalPosition(mount.ownLocalPosition - up * metres);
   }
   // A parked car has gone to sleep; it must still rise or sink to its new stance.
   if (eng::RigidBody* body = car_->rigidBody()) body->wakeUp();

@@ -85,8 +85,8 @@ void VehicleDamage::tearOff(WheelCollider& wheel) {
   const glm::quat rotation = wheel.wheelRotation();
   if (loose) {
     record.originalParent.reset(loose->parent());
-    record.localPosition = loose->localPosition;
-    record.localRotation = loose->localRotation;
+    record.localPosition = loose->localPosition();
+    record.localRotation = loose->localRotation();
   } else {
     loose = &scene().createObject(gameObject().name + " Loose Wheel");
     loose->setPositionAndRotation(centre, rotation);
@@ -139,8 +139,8 @@ void VehicleDamage::reattach(Detached& record) {
       for (auto* c : loose->getComponents<eng::SphereCollider>()) scene().destroy(*c);
       for (auto* b : loose->getComponents<eng::RigidBody>()) scene().destroy(*b);
       loose->setParent(record.originalParent.get(), false);
-      loose->localPosition = record.localPosition;
-      loose->localRotation = record.localRotation;
+      loose->setLocalPosition(record.localPosition);
+      loose->setLocalRotation(record.localRotation);
     }
   }
   if (WheelCollider* wheel = record.wheel.get()) wheel->setDetached(false);

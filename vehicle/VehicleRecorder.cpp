@@ -126,10 +126,10 @@ void VehicleRecorder::recordStep(const VehicleController& car) {
 // A model on the car is read through the objects between it and the car, not through the world
 // and back: the world pose is two walks up to the scene's root and an inverse for the same pose.
 RecordedWheel VehicleRecorder::poseInCar(const eng::GameObject& model, const eng::GameObject& car) {
-  RecordedWheel pose{model.localPosition, model.localRotation};
+  RecordedWheel pose{model.localPosition(), model.localRotation()};
   for (const eng::GameObject* o = model.parent(); o && o != &car; o = o->parent()) {
-    pose.position = o->localPosition + o->localRotation * (o->localScale * pose.position);
-    pose.rotation = o->localRotation * pose.rotation;
+    pose.position = o->localPosition() + o->localRotation() * (o->localScale() * pose.position);
+    pose.rotation = o->localRotation() * pose.rotation;
   }
   return pose;
 }

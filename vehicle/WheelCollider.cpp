@@ -94,7 +94,7 @@ bool WheelCollider::mountLinksUnchanged() const {
   for (const eng::GameObject* o = &gameObject(); o && o != bodyObject; o = o->parent(), ++i) {
     if (i == mountLinkCount_) return false;
     const MountLink& link = mountLinks_[std::size_t(i)];
-    const LocalTransform now{o->localPosition, o->localRotation, o->localScale};
+    const LocalTransform now{o->localPosition(), o->localRotation(), o->localScale()};
     if (link.object != o || std::memcmp(&link.local, &now, sizeof now) != 0) return false;
   }
   return i == mountLinkCount_;
@@ -107,9 +107,9 @@ const WheelCollider::BodyMount& WheelCollider::bodyMount() const {
   glm::quat q(1, 0, 0, 0);
   int links = 0;
   for (const eng::GameObject* o = &gameObject(); o && o != bodyObject; o = o->parent(), ++links) {
-    p = o->localRotation * (o->localScale * p) + o->localPosition;
-    q = o->localRotation * q;
-    if (links < kMaxMountLinks) mountLinks_[std::size_t(links)] = {o, {o->localPosition, o->localRotation, o->localScale}};
+    p = o->localRotation() * (o->localScale() * p) + o->localPosition();
+    q = o->localRotation() * q;
+    if (links < kMaxMountLinks) mountLinks_[std::size_t(links)] = {o, {o->localPosition(), o->localRotation(), o->localScale()}};
   }
   mount_ = {p, q};
   mountLinkCount_ = links <= kMaxMountLinks ? links : -1;

@@ -19,7 +19,7 @@ namespace {
 glm::mat4 toModelFrame(const eng::GameObject& part, const eng::GameObject& model) {
   glm::mat4 m(1.0f);
   for (const eng::GameObject* o = &part; o && o != &model; o = o->parent()) m = o->localMatrix() * m;
-  return glm::scale(glm::mat4(1.0f), glm::abs(model.localScale)) * m;
+  return glm::scale(glm::mat4(1.0f), glm::abs(model.localScale())) * m;
 }
 
 // A model sits on the car's right when its wheel does, seen from the car's root.
@@ -123,7 +123,8 @@ eng::GameObject& WheelExchange::placeCopy(Slot& slot, const eng::Template& wheel
   eng::GameObject* parent = own ? own->parent() : wheel.gameObject().parent();
   eng::GameObject& copy = eng::engine().instantiate(wheelModel, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);
   copy.setPositionAndRotation(wheel.wheelCenter(), wheel.gameObject().rotation());
-  if (onCarsRight(wheel, *car_.get())) copy.localScale.x = -std::abs(copy.localScale.x);
+  if (onCarsRight(wheel, *car_.get()))
+    copy.setLocalScale({-std::abs(copy.localScale().x), copy.localScale().y, copy.localScale().z});
   slot.copy.reset(&copy);
   return copy;
 }

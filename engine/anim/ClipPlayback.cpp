@@ -53,9 +53,9 @@ GameObject* ClipPlayback::targetOf(std::size_t track, GameObject& root) {
 
 void ClipPlayback::write(GameObject& target, AnimatedProperty property, glm::vec3 value) {
   switch (property) {
-    case AnimatedProperty::Position: target.localPosition = value; break;
-    case AnimatedProperty::Rotation: target.localRotation = eulerDegrees(value); break;
-    case AnimatedProperty::Scale: target.localScale = value; break;
+    case AnimatedProperty::Position: target.setLocalPosition(value); break;
+    case AnimatedProperty::Rotation: target.setLocalRotation(eulerDegrees(value)); break;
+    case AnimatedProperty::Scale: target.setLocalScale(value); break;
     case AnimatedProperty::FieldOfView:
       if (Camera* camera = target.getComponent<Camera>()) camera->fieldOfView = value.x;
       break;

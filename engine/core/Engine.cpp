@@ -440,8 +440,8 @@ GameObject& Engine::instantiate(const Template& source, const glm::vec3& positio
                                 GameObject* parent) {
   SceneLoader loader(*this, source.file);
   GameObject& object = loader.buildTemplate(source, parent);
-  object.localPosition = position;
-  object.localRotation = rotation;
+  object.setLocalPosition(position);
+  object.setLocalRotation(rotation);
   loader.finish();
   return object;
 }

@@ -13,6 +13,8 @@
 
 namespace eng {
 
+GameObject::TransformStamp GameObject::transformClock_ = 0;
+
 GameObject::GameObject(Scene& scene, std::string name) : name(std::move(name)), scene_(&scene) {}
 
 GameObject::~GameObject() = default;
@@ -116,10 +118,12 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     newParent->children_.push_back(std::move(self));
   else
     scene_->roots_.push_back(std::move(self));
+  // Under a new parent the world pose changes even where the local values stay the same.
+  markTransformChanged();
   if (keepWorldPose) {
     setPositionAndRotation(worldPos, worldRot);
     glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-    localScale = worldScale / parentScale;
+    setLocalScale(worldScale / parentScale);
   }
   refreshActiveInHierarchy();
 }
@@ -150,9 +154,9 @@ bool GameObject::isDescendantOf(const GameObject& other) const {
 }
 
 glm::mat4 GameObject::localMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-  m *= glm::mat4_cast(localRotation);
-  return glm::scale(m, localScale);
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+  m *= glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
 }
 
 glm::mat4 GameObject::worldMatrix() const {
@@ -161,18 +165,18 @@ glm::mat4 GameObject::worldMatrix() const {
 
 // Points go through the chain one object at a time (scale, rotate, move), which is the same
 // affine map as the product of the matrices at a fraction of the work of building them.
-glm::vec3 GameObject::position() const { return parent_ ? parent_->transformPoint(localPosition) : localPosition; }
+glm::vec3 GameObject::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
-glm::quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+glm::quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
-glm::vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+glm::vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void GameObject::setPosition(const glm::vec3& world) {
-  localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
+  setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
 void GameObject::setRotation(const glm::quat& world) {
-  localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+  setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
 }
 
 void GameObject::setPositionAndRotation(const glm::vec3& world, const glm::quat& worldRotation) {
@@ -182,14 +186,14 @@ void GameObject::setPositionAndRotation(const glm::vec3& world, const glm::quat&
 
 glm::vec3 GameObject::transformPoint(const glm::vec3& local) const {
   glm::vec3 p = local;
-  for (const GameObject* o = this; o; o = o->parent_) p = o->localPosition + o->localRotation * (o->localScale * p);
+  for (const GameObject* o = this; o; o = o->parent_) p = o->localPosition_ + o->localRotation_ * (o->localScale_ * p);
   return p;
 }
 
 // The inverse map undoes the outermost object first, so it walks down from the root.
 glm::vec3 GameObject::inverseTransformPoint(const glm::vec3& world) const {
   glm::vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
-  return (glm::conjugate(localRotation) * (p - localPosition)) / localScale;
+  return (glm::conjugate(localRotation_) * (p - localPosition_)) / localScale_;
 }
 
 void GameObject::broadcastMessage(std::string_view message) {

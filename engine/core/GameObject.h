@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,9 +55,34 @@ class GameObject {
   bool isDescendantOf(const GameObject& other) const;
 
   // Transform: local values are stored, world values computed through the parents.
-  glm::vec3 localPosition{0.0f};
-  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale{1.0f};
+  const glm::vec3& localPosition() const { return localPosition_; }
+  const glm::quat& localRotation() const { return localRotation_; }
+  const glm::vec3& localScale() const { return localScale_; }
+  void setLocalPosition(const glm::vec3& local) {
+    if (local != localPosition_) markTransformChanged();
+    localPosition_ = local;
+  }
+  void setLocalRotation(const glm::quat& local) {
+    if (local != localRotation_) markTransformChanged();
+    localRotation_ = local;
+  }
+  void setLocalScale(const glm::vec3& local) {
+    if (local != localScale_) markTransformChanged();
+    localScale_ = local;
+  }
+  // When this object's own transform or its parent last changed, on a clock shared by all
+  // objects: its world pose can only have changed since a moment T if it or an ancestor has a
+  // stamp after T. Code that follows objects (static colliders) compares stamps instead of
+  // poses, which keeps the cost of a step independent of how much stands still.
+  using TransformStamp = std::uint64_t;
+  TransformStamp transformStamp() const { return transformStamp_; }
+  static TransformStamp transformClock() { return transformClock_; }
+  // Whether this object's world pose may have changed after `since` (a transformClock() value).
+  bool movedAfter(TransformStamp since) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (o->transformStamp_ > since) return true;
+    return false;
+  }
   glm::mat4 localMatrix() const;
   glm::mat4 worldMatrix() const;
   glm::vec3 position() const;
@@ -142,8 +168,16 @@ class GameObject {
     for (auto& child : children_) child->collectInChildren(found, includeInactive);
   }
 
+  void markTransformChanged() { transformStamp_ = ++transformClock_; }
+
+  static TransformStamp transformClock_;  // objects live on the main thread only
   Scene* scene_;
   GameObject* parent_ = nullptr;
+  // Next to parent_: a walk up the chain reads both from one cache line.
+  TransformStamp transformStamp_ = ++transformClock_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;

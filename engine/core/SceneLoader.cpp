@@ -124,6 +124,14 @@ static int readLayer(const json& j, const Layers& layers, const FieldContext& ct
   return layer;
 }
 
+// A transform value read over the one the object has, through its setter so that the change
+// is seen by whatever follows the object.
+template <class T>
+static T readTransformPart(const json& j, T current, const FieldContext& ctx) {
+  readField(j, current, ctx);
+  return current;
+}
+
 // The object's own properties; false for any other key.
 bool SceneLoader::readObjectProperty(GameObject& object, const std::string& key, const json& value,
                                      const FieldContext& at) {
@@ -133,9 +141,9 @@ bool SceneLoader::readObjectProperty(GameObject& object, const std::string& key,
     if (!engine_.layers().hasTag(object.tag)) at.fail("no tag \"" + object.tag + "\" in project.json");
   } else if (key == "layer") object.layer = readLayer(value, engine_.layers(), at);
   else if (key == "active") readField(value, object.activeSelf_, at);
-  else if (key == "position") readField(value, object.localPosition, at);
-  else if (key == "rotation") readField(value, object.localRotation, at);
-  else if (key == "scale") readField(value, object.localScale, at);
+  else if (key == "position") object.setLocalPosition(readTransformPart(value, object.localPosition(), at));
+  else if (key == "rotation") object.setLocalRotation(readTransformPart(value, object.localRotation(), at));
+  else if (key == "scale") object.setLocalScale(readTransformPart(value, object.localScale(), at));
   else return false;
   return true;
 }

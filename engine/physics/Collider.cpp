@@ -35,8 +35,8 @@ void Collider::onDisabled() {
 bool Collider::movedSincePlaced() const {
   const GameObject* o = &gameObject();
   for (const PlacedLevel& level : placedChain_) {
-    if (o != level.object || o->localPosition != level.position || o->localRotation != level.rotation ||
-        o->localScale != level.scale)
+    if (o != level.object || o->localPosition() != level.position || o->localRotation() != level.rotation ||
+        o->localScale() != level.scale)
       return true;
     o = o->parent();
   }
@@ -44,9 +44,10 @@ bool Collider::movedSincePlaced() const {
 }
 
 void Collider::rememberPlacement() {
+  checkedAt_ = GameObject::transformClock();
   placedChain_.clear();
   for (const GameObject* o = &gameObject(); o; o = o->parent())
-    placedChain_.push_back({o, o->localPosition, o->localRotation, o->localScale});
+    placedChain_.push_back({o, o->localPosition(), o->localRotation(), o->localScale()});
 }
 
 bool Collider::rebuildShape() {

@@ -4,6 +4,7 @@
 // Triggers never push anything: they report onTriggerEnter/onTriggerExit instead.
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
 
 #include <glm/glm.hpp>
 
@@ -71,8 +72,11 @@ class Collider : public Component {
   std::size_t waitingSlot_ = kNotInWorld;  // place among the objects waiting to enter Bullet
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> ownObject_;
-  // The local transforms of the object and its parents when last placed: comparing them is
-  // much cheaper than building the world matrix of every piece of static geometry each step.
+  // When the collider was last placed or found unmoved: a step looks no further at a collider
+  // none of whose objects changed since.
+  GameObject::TransformStamp checkedAt_ = 0;
+  // The local transforms of the object and its parents when last placed, to tell a real move
+  // from an object written back to where it was.
   struct PlacedLevel {
     const GameObject* object;
     glm::vec3 position;

@@ -406,7 +406,11 @@ void PhysicsWorld::keepBroadphaseBalanced() {
 }
 
 void PhysicsWorld::placeStandalone(Collider& collider, bool force) {
-  if (!force && !collider.movedSincePlaced()) return;
+  if (!force) {
+    if (!collider.gameObject().movedAfter(collider.checkedAt_)) return;
+    collider.checkedAt_ = GameObject::transformClock();
+    if (!collider.movedSincePlaced()) return;
+  }
   collider.rememberPlacement();
   GameObject& owner = collider.gameObject();
   glm::quat rotation = owner.rotation();

@@ -116,8 +116,7 @@ void RigidBody::buildBody() {
   sleepWhenBuilt_ = false;
   enableSweptCollisionsForSmallShapes();
   applyIgnoredCollisions();
-  writtenPosition_ = object.localPosition;
-  writtenRotation_ = object.localRotation;
+  rememberObjectPose();
   shapeDirty_ = false;
 }
 
@@ -168,8 +167,7 @@ void RigidBody::placeBodyAtObject() {
     body_->setInterpolationWorldTransform(pose);
     body_->activate(true);
   }
-  writtenPosition_ = object.localPosition;
-  writtenRotation_ = object.localRotation;
+  rememberObjectPose();
 }
 
 void RigidBody::writePoseToObject() {
@@ -178,13 +176,22 @@ void RigidBody::writePoseToObject() {
   glm::quat rotation = glm::normalize(toGlm(pose.getRotation()));
   glm::vec3 position = toGlm(pose.getOrigin()) - rotation * (centerOfMass * object.lossyScale());
   object.setPositionAndRotation(position, rotation);
-  writtenPosition_ = object.localPosition;
-  writtenRotation_ = object.localRotation;
+  rememberObjectPose();
 }
 
+void RigidBody::rememberObjectPose() {
+  const GameObject& object = gameObject();
+  writtenPosition_ = object.localPosition();
+  writtenRotation_ = object.localRotation();
+  writtenAt_ = GameObject::transformClock();
+}
+
+// The stamp answers for the many steps in which no code touched the object; the values decide
+// when something wrote it back to where the body had put it.
 bool RigidBody::objectMovedSinceLastWrite() const {
   const GameObject& object = gameObject();
-  return object.localPosition != writtenPosition_ || object.localRotation != writtenRotation_;
+  if (object.transformStamp() <= writtenAt_) return false;
+  return object.localPosition() != writtenPosition_ || object.localRotation() != writtenRotation_;
 }
 
 void RigidBody::rememberPreStepVelocity() {

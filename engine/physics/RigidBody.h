@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,7 @@ class RigidBody : public Component {
   btVector3 inertiaFromColliders() const;
   void placeBodyAtObject();
   void writePoseToObject();
+  void rememberObjectPose();
   bool objectMovedSinceLastWrite() const;
   void rememberPreStepVelocity();
   void applyIgnoredCollisions();
@@ -103,6 +105,7 @@ class RigidBody : public Component {
   bool mixedLayers_ = false;
   glm::vec3 writtenPosition_{0.0f};
   glm::quat writtenRotation_{1, 0, 0, 0};
+  std::uint64_t writtenAt_ = 0;  // the transform clock when they were taken
   glm::vec3 preStepLinear_{0.0f};
   glm::vec3 preStepAngular_{0.0f};
   glm::vec3 pendingVelocity_{0.0f};

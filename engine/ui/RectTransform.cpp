@@ -25,9 +25,9 @@ RectPlacement RectTransform::placementOf(const GameObject& object) {
     p.anchorMax = glm::vec2(1.0f);
     p.sizeDelta = glm::vec2(0.0f);
   }
-  p.localOffset = object.localPosition;
-  p.localRotation = object.localRotation;
-  p.localScale = object.localScale;
+  p.localOffset = object.localPosition();
+  p.localRotation = object.localRotation();
+  p.localScale = object.localScale();
   return p;
 }
 

@@ -223,10 +223,10 @@ TEST_F(CameraTest, ARigHoldsTheCameraAndLettingGoEasesItBackBehindTheCar) {
   eng::GameObject& camera = makeCamera();
   simulate(1.0f);
   eng::GameObject& rig = scene().createObject("Intro Rig");
-  rig.localPosition = {40, 10, 40};
+  rig.setLocalPosition({40, 10, 40});
   camera.setParent(&rig, false);
-  camera.localPosition = glm::vec3(0.0f);
-  camera.localRotation = glm::quat(1, 0, 0, 0);
+  camera.setLocalPosition(glm::vec3(0.0f));
+  camera.setLocalRotation(glm::quat(1, 0, 0, 0));
   simulate(1.0f);
   EXPECT_LT(glm::distance(camera.position(), rig.position()), 1e-5f) << "the rig places the camera, not the follower";
 

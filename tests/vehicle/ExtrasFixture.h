@@ -27,7 +27,7 @@ class ExtrasFixture : public VehicleFixture {
   veh::WaypointPath& makePath(const std::vector<glm::vec3>& points) {
     eng::GameObject& line = scene().createObject("Racing Line");
     for (std::size_t i = 0; i < points.size(); ++i)
-      scene().createObject("Waypoint " + std::to_string(i), &line).localPosition = points[i];
+      scene().createObject("Waypoint " + std::to_string(i), &line).setLocalPosition(points[i]);
     return line.addComponent<veh::WaypointPath>();
   }
 

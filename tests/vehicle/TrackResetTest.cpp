@@ -18,7 +18,7 @@ class TrackResetTest : public VehicleFixture {
     line.addComponent<veh::WaypointPath>();
     const glm::vec3 points[] = {{0, 0, 20}, {30, 0, 20}, {60, 0, 20}, {60, 0, 60}, {0, 0, 60}};
     int i = 0;
-    for (glm::vec3 p : points) scene().createObject("Waypoint" + std::to_string(i++), &line).localPosition = p;
+    for (glm::vec3 p : points) scene().createObject("Waypoint" + std::to_string(i++), &line).setLocalPosition(p);
   }
 };
 

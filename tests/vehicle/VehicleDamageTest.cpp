@@ -15,7 +15,7 @@ class VehicleDamageTest : public VehicleFixture {
   void buildWall() {
     eng::GameObject& wall = scene().createObject("Wall");
     wall.setActive(false);
-    wall.localPosition = {1.65f, 1.5f, 0};
+    wall.setLocalPosition({1.65f, 1.5f, 0});
     wall.addComponent<eng::BoxCollider>().size = {1, 3, 30};
     wall.setActive(true);
   }

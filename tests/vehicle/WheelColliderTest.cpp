@@ -16,14 +16,14 @@ class WheelColliderTest : public VehicleFixture {
   std::vector<veh::WheelCollider*> buildCart() {
     eng::GameObject& cart = scene().createObject("Cart");
     cart.setActive(false);
-    cart.localPosition = {0, 0.5f, 0};
+    cart.setLocalPosition({0, 0.5f, 0});
     cart.addComponent<eng::RigidBody>().mass = 400;
     cart.addComponent<eng::BoxCollider>().center = {0, 0.6f, 0};
     std::vector<veh::WheelCollider*> wheels;
     for (glm::vec3 corner : {glm::vec3(-0.6f, 0.3f, 0.8f), glm::vec3(0.6f, 0.3f, 0.8f), glm::vec3(-0.6f, 0.3f, -0.8f),
                              glm::vec3(0.6f, 0.3f, -0.8f)}) {
       eng::GameObject& mount = scene().createObject("Wheel", &cart);
-      mount.localPosition = corner;
+      mount.setLocalPosition(corner);
       auto& wheel = mount.addComponent<veh::WheelCollider>();
       wheel.radius = 0.25f;
       wheel.spring = 15000;
@@ -69,17 +69,17 @@ TEST_F(WheelColliderTest, TheDrawnWheelFollowsEveryChangeBetweenItAndTheBody) {
     std::function<void(eng::GameObject& wheel, eng::GameObject& axle)> change;
   };
   const Case cases[] = {
-      {"wheel moved", [](eng::GameObject& w, eng::GameObject&) { w.localPosition.x += 0.1f; }},
-      {"axle moved", [](eng::GameObject&, eng::GameObject& a) { a.localPosition.y -= 0.05f; }},
-      {"axle turned", [](eng::GameObject&, eng::GameObject& a) { a.localRotation = glm::angleAxis(0.3f, glm::vec3(0, 1, 0)); }},
-      {"axle scaled", [](eng::GameObject&, eng::GameObject& a) { a.localScale = glm::vec3(1.5f); }},
+      {"wheel moved", [](eng::GameObject& w, eng::GameObject&) { w.setLocalPosition(w.localPosition() + glm::vec3(0.1f, 0, 0)); }},
+      {"axle moved", [](eng::GameObject&, eng::GameObject& a) { a.setLocalPosition(a.localPosition() - glm::vec3(0, 0.05f, 0)); }},
+      {"axle turned", [](eng::GameObject&, eng::GameObject& a) { a.setLocalRotation(glm::angleAxis(0.3f, glm::vec3(0, 1, 0))); }},
+      {"axle scaled", [](eng::GameObject&, eng::GameObject& a) { a.setLocalScale(glm::vec3(1.5f)); }},
       {"wheel put on the body", [this](eng::GameObject& w, eng::GameObject&) { w.setParent(cart_); }},
       {"wheel put deeper than is kept",
        [this](eng::GameObject& w, eng::GameObject& a) {
          eng::GameObject* under = &a;
          for (int i = 0; i < 5; ++i) {
            under = &scene().createObject("Link", under);
-           under->localPosition = {0, 0.01f, 0};
+           under->setLocalPosition({0, 0.01f, 0});
          }
          w.setParent(under);
        }},
@@ -88,9 +88,9 @@ TEST_F(WheelColliderTest, TheDrawnWheelFollowsEveryChangeBetweenItAndTheBody) {
     SCOPED_TRACE(c.what);
     buildCart();
     eng::GameObject& axle = scene().createObject("Axle", cart_);
-    axle.localPosition = {0, 0.05f, 0.1f};
+    axle.setLocalPosition({0, 0.05f, 0.1f});
     auto& wheelObject = scene().createObject("Wheel", &axle);
-    wheelObject.localPosition = {0.7f, 0.3f, 0.8f};
+    wheelObject.setLocalPosition({0.7f, 0.3f, 0.8f});
     auto& wheel = wheelObject.addComponent<veh::WheelCollider>();
     wheel.wheelCenter();  // the place on the body as it stands, kept
     c.change(wheelObject, axle);
@@ -100,7 +100,7 @@ TEST_F(WheelColliderTest, TheDrawnWheelFollowsEveryChangeBetweenItAndTheBody) {
       EXPECT_GT(std::fabs(glm::dot(wheel.wheelRotation(), wheelObject.rotation())), 1.0f - 1e-6f);
     }
     // A change after the new place was kept is seen as well.
-    wheelObject.localPosition.z -= 0.2f;
+    wheelObject.setLocalPosition(wheelObject.localPosition() - glm::vec3(0, 0, 0.2f));
     EXPECT_LT(glm::distance(wheel.wheelCenter(), wheelObject.position() - wheelObject.up() * wheel.suspensionDistance), 1e-5f);
     cart_->scene().destroy(*cart_);
     engine_->runFrame(kStep);

@@ -51,7 +51,7 @@ TEST_F(WheelExchangeTest, RadiusIsHalfTheModelsLargestSizeAlongItsOwnAxes) {
   };
   for (const Case& c : cases) {
     eng::GameObject& model = engine_->instantiate(tyre(c.radius), {3, 1, 2}, glm::angleAxis(0.7f, glm::vec3(0, 1, 0)));
-    model.localScale = c.rootScale;
+    model.setLocalScale(c.rootScale);
     EXPECT_NEAR(WheelExchange::radiusOf(model), c.expected, 1e-4f) << c.radius;
   }
   EXPECT_EQ(WheelExchange::radiusOf(scene().createObject("Empty")), 0.0f);
@@ -80,7 +80,7 @@ TEST_F(WheelExchangeTest, NewWheelsReplaceTheModelsMirroredOnTheRightAndCarryThe
     EXPECT_EQ(copy->name, "TestTyre");
     EXPECT_TRUE(copy->activeInHierarchy());
     EXPECT_TRUE(copy->isDescendantOf(car.gameObject())) << "it goes where the car goes";
-    EXPECT_EQ(copy->localScale.x, onRight(car, wheel) ? -1.0f : 1.0f);
+    EXPECT_EQ(copy->localScale().x, onRight(car, wheel) ? -1.0f : 1.0f);
     EXPECT_FLOAT_EQ(wheel.radius, 0.40f);
   }
   EXPECT_NEAR(settledHeight(car) - ownHeight, 0.06f, 0.004f) << "standing on the bigger wheels";

@@ -38,9 +38,9 @@ TEST_F(TransformTest, PointTransformsAgreeWithTheWorldMatrix) {
     eng::GameObject* parent = nullptr;
     for (const Pose& pose : chain) {
       eng::GameObject& object = engine().scene().createObject("link", parent);
-      object.localPosition = pose.position;
-      object.localRotation = glm::quat(glm::radians(pose.eulerDegrees));
-      object.localScale = pose.scale;
+      object.setLocalPosition(pose.position);
+      object.setLocalRotation(glm::quat(glm::radians(pose.eulerDegrees)));
+      object.setLocalScale(pose.scale);
       parent = &object;
     }
     eng::GameObject& leaf = *parent;
@@ -54,5 +54,49 @@ TEST_F(TransformTest, PointTransformsAgreeWithTheWorldMatrix) {
     leaf.setPosition(target);
     expectNear(leaf.position(), target, "setPosition");
     expectNear(throughMatrix(leaf, glm::vec3(0.0f)), target, "setPosition seen by the renderer");
+  }
+}
+
+// Whatever follows an object (static colliders) looks only at objects stamped as changed, so
+// every way of moving an object must stamp it, and an object must count as moved when any
+// ancestor moved; writes that change nothing and moves elsewhere in the scene must not.
+TEST_F(TransformTest, AnObjectCountsAsMovedExactlyWhenItOrAnAncestorChanged) {
+  struct Case {
+    const char* what;
+    void (*act)(eng::GameObject& root, eng::GameObject& leaf, eng::GameObject& other);
+    bool moved;
+  };
+  const Case cases[] = {
+      {"root local position", [](auto& root, auto&, auto&) { root.setLocalPosition({1, 0, 0}); }, true},
+      {"root local rotation", [](auto& root, auto&, auto&) { root.setLocalRotation(glm::quat(glm::vec3(0, 1, 0))); }, true},
+      {"root local scale", [](auto& root, auto&, auto&) { root.setLocalScale({2, 2, 2}); }, true},
+      {"root world position", [](auto& root, auto&, auto&) { root.setPosition({0, 3, 0}); }, true},
+      {"leaf world rotation", [](auto&, auto& leaf, auto&) { leaf.setRotation(glm::quat(glm::vec3(0.5f, 0, 0))); }, true},
+      {"root put under another object, keeping its world pose",
+       [](auto& root, auto&, auto& other) { root.setParent(&other, true); }, true},
+      {"leaf taken to the scene root, keeping its local pose",
+       [](auto&, auto& leaf, auto&) { leaf.setParent(nullptr, false); }, true},
+      {"the same values written again",
+       [](auto& root, auto& leaf, auto&) {
+         root.setLocalPosition(root.localPosition());
+         leaf.setLocalRotation(leaf.localRotation());
+         leaf.setPosition(leaf.position());
+       },
+       false},
+      {"an unrelated object moved", [](auto&, auto&, auto& other) { other.setLocalPosition({9, 9, 9}); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Scene& scene = engine().scene();
+    eng::GameObject& root = scene.createObject("root");
+    root.setLocalPosition({0, 1, 0});
+    eng::GameObject& middle = scene.createObject("middle", &root);
+    eng::GameObject& leaf = scene.createObject("leaf", &middle);
+    leaf.setLocalPosition({0, 0, 2});
+    eng::GameObject& other = scene.createObject("other");
+    const eng::GameObject::TransformStamp before = eng::GameObject::transformClock();
+    EXPECT_FALSE(leaf.movedAfter(before));
+    c.act(root, leaf, other);
+    EXPECT_EQ(leaf.movedAfter(before), c.moved);
   }
 }

@@ -34,7 +34,7 @@ class PhysicsFixture : public ::testing::Test {
   // as a scene file would have them when they come alive.
   eng::GameObject& object(const char* name, glm::vec3 position = glm::vec3(0.0f), eng::GameObject* parent = nullptr) {
     eng::GameObject& o = scene().createObject(name, parent);
-    o.localPosition = position;
+    o.setLocalPosition(position);
     o.setActive(false);
     waiting_.push_back(&o);
     return o;

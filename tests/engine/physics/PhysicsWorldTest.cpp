@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,7 @@ TEST_F(PhysicsWorldTest, StaticGeometryAndTriggersRidingOnBodiesFollowTheirObjec
   sensor.addComponent<eng::BoxCollider>().isTrigger = true;
   simulate(0.02f);
 
-  gate.localPosition = {3, 0, 0};  // into the sensor's path
+  gate.setLocalPosition({3, 0, 0});  // into the sensor's path
   simulate(0.02f);
   eng::RaycastHit hit;
   ASSERT_TRUE(world().raycast({3, 10, 0}, {0, -1, 0}, 20.0f, hit));
@@ -161,6 +162,62 @@ TEST_F(PhysicsWorldTest, StaticGeometryAndTriggersRidingOnBodiesFollowTheirObjec
   body.setVelocity({0, 0, 4});
   simulate(3.0f);
   EXPECT_EQ(gateLog.events, (std::vector<std::string>{"enter Sensor", "exit Sensor"}));
+}
+
+// A step re-places only static geometry whose objects changed, so each way an object can move
+// (through an ancestor, by reparenting, while its collider was off) must reach the collider.
+TEST_F(PhysicsWorldTest, StaticGeometryFollowsEveryWayItsObjectCanMove) {
+  struct Lane {
+    eng::GameObject *root, *holder, *box, *mount;
+    eng::BoxCollider* collider;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Lane&)> act;
+    float x;  // where the box then stands
+  };
+  const std::vector<Case> cases = {
+      {"its grandparent moved", [](Lane& l) { l.root->setPosition(l.root->position() + glm::vec3(10, 0, 0)); }, 15},
+      {"its parent turned", [](Lane& l) { l.holder->setLocalRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0))); }, -5},
+      {"its parent scaled", [](Lane& l) { l.holder->setLocalScale({2, 1, 1}); }, 10},
+      {"it was put under another object", [](Lane& l) { l.box->setParent(l.mount, false); }, 25},
+      {"it moved while its collider was off",
+       [this](Lane& l) {
+         l.collider->setEnabled(false);
+         simulate(0.02f);
+         l.root->setPosition(l.root->position() + glm::vec3(10, 0, 0));
+         simulate(0.02f);
+         l.collider->setEnabled(true);
+       },
+       15},
+      {"it moved while its object was inactive",
+       [this](Lane& l) {
+         l.box->setActive(false);
+         simulate(0.02f);
+         l.holder->setLocalPosition({10, 0, 0});
+         simulate(0.02f);
+         l.box->setActive(true);
+       },
+       15},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const float z = 10.0f * float(i);
+    Lane lane;
+    lane.root = &object("Root", {0, 0, z});
+    lane.holder = &object("Holder", {0, 0, 0}, lane.root);
+    lane.box = &object("Box", {5, 0, 0}, lane.holder);
+    lane.collider = &lane.box->addComponent<eng::BoxCollider>();
+    lane.mount = &object("Mount", {20, 0, z});
+    simulate(0.04f);
+    c.act(lane);
+    simulate(0.02f);
+    eng::RaycastHit hit;
+    ASSERT_TRUE(world().raycast({c.x, 10, z}, {0, -1, 0}, 20.0f, hit));
+    EXPECT_EQ(hit.collider, lane.collider);
+    EXPECT_FALSE(world().raycast({5, 10, z}, {0, -1, 0}, 20.0f, hit)) << "still found where it was";
+  }
 }
 
 TEST_F(PhysicsWorldTest, ACollisionReachesBothSidesOnceWithTheImpactAsItWas) {
@@ -384,7 +441,10 @@ TEST_F(PhysicsWorldTest, AWorldOfManyPiecesTakenAwayAndPutBackAnswersForExactlyT
   for (int i = 0; i < kPieces; ++i)
     if (i % 8 == 1) pieces[i]->setEnabled(true);
   for (int i = 0; i < kPieces; ++i)
-    if (there(i)) pieces[i]->gameObject().localPosition.y = 2;
+    if (there(i)) {
+      eng::GameObject& piece = pieces[i]->gameObject();
+      piece.setLocalPosition({piece.localPosition().x, 2, piece.localPosition().z});
+    }
   eng::GameObject& ball = object("Ball", {4000, 5, 0});
   eng::RigidBody& body = addBall(ball);
   simulate(1.5f);

@@ -64,28 +64,28 @@ TEST_F(AnimPlayersTest, AnimatorPlaysStatesOnGameTimeAndFreezesWhenDisabled) {
   auto& camera = *engine_->scene().find("Rig/Cam")->getComponent<eng::Camera>();
 
   frames(4, 0.25f);  // 1 s (frames longer than a third of a second count as a third)
-  expectVec(rig.localPosition, {0, 0, 10}, "half way through the intro");
+  expectVec(rig.localPosition(), {0, 0, 10}, "half way through the intro");
   EXPECT_NEAR(camera.fieldOfView, 50.0f, 1e-3f);
 
   engine_->time().setTimeScale(0);
   frames(3, 0.25f);
-  expectVec(rig.localPosition, {0, 0, 10}, "standing still while the game is paused");
+  expectVec(rig.localPosition(), {0, 0, 10}, "standing still while the game is paused");
   engine_->time().setTimeScale(1);
 
   animator.setEnabled(false);
   frames(2, 0.25f);
-  expectVec(rig.localPosition, {0, 0, 10}, "a disabled animator leaves the pose alone");
+  expectVec(rig.localPosition(), {0, 0, 10}, "a disabled animator leaves the pose alone");
   animator.setEnabled(true);
-  expectVec(rig.localPosition, {0, 0, 0}, "enabling starts the default state again");
+  expectVec(rig.localPosition(), {0, 0, 0}, "enabling starts the default state again");
 
   frames(8, 0.25f);
-  expectVec(rig.localPosition, {0, 0, 20}, "a state that does not loop holds its end");
+  expectVec(rig.localPosition(), {0, 0, 20}, "a state that does not loop holds its end");
   EXPECT_FALSE(animator.isPlaying());
 
   animator.play("Spin");
   EXPECT_EQ(animator.currentStateHash(), eng::Animator::StringToHash("Spin"));
   frames(20, 0.25f);  // 5 s of a 4 s loop
-  glm::vec3 forward = engine_->scene().find("Rig/Cam")->localRotation * glm::vec3(0, 0, 1);
+  glm::vec3 forward = engine_->scene().find("Rig/Cam")->localRotation() * glm::vec3(0, 0, 1);
   expectVec(forward, {1, 0, 0}, "a loop wraps: 5 s into a 4 s turn is a quarter turn");
 
   animator.Play(0);  // the current state, from its start
@@ -107,10 +107,10 @@ TEST_F(AnimPlayersTest, AnimationPlayerPlaysOnceWhenTold) {
   player.Play();
   EXPECT_TRUE(player.isPlaying());
   frames(2, 0.05f);
-  expectVec(object.localScale, {1.5f, 1.5f, 1}, "at the peak");
+  expectVec(object.localScale(), {1.5f, 1.5f, 1}, "at the peak");
   frames(2, 0.05f);
   EXPECT_FALSE(player.isPlaying());
-  expectVec(object.localScale, {1, 1, 1}, "back to rest at the end");
+  expectVec(object.localScale(), {1, 1, 1}, "back to rest at the end");
 }
 
 TEST_F(AnimPlayersTest, ClipsCanBeSharedFromFiles) {
@@ -123,7 +123,7 @@ TEST_F(AnimPlayersTest, ClipsCanBeSharedFromFiles) {
   auto& a = *engine_->scene().find("A");
   a.getComponent<eng::AnimationPlayer>()->Play();
   frames(2, 0.25f);
-  expectVec(a.localScale, {2, 2, 2}, "the player's clip came from the file");
+  expectVec(a.localScale(), {2, 2, 2}, "the player's clip came from the file");
   EXPECT_EQ(engine_->scene().find("B")->getComponent<eng::Animator>()->currentStateName(), "Pop");
 
   writeFile("animations/Broken.json", R"({"name":"Broken","tracks":[{"property":"size","keys":[{"time":0,"value":1}]}]})");

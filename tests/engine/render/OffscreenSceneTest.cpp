@@ -99,7 +99,8 @@ TEST_F(RenderTest, AMirroredCopyIsDrawnFromTheOutside) {
   addCamera({0, 1, -6}, {0, 1, 0});
   addLight(LightType::Directional, {0, 5, 0}, {0.3f, -1.0f, 0.6f}, glm::vec4(1), 1.0f);
   auto& box = addShape("Mirrored Box", "Box", {0, 1, 0}, glm::vec3(1.5f), {1, 0, 0, 1});
-  box.gameObject().localScale.x = -1.5f;
+  const glm::vec3 scale = box.gameObject().localScale();
+  box.gameObject().setLocalScale({-1.5f, scale.y, scale.z});
   frame();
   EXPECT_PRED1(isRed, centre());
 }

@@ -76,8 +76,8 @@ class RenderTest : public ::testing::Test {
                          eng::AntiAliasing aa = eng::AntiAliasing::None) {
     auto& object = engine_->scene().createObject("Main Camera");
     object.tag = "MainCamera";
-    object.localPosition = position;
-    object.localRotation = lookRotation(target - position);
+    object.setLocalPosition(position);
+    object.setLocalRotation(lookRotation(target - position));
     auto& camera = object.addComponent<eng::Camera>();
     camera.postProcessing = post;
     camera.antiAliasing = aa;
@@ -87,8 +87,8 @@ class RenderTest : public ::testing::Test {
   eng::MeshRenderer& addShape(const std::string& name, const std::string& shape, glm::vec3 position, glm::vec3 scale,
                               glm::vec4 color) {
     auto& object = engine_->scene().createObject(name);
-    object.localPosition = position;
-    object.localScale = scale;
+    object.setLocalPosition(position);
+    object.setLocalScale(scale);
     auto& renderer = object.addComponent<eng::MeshRenderer>();
     renderer.mesh = engine_->assets().load<eng::Mesh>(shape);
     renderer.materials[0].color = color;
@@ -97,8 +97,8 @@ class RenderTest : public ::testing::Test {
 
   eng::Light& addLight(eng::LightType type, glm::vec3 position, glm::vec3 direction, glm::vec4 color, float intensity) {
     auto& object = engine_->scene().createObject("Light");
-    object.localPosition = position;
-    object.localRotation = lookRotation(direction);
+    object.setLocalPosition(position);
+    object.setLocalRotation(lookRotation(direction));
     auto& light = object.addComponent<eng::Light>();
     light.lightType = type;
     light.color = color;

@@ -23,9 +23,9 @@ class SceneBuilder {
   eng::MeshRenderer& part(eng::GameObject* parent, const std::string& name, const std::string& shape, glm::vec3 position,
                           glm::vec3 scale, eng::Material material, glm::quat rotation = glm::quat(1, 0, 0, 0)) {
     auto& object = engine_.scene().createObject(name, parent);
-    object.localPosition = position;
-    object.localScale = scale;
-    object.localRotation = rotation;
+    object.setLocalPosition(position);
+    object.setLocalScale(scale);
+    object.setLocalRotation(rotation);
     auto& renderer = object.addComponent<eng::MeshRenderer>();
     renderer.mesh = engine_.assets().load<eng::Mesh>(shape);
     renderer.materials = {material};
@@ -35,8 +35,8 @@ class SceneBuilder {
   eng::Light& light(eng::GameObject* parent, const std::string& name, eng::LightType type, glm::vec3 position,
                     glm::quat rotation, glm::vec4 color, float intensity, float range) {
     auto& object = engine_.scene().createObject(name, parent);
-    object.localPosition = position;
-    object.localRotation = rotation;
+    object.setLocalPosition(position);
+    object.setLocalRotation(rotation);
     auto& light = object.addComponent<eng::Light>();
     light.lightType = type;
     light.color = color;
@@ -62,8 +62,8 @@ class SceneBuilder {
   CarParts car(glm::vec3 position, float headingDegrees, glm::vec4 bodyColor) {
     CarParts parts;
     auto& root = engine_.scene().createObject("Car");
-    root.localPosition = position;
-    root.localRotation = glm::angleAxis(glm::radians(headingDegrees), glm::vec3(0, 1, 0));
+    root.setLocalPosition(position);
+    root.setLocalRotation(glm::angleAxis(glm::radians(headingDegrees), glm::vec3(0, 1, 0)));
     parts.root = &root;
     eng::Material body = paint(bodyColor);
     eng::Material glass = paint({0.05f, 0.07f, 0.1f, 1}, 0.95f, 0.0f);
@@ -104,7 +104,7 @@ class SceneBuilder {
 
   void streetLamp(glm::vec3 position) {
     auto& root = engine_.scene().createObject("Street Lamp");
-    root.localPosition = position;
+    root.setLocalPosition(position);
     part(&root, "Pole", "Cylinder", {0, 2.5f, 0}, {0.15f, 5, 0.15f}, paint({0.3f, 0.3f, 0.32f, 1}, 0.4f, 0.8f));
     part(&root, "Arm", "Box", {0.5f, 4.95f, 0}, {1.1f, 0.1f, 0.12f}, paint({0.3f, 0.3f, 0.32f, 1}, 0.4f, 0.8f));
     part(&root, "Lamp", "Sphere", {1.0f, 4.8f, 0}, glm::vec3(0.35f), glow({1, 0.75f, 0.45f}, 5));

@@ -82,17 +82,17 @@ TEST_F(UiLayoutTest, ObjectTransformMovesTurnsAndScalesAroundThePivot) {
   auto& child = addRect("Child", panel, {100, 0}, {20, 20});
   glm::vec2 middle = screen() * 0.5f;
 
-  panel.localRotation = eng::eulerDegrees({0, 0, 90});  // a quarter turn anticlockwise
+  panel.setLocalRotation(eng::eulerDegrees({0, 0, 90}));  // a quarter turn anticlockwise
   expectNear(centreOf(child), middle + glm::vec2(0, 100), "child turns with its parent");
 
-  panel.localRotation = glm::quat(1, 0, 0, 0);
-  panel.localScale = {2, 2, 1};
+  panel.setLocalRotation(glm::quat(1, 0, 0, 0));
+  panel.setLocalScale({2, 2, 1});
   expectNear(centreOf(child), middle + glm::vec2(200, 0), "child scales with its parent");
   auto corners = panel.getComponent<eng::RectTransform>()->worldCorners();
   expectNear(corners[0], middle - glm::vec2(400, 200), "scaled about the pivot");
 
-  panel.localScale = {1, 1, 1};
-  panel.localPosition = {5, -3, 0};  // a shake moves the element without changing its layout
+  panel.setLocalScale({1, 1, 1});
+  panel.setLocalPosition({5, -3, 0});  // a shake moves the element without changing its layout
   expectNear(centreOf(panel), middle + glm::vec2(5, -3), "offset by the local position");
   EXPECT_EQ(panel.getComponent<eng::RectTransform>()->anchoredPosition, glm::vec2(0, 0));
 }
@@ -128,8 +128,8 @@ TEST_F(UiLayoutTest, AWorldCanvasIsSeenThroughTheMainCamera) {
   canvas.renderMode = eng::CanvasRenderMode::WorldSpace;
   auto& sign = canvas.gameObject();
   sign.addComponent<eng::RectTransform>().sizeDelta = {200, 100};
-  sign.localPosition = {0, 0, 10};
-  sign.localScale = glm::vec3(0.01f);  // 200 x 100 units: a 2 m by 1 m sign, 10 m ahead
+  sign.setLocalPosition({0, 0, 10});
+  sign.setLocalScale(glm::vec3(0.01f));  // 200 x 100 units: a 2 m by 1 m sign, 10 m ahead
   auto& face = addImage("Face", sign, {0, 0}, {0, 0});
   auto* rect = face.getComponent<eng::RectTransform>();
   rect->anchorMin = {0, 0};
@@ -144,11 +144,11 @@ TEST_F(UiLayoutTest, AWorldCanvasIsSeenThroughTheMainCamera) {
   EXPECT_EQ(eng::UiEventSystem::raycast(engine_->scene(), {960 + half.x * 1.1f, 540}, screen()), nullptr);
 
   // Turned 45 degrees, its right edge is nearer to the camera and drawn taller.
-  sign.localRotation = eng::eulerDegrees({0, 45, 0});
+  sign.setLocalRotation(eng::eulerDegrees({0, 45, 0}));
   corners = rect->worldCorners();
   EXPECT_GT(corners[2].y - corners[3].y, corners[1].y - corners[0].y);
 
-  sign.localPosition = {0, 0, -10};  // behind the camera
+  sign.setLocalPosition({0, 0, -10});  // behind the camera
   std::vector<eng::UiDrawList> lists;
   eng::UiSystem::buildDrawLists(engine_->scene(), screen(), lists);
   ASSERT_EQ(lists.size(), 1u);

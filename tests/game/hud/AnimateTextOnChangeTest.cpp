@@ -61,7 +61,7 @@ TEST_F(AnimateTextOnChange, InTheFirstSecondOnlyTheDefaultColourIsTaken) {
   EXPECT_FALSE(label->gameObject().getComponent<eng::AnimationPlayer>()->isPlaying());
   EXPECT_EQ(effect.oldText, "11");
   EXPECT_EQ(effect.defColor, glm::vec4(0.2f, 0.4f, 0.6f, 1));
-  EXPECT_EQ(label->gameObject().localPosition, glm::vec3(0.0f));
+  EXPECT_EQ(label->gameObject().localPosition(), glm::vec3(0.0f));
 }
 
 TEST_F(AnimateTextOnChange, ATintFadesBackOnlyWithAnAnimationPlayerAndNotWhenPermanent) {
@@ -85,20 +85,20 @@ TEST_F(AnimateTextOnChange, AShakeStaysWithinHalfItsRangeAndSnapsBackExactly) {
   auto& effect = watched("1");
   effect.shake = true;
   pastTheFirstSecond();
-  glm::vec3 rest = label->gameObject().localPosition;
+  glm::vec3 rest = label->gameObject().localPosition();
   label->setText("2");
   float furthest = 0;
   int shakingFrames = 0;
   for (int i = 0; i < 30; ++i) {
     frames(1);
-    glm::vec3 offset = label->gameObject().localPosition - rest;
+    glm::vec3 offset = label->gameObject().localPosition() - rest;
     furthest = std::max({furthest, std::abs(offset.x), std::abs(offset.y), std::abs(offset.z)});
     if (offset != glm::vec3(0.0f)) ++shakingFrames;
   }
   EXPECT_GT(furthest, 1.0f);
   EXPECT_LE(furthest, 10.0f);
   EXPECT_NEAR(shakingFrames, 6, 1) << "about 0.1 s at 60 frames a second";
-  EXPECT_EQ(label->gameObject().localPosition, rest);
+  EXPECT_EQ(label->gameObject().localPosition(), rest);
 }
 
 TEST_F(AnimateTextOnChange, WithShakeOnColourChangeEveryFrameOfAFadeShakesAgain) {
@@ -110,7 +110,7 @@ TEST_F(AnimateTextOnChange, WithShakeOnColourChangeEveryFrameOfAFadeShakesAgain)
   pastTheFirstSecond();
   change("2");
   frames(5);
-  EXPECT_NE(label->gameObject().localPosition, glm::vec3(0.0f));
+  EXPECT_NE(label->gameObject().localPosition(), glm::vec3(0.0f));
   EXPECT_LT(glm::distance(label->color, kWhite), glm::distance(kGold, kWhite));
 }
 

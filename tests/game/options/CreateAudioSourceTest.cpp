@@ -27,7 +27,7 @@ TEST_F(OptionsAudioTest, SoundsOfOneOwnerShareOneContainerAtTheOwnersPose) {
   ASSERT_EQ(car.children().size(), 1u);
   eng::GameObject& container = *car.children()[0];
   EXPECT_EQ(container.name, "All Audio Sources");
-  EXPECT_EQ(container.localPosition, glm::vec3(0.0f));
+  EXPECT_EQ(container.localPosition(), glm::vec3(0.0f));
   ASSERT_EQ(container.children().size(), 2u);
   EXPECT_EQ(&first->gameObject(), container.children()[0].get());
   EXPECT_EQ(second->gameObject().name, "slide");

@@ -69,7 +69,7 @@ class BarrierCrash : public gametest::GameTest {
     eng::GameObject& wall = scene.createObject("Barrier");
     wall.setActive(false);
     wall.layer = engine_->layers().indexOf(barrier_.layer);
-    wall.localPosition = {barrier_.size.x / 2, barrier_.centreY, 0};
+    wall.setLocalPosition({barrier_.size.x / 2, barrier_.centreY, 0});
     wall.addComponent<eng::BoxCollider>().size = barrier_.size;
     wall.setActive(true);
   }

@@ -176,7 +176,7 @@ TEST_F(DriftContact, TheScorerAddsAFixedDriftAssisterAheadOfTheCar) {
   eng::GameObject* assister = car()->gameObject().find("Drift Assister");
   ASSERT_NE(assister, nullptr);
   EXPECT_EQ(assister->layer, engine().layers().indexOf("Vexa_DriftAssister"));
-  EXPECT_EQ(assister->localPosition, glm::vec3(0, 0.5f, 3));
+  EXPECT_EQ(assister->localPosition(), glm::vec3(0, 0.5f, 3));
   auto* box = assister->getComponent<eng::BoxCollider>();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->size, glm::vec3(2, 0.5f, 0.5f));

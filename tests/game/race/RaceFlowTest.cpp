@@ -94,7 +94,7 @@ TEST_F(Race, TheIntroLendsThePlayerCameraToTheRigUntilTheRaceStarts) {
   frames(1);
   eng::GameObject* camera = engine().scene().find("Rig/Arm/PlayerCam");
   ASSERT_NE(camera, nullptr);
-  EXPECT_EQ(camera->localPosition, glm::vec3(0.0f));
+  EXPECT_EQ(camera->localPosition(), glm::vec3(0.0f));
   EXPECT_EQ(camera->position(), glm::vec3(10, 6, 0));
 
   std::uint64_t startFrame = 0;

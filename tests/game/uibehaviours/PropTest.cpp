@@ -21,7 +21,7 @@ class PropTest : public UiBehavioursTest {
   // A cone-sized box standing a little above the ground, as props are placed by hand.
   eng::RigidBody& cone(glm::vec3 position, bool asProp) {
     auto& object = unborn("Cone");
-    object.localPosition = position;
+    object.setLocalPosition(position);
     auto& body = object.addComponent<eng::RigidBody>();
     body.mass = 4;
     auto& box = object.addComponent<eng::BoxCollider>();
@@ -45,7 +45,7 @@ TEST_F(PropTest, RestsWhereItWasPutUntilSomethingHitsIt) {
   EXPECT_LT(loose.gameObject().position().y, 0.04f) << "a body without it falls the last bit";
 
   auto& ballObject = unborn("Ball");
-  ballObject.localPosition = {-2, 0.3f, 0};
+  ballObject.setLocalPosition({-2, 0.3f, 0});
   auto& ball = ballObject.addComponent<eng::RigidBody>();
   ball.mass = 50;
   ball.useGravity = false;

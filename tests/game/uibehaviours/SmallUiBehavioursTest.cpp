@@ -162,9 +162,9 @@ TEST_F(UiBehavioursTest, WorldLabelTurnsAsTheMainCameraLooksWhateverItsParent) {
   auto& camera = mainCamera();
   camera.setRotation(eng::eulerDegrees({20, 135, 0}));
   auto& sign = unborn("Sign");
-  sign.localRotation = eng::eulerDegrees({0, 30, 0});
+  sign.setLocalRotation(eng::eulerDegrees({0, 30, 0}));
   auto& label = unborn("Label", &sign);
-  label.localRotation = eng::eulerDegrees({0, -70, 10});
+  label.setLocalRotation(eng::eulerDegrees({0, -70, 10}));
   label.addComponent<Vexa_TextToCameraRotation>();
   live(sign);
   frames(1);
@@ -176,7 +176,7 @@ TEST_F(UiBehavioursTest, WorldLabelTurnsAsTheMainCameraLooksWhateverItsParent) {
 
 TEST_F(UiBehavioursTest, WorldLabelWithoutACameraIsLeftAlone) {
   auto& label = unborn("Label");
-  label.localRotation = eng::eulerDegrees({0, 40, 0});
+  label.setLocalRotation(eng::eulerDegrees({0, 40, 0}));
   label.addComponent<Vexa_TextToCameraRotation>();
   live(label);
   frames(2);

@@ -22,16 +22,16 @@ class VehicleShadowTest : public UiBehavioursTest {
   void SetUp() override {
     UiBehavioursTest::SetUp();
     car = &unborn("Car");
-    car->localPosition = {10, 0.5f, -4};
+    car->setLocalPosition({10, 0.5f, -4});
     controller = &car->addComponent<veh::VehicleController>();
     wheelObject = &unborn("RearLeft", car);
-    wheelObject->localPosition = {-0.83f, kWheelHeight, -1.3f};
+    wheelObject->setLocalPosition({-0.83f, kWheelHeight, -1.3f});
     auto& wheel = wheelObject->addComponent<veh::WheelCollider>();
     wheel.suspensionDistance = kTravel;
     controller->rearLeftWheel.reset(&wheel);
     auto& body = unborn("Body", car);
     shadowObject = &unborn("Shadow", &body);
-    shadowObject->localPosition = {0.3f, 0.5f, 0.2f};
+    shadowObject->setLocalPosition({0.3f, 0.5f, 0.2f});
     renderer = &shadowObject->addComponent<eng::MeshRenderer>();
     shadow = &shadowObject->addComponent<Vexa_VehicleShadow>();
     live(*car);
@@ -73,7 +73,8 @@ TEST_F(VehicleShadowTest, HeightFollowsTheWheelEveryFrameWithoutAddingUp) {
   const Case cases[] = {{0.44f, 0.2f, 0.9f}, {0.50f, 0.2f, 0.9f}, {0.38f, 0.25f, 0.9f}, {0.44f, 0.2f, 0.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.wheelHeight << " " << c.travel << " " << c.extraDrop);
-    wheelObject->localPosition.y = c.wheelHeight;
+    const glm::vec3 mount = wheelObject->localPosition();
+    wheelObject->setLocalPosition({mount.x, c.wheelHeight, mount.z});
     controller->rearLeftWheel->suspensionDistance = c.travel;
     shadow->extraDrop = c.extraDrop;
     for (int frame = 0; frame < 3; ++frame) {
