@@ -49,6 +49,7 @@ void callComponents(GameObject& object, Call call) {
 void ContactReporter::collect(btDispatcher& dispatcher) {
   std::swap(touching_, touchingBefore_);
   found_.clear();
+  runs_.clear();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) collectManifold(*dispatcher.getManifoldByIndexInternal(i));
   for (auto [a, b] : overlaps_) collectOverlap(a, b);
   overlaps_.clear();
@@ -59,66 +60,76 @@ void ContactReporter::collect(btDispatcher& dispatcher) {
 void ContactReporter::collectManifold(const btPersistentManifold& manifold) {
   const btCollisionObject* objectA = manifold.getBody0();
   const btCollisionObject* objectB = manifold.getBody1();
+  // A manifold's points mostly name the same child shapes; each side is looked up again only
+  // when its child changes.
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  int childA = 0, childB = 0;
+  bool lookedUp = false;
   for (int j = 0; j < manifold.getNumContacts(); ++j) {
     const btManifoldPoint& point = manifold.getContactPoint(j);
     if (!isTouching(point)) continue;
-    Collider* a = PhysicsWorld::colliderOf(objectA, point.m_index0);
-    Collider* b = PhysicsWorld::colliderOf(objectB, point.m_index1);
+    if (!lookedUp || point.m_index0 != childA) a = PhysicsWorld::colliderOf(objectA, childA = point.m_index0);
+    if (!lookedUp || point.m_index1 != childB) b = PhysicsWorld::colliderOf(objectB, childB = point.m_index1);
+    lookedUp = true;
     if (!a || !b || a == b) continue;
-    const bool aFirst = a->id() < b->id();
-    Found& found = found_.emplace_back();
-    found.key = aFirst ? PairKey{a->id(), b->id()} : PairKey{b->id(), a->id()};
-    found.first = aFirst ? a : b;
-    found.second = aFirst ? b : a;
-    found.hasPoint = true;
-    // Bullet's normal points from B towards A.
-    glm::vec3 normalIntoA = toGlm(point.m_normalWorldOnB);
-    found.point.point = toGlm(point.getPositionWorldOnB());
-    found.point.normal = aFirst ? normalIntoA : -normalIntoA;
-    found.point.separation = point.getDistance();
-    found.point.thisCollider = found.first;
-    found.point.otherCollider = found.second;
-    found.appliedImpulse = point.m_appliedImpulse;
+    addFound(a, b, &point);
   }
 }
 
 void ContactReporter::collectOverlap(Collider* a, Collider* b) {
   if (!a || !b || a == b) return;
-  const bool aFirst = a->id() < b->id();
-  Found& found = found_.emplace_back();
-  found.key = aFirst ? PairKey{a->id(), b->id()} : PairKey{b->id(), a->id()};
-  found.first = aFirst ? a : b;
-  found.second = aFirst ? b : a;
+  addFound(a, b, nullptr);
 }
 
-// A pair's points keep the order they were found in, and its impulse is summed in that order.
+// A manifold's points nearly always belong to one pair: finds in a row for the same pair are
+// one run, and only the runs need sorting.
+void ContactReporter::addFound(Collider* a, Collider* b, const btManifoldPoint* point) {
+  const bool aFirst = a->id() < b->id();
+  const PairKey key = aFirst ? PairKey{a->id(), b->id()} : PairKey{b->id(), a->id()};
+  if (runs_.empty() || runs_.back().key != key) runs_.push_back({key, found_.size(), found_.size()});
+  ++runs_.back().end;
+  found_.push_back({key, aFirst ? a : b, aFirst ? b : a, point, aFirst});
+}
+
+// Only a solid pair that begins to touch is told about its points, so only its points are read,
+// in the order they were found, its impulse summed in that order.
 void ContactReporter::gatherByPair() {
-  // The finds are sorted by their place in the list: they are large to move about.
-  byPair_.resize(found_.size());
-  for (std::size_t i = 0; i < found_.size(); ++i) byPair_[i] = i;
-  std::sort(byPair_.begin(), byPair_.end(), [this](std::size_t x, std::size_t y) {
-    return found_[x].key != found_[y].key ? found_[x].key < found_[y].key : x < y;
-  });
+  std::sort(runs_.begin(), runs_.end(),
+            [](const Run& x, const Run& y) { return x.key != y.key ? x.key < y.key : x.begin < y.begin; });
   touching_.clear();
   points_.clear();
-  for (std::size_t index : byPair_) {
-    const Found& found = found_[index];
-    if (touching_.empty() || touching_.back().key != found.key) {
+  bool readPoints = false;
+  for (const Run& run : runs_) {
+    if (touching_.empty() || touching_.back().key != run.key) {
+      const Found& found = found_[run.begin];
       Touch& fresh = touching_.emplace_back();
-      fresh.key = found.key;
+      fresh.key = run.key;
       fresh.first = found.first;
       fresh.second = found.second;
       fresh.firstPoint = points_.size();
+      readPoints = !isTriggerPair(*found.first, *found.second) && !has(touchingBefore_, run.key);
     }
-    if (!found.hasPoint) continue;
-    Touch& touch = touching_.back();
-    const ContactPoint& contact = found.point;
-    if (touch.pointCount == 0)
-      touch.relativeVelocityOfSecond = velocityOf(*touch.second, contact.point) - velocityOf(*touch.first, contact.point);
-    points_.push_back(contact);
-    ++touch.pointCount;
-    touch.impulseOnFirst += contact.normal * found.appliedImpulse;
+    if (!readPoints) continue;
+    for (std::size_t index = run.begin; index < run.end; ++index)
+      if (found_[index].point) readPoint(touching_.back(), found_[index]);
   }
+}
+
+void ContactReporter::readPoint(Touch& touch, const Found& found) {
+  const btManifoldPoint& point = *found.point;
+  // Bullet's normal points from B towards A.
+  const glm::vec3 normalIntoA = toGlm(point.m_normalWorldOnB);
+  ContactPoint& contact = points_.emplace_back();
+  contact.point = toGlm(point.getPositionWorldOnB());
+  contact.normal = found.firstIsA ? normalIntoA : -normalIntoA;
+  contact.separation = point.getDistance();
+  contact.thisCollider = touch.first;
+  contact.otherCollider = touch.second;
+  if (touch.pointCount == 0)
+    touch.relativeVelocityOfSecond = velocityOf(*touch.second, contact.point) - velocityOf(*touch.first, contact.point);
+  ++touch.pointCount;
+  touch.impulseOnFirst += contact.normal * point.m_appliedImpulse;
 }
 
 // Both lists are sorted, so one walk through them finds what ended and what began.

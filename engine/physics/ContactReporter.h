@@ -13,6 +13,7 @@
 #include <vector>
 
 class btDispatcher;
+class btManifoldPoint;
 class btPersistentManifold;
 
 namespace eng {
@@ -34,14 +35,19 @@ class ContactReporter {
  private:
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;
   // One touching point or one trigger overlap found in the step, before they are put together
-  // by pair; a pair's points keep the order they were found in.
+  // by pair; a pair's points keep the order they were found in. The point itself is read only
+  // for a pair that begins to touch: the others report nothing this step.
   struct Found {
     PairKey key;
     Collider* first = nullptr;  // lower id
     Collider* second = nullptr;
-    bool hasPoint = false;
-    ContactPoint point;  // as seen from `first`
-    float appliedImpulse = 0;
+    const btManifoldPoint* point = nullptr;  // null for a trigger overlap
+    bool firstIsA = true;  // the manifold's body A is `first`
+  };
+  // Finds in a row for the same pair, [begin, end) in found_.
+  struct Run {
+    PairKey key;
+    std::size_t begin = 0, end = 0;
   };
   struct Touch {
     PairKey key;
@@ -55,7 +61,9 @@ class ContactReporter {
 
   void collectManifold(const btPersistentManifold& manifold);
   void collectOverlap(Collider* a, Collider* b);
+  void addFound(Collider* a, Collider* b, const btManifoldPoint* point);
   void gatherByPair();
+  void readPoint(Touch& touch, const Found& found);
   void findChanges();
   static bool has(const std::vector<Touch>& pairs, const PairKey& key);
   bool stillThere(const Touch& touch) const;
@@ -69,7 +77,7 @@ class ContactReporter {
   std::vector<Touch> touching_;        // this step
   std::vector<Touch> touchingBefore_;  // last step
   std::vector<Found> found_;
-  std::vector<std::size_t> byPair_;    // found_ in the order of their pairs
+  std::vector<Run> runs_;
   std::vector<ContactPoint> points_;   // this step's, by pair
   std::vector<Touch> exits_, enters_, collisions_;
   std::vector<Touch> dispatching_;     // the list a dispatch is working through
