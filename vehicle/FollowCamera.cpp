@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "vehicle/CameraMath.h"
@@ -52,6 +53,12 @@ void FollowCamera::describeFields(eng::FieldList<FollowCamera>& f) {
   f.add("fixedFrameSize", &FollowCamera::fixedFrameSize, eng::Range::above(0));
   f.add("travelShare", &FollowCamera::travelShare, eng::Range::between(0, 1));
   f.add("topBehind", &FollowCamera::topBehind);
+  f.add("cameraRadius", &FollowCamera::cameraRadius, eng::Range::above(0));
+  f.add("obstacleMargin", &FollowCamera::obstacleMargin, eng::Range::atLeast(0));
+  f.add("obstacleLift", &FollowCamera::obstacleLift, eng::Range::atLeast(0));
+  f.add("pullInRate", &FollowCamera::pullInRate, eng::Range::atLeast(0));
+  f.add("pullOutRate", &FollowCamera::pullOutRate, eng::Range::atLeast(0));
+  f.add("obstacleLayers", &FollowCamera::obstacleLayers);
 }
 
 void FollowCamera::onEnabled() {
@@ -65,6 +72,7 @@ void FollowCamera::setMode(CameraMode newMode) {
   if (newMode == mode) return;
   beginTransition();
   mode = newMode;
+  sightDistance_ = 1e9f;  // the new view's own distance at once; the transition eases it in
   if (mode == CameraMode::Orbit) {
     // Start the orbit from behind the car, where the previous view most likely was.
     orbitYaw_ = glm::degrees(std::atan2(-heading_.x, -heading_.z));
@@ -144,6 +152,7 @@ void FollowCamera::follow(const VehicleController& car, float dt) {
   updateHeading(car, dt);
   updateOrbit(dt);
   Pose target = poseFor(carObject);
+  if (keepsCarInSight()) target = keepInSight(car, target, dt);
   Pose shown = blendTransition(target, dt);
   gameObject().setPositionAndRotation(shown.position, shown.rotation);
   updateFieldOfView(car, dt);
@@ -153,6 +162,8 @@ void FollowCamera::snapTo(const eng::GameObject& car) {
   heading_ = flatDirection(car.forward());
   orbitYaw_ = glm::degrees(std::atan2(-heading_.x, -heading_.z));
   followed_ = &car;
+  sightDistance_ = 1e9f;
+  lift_ = 0;
   // Snap only when the camera has never shown this car; after a rig lets go we ease instead.
   if (needsSnap_) transitionLeft_ = 0;
   needsSnap_ = false;
@@ -204,8 +215,10 @@ FollowCamera::Pose FollowCamera::poseFor(const eng::GameObject& car) const {
   return chasePose(car);
 }
 
+glm::vec3 FollowCamera::focusOf(const eng::GameObject& car) const { return car.position() + glm::vec3(0, lookHeight, 0); }
+
 FollowCamera::Pose FollowCamera::chasePose(const eng::GameObject& car) const {
-  glm::vec3 focus = car.position() + glm::vec3(0, lookHeight, 0);
+  glm::vec3 focus = focusOf(car);
   glm::vec3 position = car.position() - heading_ * chaseDistance + glm::vec3(0, chaseHeight, 0);
   return {position, lookRotation(focus - position)};
 }
@@ -218,7 +231,7 @@ FollowCamera::Pose FollowCamera::orbitPose(const eng::GameObject& car) const {
   float yaw = glm::radians(orbitYaw_);
   glm::vec3 offset(std::sin(yaw) * orbitDistance, orbitHeight, std::cos(yaw) * orbitDistance);
   glm::vec3 position = car.position() + offset;
-  glm::vec3 focus = car.position() + glm::vec3(0, lookHeight, 0);
+  glm::vec3 focus = focusOf(car);
   return {position, lookRotation(focus - position)};
 }
 
@@ -231,8 +244,61 @@ FollowCamera::Pose FollowCamera::topPose(const eng::GameObject& car) const {
 
 FollowCamera::Pose FollowCamera::fixedPose(const eng::GameObject& car) const {
   glm::vec3 position = gameObject().position();
-  glm::vec3 focus = car.position() + glm::vec3(0, lookHeight, 0);
+  glm::vec3 focus = focusOf(car);
   return {position, lookRotation(focus - position)};
+}
+
+// Only the distance from the car and the height are eased, never the place itself: the car
+// then holds as still on screen as it does in the open.
+FollowCamera::Pose FollowCamera::keepInSight(const VehicleController& car, const Pose& wanted, float dt) {
+  const glm::vec3 focus = focusOf(car.gameObject());
+  // A wider ball sees the obstacle coming, so the lens closes in before it touches; the lens's
+  // own ball is the hard limit. A wide ball already touching something at the car (the road
+  // under it) tells nothing, and the lens's limit alone holds.
+  const float wideRadius = cameraRadius + obstacleMargin;
+  const float level = clearDistance(car, focus, wanted.position, wideRadius);
+  const glm::vec3 placed = wanted.position + glm::vec3(0, easeLift(car, focus, wanted.position, level, dt), 0);
+  const glm::vec3 line = placed - focus;
+  const float full = glm::length(line);
+  if (full < 1e-4f) return wanted;
+  // Out in the open (the lift settled at nothing) the level sweep was this line's already.
+  float wide = lift_ == 0 ? level : clearDistance(car, focus, placed, wideRadius);
+  float hard = wide < full ? clearDistance(car, focus, placed, cameraRadius) : full;
+  float target = wide > 1e-3f ? std::min(wide, hard) : hard;
+  float rate = target < sightDistance_ ? pullInRate : pullOutRate;
+  sightDistance_ = std::min(sightDistance_, full);
+  sightDistance_ += (target - sightDistance_) * smoothingFactor(rate, dt);
+  sightDistance_ = std::min(sightDistance_, hard);
+  glm::vec3 position = focus + line * (sightDistance_ / full);
+  return {position, lookRotation(focus - position)};
+}
+
+// Rises over a prop that hides the car from the wanted place (`level` metres of the way are
+// clear) when the view from higher up is clearer, and settles back as slowly as the distance
+// comes back.
+float FollowCamera::easeLift(const VehicleController& car, glm::vec3 focus, glm::vec3 wanted, float level, float dt) {
+  float target = 0;
+  const float full = glm::length(wanted - focus);
+  if (obstacleLift > 0 && level < full) {
+    glm::vec3 raised = wanted + glm::vec3(0, obstacleLift, 0);
+    float high = clearDistance(car, focus, raised, cameraRadius + obstacleMargin);
+    // Compared as shares of their lines: the raised line is the longer one.
+    if (high / glm::length(raised - focus) > level / full + 0.05f) target = obstacleLift;
+  }
+  lift_ += (target - lift_) * smoothingFactor(target > lift_ ? pullInRate : pullOutRate, dt);
+  if (target == 0 && lift_ < 1e-3f) lift_ = 0;  // settled: no second sweep for a millimetre
+  return lift_;
+}
+
+// How far a ball of `radius` gets from `from` towards `to` before it meets the world; the
+// whole way when nothing is in it (or there is no world). The followed car never counts.
+float FollowCamera::clearDistance(const VehicleController& car, glm::vec3 from, glm::vec3 to, float radius) const {
+  float length = glm::distance(from, to);
+  eng::PhysicsWorld* world = eng::PhysicsWorld::current();
+  if (!world || length < 1e-4f) return length;
+  eng::RaycastHit hit;
+  if (!world->sphereCast(from, radius, to - from, length, hit, obstacleLayers, car.rigidBody())) return length;
+  return hit.distance;
 }
 
 void FollowCamera::beginTransition() {

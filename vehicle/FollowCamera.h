@@ -10,6 +10,7 @@
 // component waits; once released, it eases back from wherever the rig left it.
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Layers.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -67,6 +68,17 @@ class FollowCamera : public eng::Component {
   float fieldOfViewRate = 3.0f;    // 1/s
   // Seconds to ease from the previous view into a new mode's view.
   float transitionTime = 0.6f;
+  // Keeping the car in sight in the chase and orbit views: the lens is a ball of cameraRadius
+  // that never passes into a barrier, prop or the road between the car and the wanted place.
+  // It closes in before an obstacle (from obstacleMargin metres off, at pullInRate) and eases
+  // back out at pullOutRate once the way is clear; over a prop too low to hide the car from a
+  // little higher up it rises by up to obstacleLift metres instead.
+  float cameraRadius = 0.3f;
+  float obstacleMargin = 0.4f;
+  float obstacleLift = 2.0f;
+  float pullInRate = 10.0f;  // 1/s
+  float pullOutRate = 1.5f;  // 1/s
+  eng::LayerMask obstacleLayers = ~eng::LayerMask(1u << 2);  // all but the ray casts' ignore layer
 
   static void describeFields(eng::FieldList<FollowCamera>& f);
 
@@ -101,6 +113,11 @@ class FollowCamera : public eng::Component {
   float fixedFieldOfView(const eng::GameObject& car) const;
   void updateOrbit(float dt);
   void updateFieldOfView(const VehicleController& car, float dt);
+  bool keepsCarInSight() const { return mode == CameraMode::Chase || mode == CameraMode::Orbit; }
+  glm::vec3 focusOf(const eng::GameObject& car) const;
+  Pose keepInSight(const VehicleController& car, const Pose& wanted, float dt);
+  float clearDistance(const VehicleController& car, glm::vec3 from, glm::vec3 to, float radius) const;
+  float easeLift(const VehicleController& car, glm::vec3 focus, glm::vec3 wanted, float level, float dt);
   void beginTransition();
   Pose blendTransition(const Pose& target, float dt);
   void snapTo(const eng::GameObject& car);
@@ -118,6 +135,8 @@ class FollowCamera : public eng::Component {
   bool needsSnap_ = true;
   bool snapFieldOfView_ = false;  // a cut to a new fixed camera takes its zoom at once
   const eng::GameObject* followed_ = nullptr;
+  float sightDistance_ = 1e9f;  // metres from the focus the lens may be, as eased
+  float lift_ = 0;
 };
 
 }  // namespace veh

@@ -62,6 +62,38 @@ struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
   const btCollisionObject* ignore_;
   bool hitTriggers_;
 };
+
+// The sweep's counterpart of FilteredRay: the same layers, ignored body and triggers.
+struct FilteredSweep : btCollisionWorld::ClosestConvexResultCallback {
+  FilteredSweep(const btVector3& from, const btVector3& to, LayerMask mask, const btCollisionObject* ignore,
+                bool hitTriggers)
+      : ClosestConvexResultCallback(from, to), mask_(mask), ignore_(ignore), hitTriggers_(hitTriggers) {
+    m_collisionFilterGroup = -1;
+    m_collisionFilterMask = int(mask);
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == ignore_) return false;
+    if (!hitTriggers_ && isTriggerObject(*object)) return false;
+    return ClosestConvexResultCallback::needsCollision(proxy);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* collider = PhysicsWorld::colliderOf(result.m_hitCollisionObject, child);
+    if (!collider || !(mask_ & (LayerMask(1) << (unsigned(collider->layer()) & 31u)))) return m_closestHitFraction;
+    if (collider->isTrigger && !hitTriggers_) return m_closestHitFraction;
+    if (ignore_ && collider->attachedRigidBody() && collider->attachedRigidBody()->bulletBody() == ignore_)
+      return m_closestHitFraction;
+    hitCollider = collider;
+    return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+  }
+  Collider* hitCollider = nullptr;
+
+ private:
+  LayerMask mask_;
+  const btCollisionObject* ignore_;
+  bool hitTriggers_;
+};
 }  // namespace
 
 // The Bullet objects of one world, freed world first.
@@ -526,6 +558,29 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
   hit.distance = ray.m_closestHitFraction * maxDistance;
   hit.collider = ray.hitCollider;
   hit.rigidBody = ray.hitCollider->attachedRigidBody();
+  return true;
+}
+
+bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                              RaycastHit& hit, LayerMask mask, const RigidBody* ignore, bool hitTriggers) {
+  applyPendingChanges();
+  float length = glm::length(direction);
+  if (!(length > 0) || !(maxDistance > 0) || !(radius > 0)) return false;
+  btVector3 from = toBt(origin);
+  btVector3 to = toBt(origin + direction * (maxDistance / length));
+  const btCollisionObject* ignoreObject = ignore ? ignore->bulletBody() : nullptr;
+  FilteredSweep sweep(from, to, mask, ignoreObject, hitTriggers);
+  btSphereShape sphere{btScalar(radius)};
+  btTransform start(btQuaternion::getIdentity(), from);
+  btTransform end(btQuaternion::getIdentity(), to);
+  world_->convexSweepTest(&sphere, start, end, sweep);
+  if (!sweep.hasHit() || !sweep.hitCollider) return false;
+  hit.point = toGlm(sweep.m_hitPointWorld);
+  glm::vec3 normal = toGlm(sweep.m_hitNormalWorld);
+  hit.normal = glm::dot(normal, normal) > 0 ? glm::normalize(normal) : -direction / length;
+  hit.distance = sweep.m_closestHitFraction * maxDistance;
+  hit.collider = sweep.hitCollider;
+  hit.rigidBody = sweep.hitCollider->attachedRigidBody();
   return true;
 }
 

@@ -61,6 +61,12 @@ class PhysicsWorld : public EngineSystem {
   // in it is looked up once, and raycast() then tests only that for a ray inside the box, with
   // the same hits. Anything that changes the world lets the box go.
   void expectRaysWithin(const glm::vec3& min, const glm::vec3& max);
+  // The first hit of a sphere of `radius` swept from origin along direction for at most
+  // maxDistance, with the ray cast's filters; hit.distance is how far its centre got. Start
+  // it clear of everything: whether what it starts inside of counts is left to Bullet.
+  bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                  RaycastHit& hit, LayerMask mask = kDefaultRaycastLayers, const RigidBody* ignore = nullptr,
+                  bool hitTriggers = false);
 
   // The version of Bullet the game runs on (e.g. 324), which decides how bodies move.
   static int bulletVersion();

@@ -2,9 +2,11 @@
 // it, and holds the car still on screen at any frame rate; the player camera cycles views.
 #include "ExtrasFixture.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "vehicle/CameraMath.h"
 #include "vehicle/FollowCamera.h"
 #include "vehicle/PlayerCamera.h"
+#include "vehicle/WheelCollider.h"
 
 namespace vehicle_test {
 namespace {
@@ -83,6 +85,70 @@ TEST_F(CameraTest, EachModePutsTheCameraWhereItBelongs) {
   });
   EXPECT_GT(glm::distance(cameraPosition(), standing), 1.0f) << "the camera was placed again";
   EXPECT_LT(degreesOffSight(body.position() + glm::vec3(0, follow->lookHeight, 0)), 0.5f);
+}
+
+// The chase view of a car parked along a barrier with something behind it: a tyre stack low
+// enough to look over, a wall it cannot, a stack pushed up against the car's tail.
+TEST_F(CameraTest, TheChaseViewKeepsTheCarAndItsWheelsInSightPastObstacles) {
+  struct Case {
+    const char* what;
+    glm::vec3 centre;  // of the obstacle's box, the car at the origin facing +Z
+    glm::vec3 size;
+    bool onABody;  // a prop that can be knocked over, rather than a fixed wall
+  } cases[] = {
+      {"tyre stack behind", {0, 0.41f, -3.4f}, {0.85f, 0.82f, 0.85f}, true},
+      {"stack against the tail", {0, 0.41f, -2.6f}, {0.85f, 0.82f, 0.85f}, true},
+      {"wall behind", {0, 2.0f, -4.5f}, {8.0f, 4.0f, 0.5f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restartEngine();
+    veh::registerVehicleExtras(engine_->registry());
+    veh::VehicleController& car = spawnCar();
+    eng::GameObject& barrier = scene().createObject("Barrier");
+    barrier.setPosition({1.6f, 2.0f, 0});
+    barrier.addComponent<eng::BoxCollider>().size = {0.6f, 4.0f, 30.0f};
+    eng::GameObject& obstacle = scene().createObject("Obstacle");
+    obstacle.setPosition(c.centre);
+    if (c.onABody) obstacle.addComponent<eng::RigidBody>().mass = 45;
+    obstacle.addComponent<eng::BoxCollider>().size = c.size;
+    makeCamera();
+    simulate(2.0f);
+
+    const glm::vec3 lens = cameraPosition();
+    const glm::vec3 focus = car.gameObject().position() + glm::vec3(0, follow->lookHeight, 0);
+    auto blocker = [&](glm::vec3 target) -> std::string {
+      eng::RaycastHit hit;
+      if (!world_->raycast(lens, target - lens, glm::distance(lens, target), hit, eng::PhysicsWorld::kAllLayers, car.rigidBody()))
+        return "";
+      return hit.collider->gameObject().name;
+    };
+    EXPECT_EQ(blocker(focus), "") << "the car's middle seen";
+    for (veh::WheelCollider* wheel : car.wheels()) EXPECT_EQ(blocker(wheel->wheelCenter()), "") << "a wheel seen";
+    // The lens keeps its ball clear of the obstacle and stays on the track's side of the barrier.
+    glm::vec3 nearest = glm::clamp(lens, c.centre - c.size * 0.5f, c.centre + c.size * 0.5f);
+    EXPECT_GT(glm::distance(lens, nearest), follow->cameraRadius * 0.9f);
+    EXPECT_LT(lens.x, 1.3f - follow->cameraRadius * 0.9f);
+    EXPECT_LT(degreesOffSight(focus), 0.5f) << "still looking at the car";
+
+    // With the obstacle gone the view eases back out to its own distance, not in one jump.
+    const float pulledIn = glm::distance(glm::vec2(lens.x, lens.z), glm::vec2(focus.x, focus.z));
+    const float heightBefore = lens.y;
+    scene().destroy(obstacle);
+    simulate(0.1f);
+    glm::vec3 offset = cameraPosition() - car.gameObject().position();
+    const bool stillEasing = std::abs(glm::length(glm::vec2(offset.x, offset.z)) - pulledIn) > 0.05f ||
+                             std::abs(cameraPosition().y - heightBefore) > 0.05f;
+    EXPECT_TRUE(stillEasing) << "the obstacle was in the way";
+    EXPECT_GT(std::abs(glm::length(glm::vec2(offset.x, offset.z)) - follow->chaseDistance) +
+                  std::abs(offset.y - follow->chaseHeight),
+              0.1f)
+        << "not back at once";
+    simulate(4.0f);
+    offset = cameraPosition() - car.gameObject().position();
+    EXPECT_NEAR(-offset.z, follow->chaseDistance, 0.05f);
+    EXPECT_NEAR(offset.y, follow->chaseHeight, 0.05f);
+  }
 }
 
 TEST_F(CameraTest, TheChaseViewSwingsOutWithTheSlideAndFollowsTheNoseInReverse) {

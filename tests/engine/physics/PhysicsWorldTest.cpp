@@ -361,6 +361,53 @@ TEST_F(PhysicsWorldTest, RaysInsideAnExpectedBoxHitWhatTheyWouldWithoutIt) {
   EXPECT_FALSE(broadphase.regionCovers(btVector3(0, 1.5f, 0), btVector3(0, 0, 0)));
 }
 
+// A ball swept sideways at 1 m height towards a wall 10 m off, past a trigger and a crate on
+// a body, with the ray cast's filters.
+TEST_F(PhysicsWorldTest, ASphereCastStopsItsCentreARadiusShortOfWhatItMeets) {
+  engine_->layers().setName(10, "Wall");
+  object("Ground").addComponent<eng::PlaneCollider>();
+  eng::GameObject& wall = object("Wall", {10.5f, 2, 0});
+  wall.layer = 10;
+  wall.addComponent<eng::BoxCollider>().size = {1, 4, 4};
+  object("Zone", {3, 1, 0}).addComponent<eng::BoxCollider>().isTrigger = true;
+  eng::GameObject& crate = object("Crate", {6, 1, 0});
+  crate.addComponent<eng::BoxCollider>();
+  auto& body = crate.addComponent<eng::RigidBody>();
+  body.useGravity = false;
+  simulate(0.02f);
+
+  const eng::LayerMask everything = eng::PhysicsWorld::kAllLayers;
+  const eng::LayerMask noWall = everything & ~(eng::LayerMask(1) << 10);
+  struct Case {
+    const char* what;
+    float radius;
+    eng::LayerMask mask;
+    const eng::RigidBody* ignore;
+    bool hitTriggers;
+    const char* expectedObject;  // null: nothing met
+    float expectedDistance;
+  } cases[] = {
+      {"the crate first", 0.5f, everything, nullptr, false, "Crate", 5.0f},
+      {"past the crate to the wall", 0.5f, everything, &body, false, "Wall", 9.5f},
+      {"a wider ball stops sooner", 0.8f, everything, &body, false, "Wall", 9.2f},
+      {"the trigger asked for", 0.5f, everything, nullptr, true, "Zone", 2.0f},
+      {"the wall's layer left out", 0.5f, noWall, &body, false, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    eng::RaycastHit hit;
+    bool met = world().sphereCast({0, 1, 0}, c.radius, {2, 0, 0}, 20.0f, hit, c.mask, c.ignore, c.hitTriggers);
+    ASSERT_EQ(met, c.expectedObject != nullptr) << c.what;
+    if (!met) continue;
+    EXPECT_EQ(hit.collider->gameObject().name, c.expectedObject) << c.what;
+    EXPECT_NEAR(hit.distance, c.expectedDistance, 0.02f) << c.what;
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f) << c.what;
+  }
+  // A ball grazing the ground at the start does not stop there.
+  eng::RaycastHit hit;
+  ASSERT_TRUE(world().sphereCast({0, 0.5f, 0}, 0.5f, {1, 0, 0}, 20.0f, hit, everything, &body));
+  EXPECT_EQ(hit.collider->gameObject().name, "Wall");
+}
+
 // A body whose child collider sits on a layer that does not meet the ground: the child falls
 // through the floor with its body while the body's other collider still lands on it.
 TEST_F(PhysicsWorldTest, EachColliderOfABodyKeepsItsOwnLayer) {
