@@ -10,6 +10,7 @@
 #include "ui/Vexa_VehicleShadow.h"
 #include "ui/ControlsFooter.h"
 #include "ui/FocusOnShow.h"
+#include "ui/VerticalStack.h"
 
 void registerUiBehaviours(eng::ComponentRegistry& registry) {
   registry.add<Vexa_ButtonSlideAnimation>("Vexa_ButtonSlideAnimation");
@@ -23,5 +24,6 @@ void registerUiBehaviours(eng::ComponentRegistry& registry) {
   registry.add<Vexa_VehicleShadow>("Vexa_VehicleShadow");
   registry.add<ControlsFooter>("ControlsFooter");
   registry.add<FocusOnShow>("FocusOnShow");
+  registry.add<VerticalStack>("VerticalStack");
   registry.add<Vexa_Prop>("Vexa_Prop");
 }

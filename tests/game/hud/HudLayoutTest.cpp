@@ -3,6 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/VerticalStack.h"
 
 #include <algorithm>
 
@@ -72,6 +73,44 @@ TEST_F(HudLayout, NoPanelsOverlapOrLeaveTheScreenFromWideToSquareScreens) {
           EXPECT_FALSE(a.overlaps(boxOf(page.parts[j], screen))) << page.parts[i] << " covers " << page.parts[j];
       }
     }
+  }
+}
+
+// The pause card holds what each kind of race shows on it (a timed race its switches, a free
+// ride its Finish button and what it keeps), top to bottom with no empty band and no overlap.
+TEST_F(HudLayout, ThePauseCardClosesUpOnWhatEachKindOfRaceShows) {
+  for (const char* gameType : {"CountDown", "FreeRide"}) {
+    SCOPED_TRACE(gameType);
+    raceManager["gameType"] = gameType;
+    loadRace();
+    runUntilStarted();
+    race()->Pause();
+    frames(1);
+    eng::GameObject& card = object("OptionsPanel/Card");
+    const auto* stack = card.getComponent<VerticalStack>();
+    ASSERT_NE(stack, nullptr);
+    std::vector<std::string> shownItems;
+    for (const auto& child : card.children())
+      if (child->activeSelf()) shownItems.push_back("OptionsPanel/Card/" + child->name);
+    ASSERT_GE(shownItems.size(), 5u);
+    EXPECT_EQ(std::count(shownItems.begin(), shownItems.end(), "OptionsPanel/Card/Finish"),
+              std::string(gameType) == "FreeRide" ? 1 : 0);
+    for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1024, 768), glm::vec2(800, 600)}) {
+      SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+      const float scale = card.getComponentInParent<eng::Canvas>(true)->effectiveScale(screen);
+      const ScreenBox cardBox = boxOf("OptionsPanel/Card", screen);
+      EXPECT_TRUE(cardBox.inside({{0, 0}, screen}));
+      float above = cardBox.max.y;  // UI space: y grows upwards
+      for (std::size_t i = 0; i < shownItems.size(); ++i) {
+        const ScreenBox item = boxOf(shownItems[i], screen);
+        const float gap = above - item.max.y;
+        const float allowed = (i == 0 ? stack->paddingTop : stack->spacing) * scale;
+        EXPECT_NEAR(gap, allowed, 1.0f) << "above " << shownItems[i];
+        above = item.min.y;
+      }
+      EXPECT_NEAR(above - cardBox.min.y, stack->paddingBottom * scale, 1.0f) << "below the last item";
+    }
+    race()->Pause();
   }
 }
 
