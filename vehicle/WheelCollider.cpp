@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace veh {
 
@@ -87,32 +86,28 @@ void WheelCollider::setDetached(bool detached) {
   if (!detached) spin_ = 0;
 }
 
-bool WheelCollider::mountLinksUnchanged() const {
-  if (mountLinkCount_ < 0) return false;
+// Every change of a local transform or a parent stamps the object, so a mount worked out after
+// the last stamp between wheel and body is still the one a fresh walk would give.
+bool WheelCollider::mountStillHolds() const {
   const eng::GameObject* bodyObject = &body_->gameObject();
-  int i = 0;
-  for (const eng::GameObject* o = &gameObject(); o && o != bodyObject; o = o->parent(), ++i) {
-    if (i == mountLinkCount_) return false;
-    const MountLink& link = mountLinks_[std::size_t(i)];
-    const LocalTransform now{o->localPosition(), o->localRotation(), o->localScale()};
-    if (link.object != o || std::memcmp(&link.local, &now, sizeof now) != 0) return false;
-  }
-  return i == mountLinkCount_;
+  if (mountBody_ != bodyObject) return false;
+  for (const eng::GameObject* o = &gameObject(); o && o != bodyObject; o = o->parent())
+    if (o->transformStamp() > mountWorkedOutAt_) return false;
+  return true;
 }
 
 const WheelCollider::BodyMount& WheelCollider::bodyMount() const {
-  if (mountLinksUnchanged()) return mount_;
+  if (mountStillHolds()) return mount_;
   const eng::GameObject* bodyObject = &body_->gameObject();
   glm::vec3 p(0.0f);
   glm::quat q(1, 0, 0, 0);
-  int links = 0;
-  for (const eng::GameObject* o = &gameObject(); o && o != bodyObject; o = o->parent(), ++links) {
+  for (const eng::GameObject* o = &gameObject(); o && o != bodyObject; o = o->parent()) {
     p = o->localRotation() * (o->localScale() * p) + o->localPosition();
     q = o->localRotation() * q;
-    if (links < kMaxMountLinks) mountLinks_[std::size_t(links)] = {o, {o->localPosition(), o->localRotation(), o->localScale()}};
   }
   mount_ = {p, q};
-  mountLinkCount_ = links <= kMaxMountLinks ? links : -1;
+  mountBody_ = bodyObject;
+  mountWorkedOutAt_ = eng::GameObject::transformClock();
   return mount_;
 }
 

@@ -18,7 +18,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include <array>
+#include <cstdint>
 #include <span>
 
 namespace eng {
@@ -111,23 +111,9 @@ class WheelCollider : public eng::Component {
     glm::vec3 position{0.0f};
     glm::quat rotation{1, 0, 0, 0};
   };
-  // An object's local transform; compared bit for bit, since the same bits give the same mount.
-  struct LocalTransform {
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1, 0, 0, 0};
-    glm::vec3 scale{1.0f};
-  };
-  static_assert(sizeof(LocalTransform) == 10 * sizeof(float), "compared as bytes: no padding");
-  // An object between the wheel and the body as the mount was last worked out from it.
-  struct MountLink {
-    const eng::GameObject* object = nullptr;
-    LocalTransform local;
-  };
-  static constexpr int kMaxMountLinks = 4;  // deeper chains are worked out afresh every time
-
   void resolveBody();
   const BodyMount& bodyMount() const;
-  bool mountLinksUnchanged() const;
+  bool mountStillHolds() const;
 
   // Places the ray for this step; false when the wheel casts none (detached, no body or world).
   bool aimGroundRay();
@@ -180,10 +166,10 @@ class WheelCollider : public eng::Component {
   glm::vec3 worldUp_{0.0f, 1.0f, 0.0f};
   glm::quat worldSteered_{1, 0, 0, 0};
   // The mount is worked out again only when an object between wheel and body has moved (a
-  // wider track, a swapped wheel); the step and every frame read it.
+  // wider track, a swapped wheel) or the wheel has a new body; the step and every frame read it.
   mutable BodyMount mount_;
-  mutable std::array<MountLink, kMaxMountLinks> mountLinks_{};
-  mutable int mountLinkCount_ = -1;  // below 0: nothing kept
+  mutable const eng::GameObject* mountBody_ = nullptr;  // null: nothing kept
+  mutable std::uint64_t mountWorkedOutAt_ = 0;          // on the objects' transform clock
 };
 
 }  // namespace veh

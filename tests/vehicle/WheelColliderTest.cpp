@@ -74,7 +74,7 @@ TEST_F(WheelColliderTest, TheDrawnWheelFollowsEveryChangeBetweenItAndTheBody) {
       {"axle turned", [](eng::GameObject&, eng::GameObject& a) { a.setLocalRotation(glm::angleAxis(0.3f, glm::vec3(0, 1, 0))); }},
       {"axle scaled", [](eng::GameObject&, eng::GameObject& a) { a.setLocalScale(glm::vec3(1.5f)); }},
       {"wheel put on the body", [this](eng::GameObject& w, eng::GameObject&) { w.setParent(cart_); }},
-      {"wheel put deeper than is kept",
+      {"wheel put under a chain of new objects",
        [this](eng::GameObject& w, eng::GameObject& a) {
          eng::GameObject* under = &a;
          for (int i = 0; i < 5; ++i) {
