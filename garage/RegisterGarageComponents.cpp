@@ -4,6 +4,7 @@
 
 #include "garage/Vexa_MainMenuManager.h"
 #include "garage/Vexa_ModHandler.h"
+#include "garage/ShowroomWheelView.h"
 #include "garage/Vexa_ShowroomCamera.h"
 #include "garage/Vexa_UIMobileDrag.h"
 #include "garage/Vexa_UIModificationColor.h"
@@ -64,6 +65,7 @@ void registerShowroomCamera(eng::ComponentRegistry& registry) {
   registry.addAction<C, bool>(name, "ToggleAutoRotation", &C::ToggleAutoRotation);
   registry.addAction<C, bool>(name, "SetDrag", &C::SetDrag);
   registry.add<Vexa_UIMobileDrag>("Vexa_UIMobileDrag");
+  registry.add<ShowroomWheelView>("ShowroomWheelView");
 }
 // The shop's items: each item's button calls its OnClick, or its Buy and its fitting operation.
 void registerShopItems(eng::ComponentRegistry& registry) {

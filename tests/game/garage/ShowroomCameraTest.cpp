@@ -3,8 +3,10 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandler.h"
+#include "garage/ShowroomWheelView.h"
 #include "garage/Vexa_UIMobileDrag.h"
 #include "profile/Vexa_API.h"
+#include "vehicle/WheelCollider.h"
 
 #include <glm/gtx/norm.hpp>
 
@@ -142,4 +144,43 @@ TEST_F(GarageFixture, BuyPropertyChargesWithoutTestingTheBalance) {
   Vexa_ModHandler::Instance()->BuyProperty(500, "OwnedColor3");
   EXPECT_EQ(prefs.getInt("OwnedColor3", 0), 1);
   EXPECT_EQ(prefs.getInt("Currency", 0), -300);
+}
+
+// The wheel category brings the camera down to the near front wheel, looking at it from the
+// flank a little ahead, close enough for the wheel to fill a good part of the picture; closing
+// it gives back the orbit round the car.
+TEST_F(GarageFixture, TheWheelCategoryFramesTheNearFrontWheelAndGivesTheOrbitBack) {
+  useShippedCars({"Coupe"});
+  cameraFields = {{"smooth", false}, {"distance", 8.0f}, {"orbitX", 200.0f}};
+  extraObjects.push_back({{"name", "Floor"}, {"components", {{{"type", "PlaneCollider"}}}}});
+  extraObjects.push_back({{"name", "WheelsPanel"}, {"active", false}, {"components", {{{"type", "ShowroomWheelView"}}}}});
+  loadMenu();
+  frames(10);
+  const eng::GameObject& car = Vexa_MainMenuManager::Instance()->currentCar->gameObject();
+  const eng::GameObject& lens = object("Main Camera");
+  veh::WheelCollider* expected = ShowroomWheelView::nearFrontWheel(car, lens.position());
+  ASSERT_NE(expected, nullptr);
+
+  object("WheelsPanel").setActive(true);
+  frames(30);
+  const auto& view = *object("WheelsPanel").getComponent<ShowroomWheelView>();
+  const glm::vec3 wheel = expected->wheelCenter();
+  const glm::vec3 toCamera = lens.position() - wheel;
+  EXPECT_NEAR(glm::length(toCamera), view.distance, 0.05f);
+  EXPECT_GT(glm::dot(glm::normalize(lens.forward()), glm::normalize(-toCamera)), 0.999f) << "looking at the wheel";
+  const glm::vec3 out = wheel - car.position();
+  EXPECT_GT(glm::dot(toCamera, car.right()) * glm::dot(out, car.right()), 0.0f) << "from the wheel's own side";
+  EXPECT_GT(glm::dot(toCamera, car.forward()), 0.0f) << "a little ahead of it";
+  // A wheel 0.68 m across seen from 2.6 m with the showroom's lens takes about a third of the
+  // picture's height; from the orbit's 8 m round the car's middle it took a tenth.
+  const float tall = 2.0f * expected->radius / glm::length(toCamera);
+  EXPECT_GT(tall, 0.25f);
+  const glm::vec3 held = lens.position();
+  frames(60);
+  EXPECT_LT(glm::distance(lens.position(), held), 0.05f) << "holds still while choosing (the car settling aside)";
+
+  object("WheelsPanel").setActive(false);
+  frames(2);
+  EXPECT_TRUE(camera().orbitingNow);
+  EXPECT_NEAR(glm::distance(lens.position(), object("Target").position()), 8.0f, 1e-3f);
 }
