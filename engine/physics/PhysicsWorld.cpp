@@ -10,6 +10,7 @@
 #include "engine/physics/RayRegionBroadphase.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/TriggerOverlap.h"
+#include "engine/physics/TriggerOverlapCache.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -112,7 +113,8 @@ struct PhysicsWorld::BulletParts {
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine),
       layers_(engine.layers()),
-      contacts_(std::make_unique<ContactReporter>()) {
+      contacts_(std::make_unique<ContactReporter>()),
+      triggerAnswers_(std::make_unique<TriggerOverlapCache>()) {
   if (g_current) throw std::logic_error("only one physics world may exist at a time");
   install(makeBulletParts(layers_));
   prepareSpare(nullptr);
@@ -177,6 +179,7 @@ std::unique_ptr<PhysicsWorld::BulletParts> PhysicsWorld::install(std::unique_ptr
   world_ = std::move(parts->world);
   addedSinceRebalance_ = 0;
   stepsSinceMade_ = 0;
+  ++shapesVersion_;
   return old;
 }
 
@@ -253,6 +256,7 @@ void PhysicsWorld::addBody(RigidBody& body) {
 
 void PhysicsWorld::removeBody(RigidBody& body) {
   if (!body.inWorld_) return;
+  ++shapesVersion_;
   if (body.body_) {
     body.pendingVelocity_ = toGlm(body.body_->getLinearVelocity());
     body.pendingAngular_ = toGlm(body.body_->getAngularVelocity());
@@ -325,6 +329,7 @@ static RigidBody* nearestBodyOf(const Collider& collider) {
 }
 
 void PhysicsWorld::attach(Collider& collider) {
+  ++shapesVersion_;
   if (!collider.rebuildShape()) return;
   RigidBody* body = nearestBodyOf(collider);
   if (body && !collider.isTrigger && !collider.canBelongToBody()) {
@@ -342,6 +347,7 @@ void PhysicsWorld::attach(Collider& collider) {
 }
 
 void PhysicsWorld::detach(Collider& collider) {
+  ++shapesVersion_;
   if (collider.ownObject_) {
     if (collider.waitingSlot_ != Collider::kNotInWorld) {
       waiting_[collider.waitingSlot_].collider = nullptr;
@@ -470,6 +476,7 @@ void PhysicsWorld::updateBroadphaseFilter(RigidBody& body) {
 
 void PhysicsWorld::applyPendingChanges() {
   if (dirtyBodies_.empty()) return;
+  ++shapesVersion_;
   enterWaitingObjects();
   // Rebuild in registration order so that Bullet's object order is the same in every run.
   std::vector<RigidBody*> dirty;
@@ -506,6 +513,7 @@ void PhysicsWorld::stepWorld(float dt) {
   syncObjectsIntoWorld();
   // No sub-steps: one call is one step of exactly dt, which keeps runs repeatable.
   contacts_->beginStep();
+  triggerAnswers_->beginStep(shapesVersion_);
   int steps = world_->stepSimulation(dt, 0, dt);
   if (steps != 1) log::errorf("physics: Bullet ran {} steps for one step of {} s", steps, dt);
   syncWorldIntoObjects();
@@ -520,7 +528,7 @@ void PhysicsWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
   auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   if (g_current && (isTriggerObject(*a) || isTriggerObject(*b)) && dispatcher.needsCollision(a, b) &&
-      findTriggerOverlaps(*a, *b, g_current->contacts_->overlapsOfStep())) {
+      g_current->triggerAnswers_->find(*a, *b, g_current->contacts_->overlapsOfStep())) {
     // A manifold left from before the pair could be answered this way would go on reporting.
     if (pair.m_algorithm) {
       pair.m_algorithm->~btCollisionAlgorithm();

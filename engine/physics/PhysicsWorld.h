@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <vector>
@@ -31,6 +32,7 @@ class Engine;
 class LayeredDynamicsWorld;
 class RayRegionBroadphase;
 class RigidBody;
+class TriggerOverlapCache;
 
 class PhysicsWorld : public EngineSystem {
  public:
@@ -123,6 +125,10 @@ class PhysicsWorld : public EngineSystem {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<LayeredDynamicsWorld> world_;
   std::unique_ptr<ContactReporter> contacts_;
+  std::unique_ptr<TriggerOverlapCache> triggerAnswers_;
+  // Changes whenever a collider or body is made, rebuilt or removed, or the world replaced:
+  // trigger answers kept from an older version no longer hold.
+  std::uint64_t shapesVersion_ = 0;
   // Registration order, which fixes every iteration order and so the simulation's.
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;  // null where one was removed

@@ -141,6 +141,31 @@ TEST_F(PhysicsWorldTest, PairsOfOneStepAreToldInColliderOrderAndAPairTakenAwayIs
   }
 }
 
+// A body resting in a zone stays reported inside while nothing moves, and the answer follows a
+// change of the zone's collider in place (which drops it out of its pairs without an exit) or a
+// move of the zone, with the body asleep and its pose never changing.
+TEST_F(PhysicsWorldTest, ATriggerPairThatStopsMovingStillAnswersForChangesOfShapeAndPlace) {
+  eng::GameObject& zone = object("Zone", {0, 0, 0});
+  auto& zoneBox = zone.addComponent<eng::BoxCollider>();
+  zoneBox.size = {2, 2, 2};
+  zoneBox.isTrigger = true;
+  auto& zoneLog = zone.addComponent<ContactLog>();
+  eng::GameObject& crate = object("Crate", {0.9f, 0, 0});
+  crate.addComponent<eng::BoxCollider>();
+  crate.addComponent<eng::RigidBody>().useGravity = false;
+  simulate(3.0f);
+  EXPECT_EQ(zoneLog.events, (std::vector<std::string>{"enter Crate"}));
+  EXPECT_TRUE(crate.getComponent<eng::RigidBody>()->isSleeping());
+
+  zoneBox.size = {0.6f, 2, 2};  // now ending 0.1 m short of the crate
+  zoneBox.markChanged();
+  simulate(0.1f);
+  EXPECT_EQ(zoneLog.events, (std::vector<std::string>{"enter Crate"})) << "outside now, so not entering again";
+  zone.setLocalPosition({0.9f, 0, 0});  // over it again
+  simulate(0.1f);
+  EXPECT_EQ(zoneLog.events, (std::vector<std::string>{"enter Crate", "enter Crate"}));
+}
+
 // Code moves static geometry and a body carries a trigger: both are found where they are now.
 TEST_F(PhysicsWorldTest, StaticGeometryAndTriggersRidingOnBodiesFollowTheirObjects) {
   eng::GameObject& gate = object("Gate", {0, 0, 0});
