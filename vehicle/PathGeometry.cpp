@@ -14,6 +14,10 @@ namespace {
 // A look ahead of more samples than this walks the line (it never does in a race: at top
 // speed the braking distance is about a hundred metres).
 constexpr std::size_t kMaxBendSamples = 160;
+constexpr std::size_t kBendGroup = 8;  // samples (16 m) whose bounds are looked at as one
+// A metre per bound (finer ones spare few measurements and cost more to build). A power of
+// two, so that an arc length scaled by it is exact.
+constexpr float kBendCellsPerMetre = 1.0f;
 
 float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -42,11 +46,14 @@ void PathGeometry::build(const std::vector<glm::vec3>& points, bool closed, floa
   samples_.clear();
   arc_.clear();
   cellFirst_.clear();
+  cellReach_ = 0;
   heading_.clear();
   along_.clear();
   bendBound_.clear();
+  bendGroupBound_.clear();
   bendSpan_ = 0;
   blocks_.clear();
+  halves_.clear();
   lapTurn_ = 0;
   length_ = 0;
   closed_ = closed;
@@ -93,6 +100,7 @@ void PathGeometry::buildCellIndex() {
   cellFirst_.reserve(cells);
   for (std::size_t k = 0; k < cells; ++k)
     cellFirst_.push_back(std::size_t(std::upper_bound(arc_.begin(), arc_.end(), float(k) * kCell) - arc_.begin()));
+  cellReach_ = float(cells - 1);
 }
 
 void PathGeometry::buildHeadings() {
@@ -162,16 +170,25 @@ void PathGeometry::buildBendBounds(float span) {
   std::sort(kinks.begin(), kinks.end());
 
   bendSpan_ = span;
-  const std::size_t cells = std::size_t(2.0f * length_) + 1;  // the look ahead runs on into the second lap
+  // The look ahead runs on into the second lap.
+  const std::size_t cells = std::size_t(2.0f * length_ * kBendCellsPerMetre) + 1;
   bendBound_.resize(cells);
   for (std::size_t k = 0; k < cells; ++k) {
-    // A quarter metre more to either side, for the rounding of where a question lands.
-    const double from = double(k) - 0.25, to = double(k) + 1.25;
+    // A quarter metre more to either side, though a question lands where it is asked.
+    const double from = double(k) / kBendCellsPerMetre - 0.25, to = double(k + 1) / kBendCellsPerMetre + 0.25;
     double largest = std::max(exactBendAt(from), exactBendAt(to));
     for (auto it = std::lower_bound(kinks.begin(), kinks.end(), from); it != kinks.end() && *it <= to; ++it)
       largest = std::max(largest, exactBendAt(*it));
     const double bound = largest * (1.0 + 4.0 * eps) + bendError;
     bendBound_[k] = std::nextafter(float(bound), std::numeric_limits<float>::infinity());
+  }
+  // A group's samples lie within 2 (kBendGroup - 1) metres of its first, give or take a
+  // rounding: a metre more covers them.
+  bendGroupBound_.resize(cells);
+  const std::size_t groupCells = std::size_t(kBendCellsPerMetre) * 2 * kBendGroup;
+  for (std::size_t k = 0; k < cells; ++k) {
+    const std::size_t last = std::min(cells - 1, k + groupCells);
+    bendGroupBound_[k] = *std::max_element(bendBound_.begin() + std::ptrdiff_t(k), bendBound_.begin() + std::ptrdiff_t(last) + 1);
   }
 }
 
@@ -218,10 +235,18 @@ void PathGeometry::buildProjectionBlocks() {
     }
     blocks_.push_back({centre, radius});
   }
+  // And each segment's own circle, about its middle.
+  halves_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const glm::vec3& a = samples_[i];
+    const glm::vec3& b = samples_[nextSample(i)];
+    const glm::vec2 middle(0.5f * (a.x + b.x), 0.5f * (a.z + b.z));
+    halves_[i] = {middle, 0.5f * flatDistance(a, b)};
+  }
 }
 
 inline std::size_t PathGeometry::nextSample(std::size_t i) const {
-  if (i + 1 < samples_.size()) return i + 1;
+  if (i + 1 < arc_.size()) return i + 1;
   return closed_ ? 0 : i;
 }
 
@@ -238,6 +263,17 @@ inline float PathGeometry::lapsBefore(float s) const {
 }
 
 inline std::size_t PathGeometry::segmentAt(float s) const {
+  static_assert(kCell == 1.0f);
+  if (s >= 0 && s < cellReach_) {
+    // A cell is a whole metre: the whole metres of s name it, with no rounding to allow for.
+    std::size_t it = cellFirst_[std::uint32_t(s)];
+    while (it < arc_.size() && arc_[it] <= s) ++it;
+    return it - 1;  // never the first sample's index: its arc (0) is not beyond s
+  }
+  return segmentBySearch(s);
+}
+
+std::size_t PathGeometry::segmentBySearch(float s) const {
   std::size_t it;
   if (s >= 0 && !cellFirst_.empty()) {
     // The cell's first bound must not lie beyond s, whatever the rounding of the division.
@@ -253,7 +289,7 @@ inline std::size_t PathGeometry::segmentAt(float s) const {
 
 glm::vec3 PathGeometry::pointAt(float s) const {
   if (empty()) return glm::vec3(0.0f);
-  s = wrap(s);
+  if (!(s >= 0 && s < length_)) s = wrap(s);  // wrap leaves those as they are
   std::size_t i = segmentAt(s);
   std::size_t j = nextSample(i);
   float start = arc_[i];
@@ -310,12 +346,14 @@ class PathGeometry::Walk {
 
 // What a walk from the first lap answers at s, within two laps of the start, without the walk.
 inline float PathGeometry::headingOnFirstLaps(float s) const {
-  float turns = 0, at = std::clamp(s, 0.0f, length_);
-  if (wraps()) {
-    // As a walk counts laps: its turn is a product that may be a zero of either sign.
-    const bool second = s >= length_;
-    turns = second ? lapTurn_ : 0.0f * lapTurn_;
-    at = second ? s - length_ : s;
+  float turns = 0, at = s;
+  if (!wraps()) {
+    at = std::clamp(s, 0.0f, length_);
+  } else if (s >= length_) {
+    turns = lapTurn_;
+    at = s - length_;
+  } else {
+    turns = 0.0f * lapTurn_;  // as a walk counts it: a zero of either sign
   }
   const std::size_t i = segmentAt(at);
   const std::size_t j = nextSample(i);
@@ -350,23 +388,35 @@ float PathGeometry::sharpestBendAhead(float s, float distance, float span) const
   if (empty()) return 0;
   span = std::max(span, 1.0f);
   if (!boundsCoverLookAhead(s, distance, span)) return sharpestBendByWalking(s, distance, span);
-  // What each sample could come to at most, and the one that could come to the most.
-  std::array<float, kMaxBendSamples> bound;
-  std::size_t count = 0, likeliest = 0;
-  for (float d = 0; d <= distance; d += 2.0f) {
-    bound[count] = bendBound_[std::uint32_t(s + d)];
-    if (bound[count] > bound[likeliest]) likeliest = count;
-    ++count;
-  }
-  // That one measured first, the others only where they could come to more: the largest is
-  // the same as if every one were measured, and each one measured is what the walk measures.
+  // The samples are every 2 m from s, as far as the distance reaches; d = 2k is exact.
+  const std::size_t count = std::size_t(distance * 0.5f) + 1;
+  auto cellOf = [&](std::size_t k) { return std::uint32_t((s + 2.0f * float(k)) * kBendCellsPerMetre); };
+  auto boundAt = [&](std::size_t k) { return bendBound_[cellOf(k)]; };
   auto bendAt = [&](std::size_t k) {
     const float near = s + 2.0f * float(k);
     return std::fabs(headingOnFirstLaps(near + span) - headingOnFirstLaps(near)) / span;
   };
+  // What each group of samples could come to at most; the group that could come to the most,
+  // and in it the sample that could, is measured first. The others are measured only where
+  // they could come to more: the largest is the same as if every sample were measured, and
+  // each one measured is what a walk along the line measures.
+  std::array<float, kMaxBendSamples / kBendGroup> groupBound;
+  const std::size_t groups = (count + kBendGroup - 1) / kBendGroup;
+  std::size_t likeliestGroup = 0;
+  for (std::size_t g = 0; g < groups; ++g) {
+    groupBound[g] = bendGroupBound_[cellOf(g * kBendGroup)];
+    if (groupBound[g] > groupBound[likeliestGroup]) likeliestGroup = g;
+  }
+  auto groupEnd = [&](std::size_t g) { return std::min(count, (g + 1) * kBendGroup); };
+  std::size_t likeliest = likeliestGroup * kBendGroup;
+  for (std::size_t k = likeliest + 1; k < groupEnd(likeliestGroup); ++k)
+    if (boundAt(k) > boundAt(likeliest)) likeliest = k;
   float sharpest = std::max(0.0f, bendAt(likeliest));
-  for (std::size_t k = 0; k < count; ++k)
-    if (k != likeliest && bound[k] > sharpest) sharpest = std::max(sharpest, bendAt(k));
+  for (std::size_t g = 0; g < groups; ++g) {
+    if (groupBound[g] <= sharpest) continue;
+    for (std::size_t k = g * kBendGroup; k < groupEnd(g); ++k)
+      if (k != likeliest && boundAt(k) > sharpest) sharpest = std::max(sharpest, bendAt(k));
+  }
   return sharpest;
 }
 
@@ -427,7 +477,7 @@ float PathGeometry::project(const glm::vec3& point, float hint, float window) co
   const glm::vec3 atHint = pointAt(std::min(std::max(hint, from), to));
   // The slack is far more than the rounding of any distance here, on a track of any size.
   const float slack = 0.01f + 1e-5f * (std::fabs(point.x) + std::fabs(point.z));
-  const float reach = glm::length(glm::vec2(atHint.x, atHint.z) - target) + slack;
+  float reach = glm::length(glm::vec2(atHint.x, atHint.z) - target) + slack;
   float lapStart = wraps() ? lapsBefore(from) * length_ : 0.0f;
   std::size_t i = segmentAt(std::max(0.0f, from - lapStart));
   float bestS = hint, bestDistance2 = 1e30f;
@@ -441,7 +491,12 @@ float PathGeometry::project(const glm::vec3& point, float hint, float window) co
       if (lapStart + segmentEnd(i) >= to) break;
     } else {
       const float a = std::max(start, from), b = std::min(end, to);
-      if (a <= b) nearestOnSegment(i, a - start, b - start, target, lapStart, bestS, bestDistance2);
+      if (a <= b && !circleBeyond(halves_[i].centre, halves_[i].radius, target, reach)) {
+        const float before = bestDistance2;
+        nearestOnSegment(i, a - start, b - start, target, lapStart, bestS, bestDistance2);
+        // A nearer point found is a nearer bound on the rest.
+        if (bestDistance2 < before) reach = std::min(reach, std::sqrt(bestDistance2) + slack);
+      }
       if (end >= to) break;
     }
     const std::size_t next = nextSample(i);

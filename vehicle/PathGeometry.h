@@ -44,6 +44,7 @@ class PathGeometry {
   // the difference of two is the turn between them however often the line is gone round.
   float unwrappedHeadingAt(float s) const;
   std::size_t segmentAt(float s) const;
+  std::size_t segmentBySearch(float s) const;
   float lapsBefore(float s) const;  // floor(s / length)
   float headingOnFirstLaps(float s) const;
   std::size_t nextSample(std::size_t i) const;
@@ -69,20 +70,23 @@ class PathGeometry {
   std::vector<glm::vec3> samples_;
   std::vector<float> arc_;  // arc length at each sample
   std::vector<std::size_t> cellFirst_;  // per cell: the first sample beyond the cell's start
+  float cellReach_ = 0;  // arc lengths below this have a cell with one after it
   std::vector<float> heading_;  // unwrapped heading of the line at each sample
   std::vector<glm::vec2> along_;  // per segment (from sample i to the next): unit direction on the ground
-  // Per metre of arc over two laps (entry k for [k, k + 1]): no bend over bendSpan_ measured
-  // from there comes out larger than this, the rounding of the measuring included.
+  // Per metre of arc over two laps: no bend over bendSpan_ measured from there comes out
+  // larger than this, the rounding of the measuring included.
   std::vector<float> bendBound_;
+  std::vector<float> bendGroupBound_;  // per entry of bendBound_: the largest over the next 16 metres
   float bendSpan_ = 0;
   // Per kBlock segments: a circle on the ground holding them, so that a projection can pass
-  // over a stretch of line that lies farther away than the nearest point found.
+  // over a stretch of line that lies farther away than a point of the line already known.
   static constexpr std::size_t kBlock = 4;
   struct Block {
     glm::vec2 centre;
     float radius;
   };
   std::vector<Block> blocks_;
+  std::vector<Block> halves_;  // per segment: about its middle, half its length
   float lapTurn_ = 0;  // heading gained over one lap of a closed line (±2π, or 0 for a figure of eight)
   float length_ = 0;
   bool closed_ = true;
