@@ -54,6 +54,8 @@ uniform sampler2D uAlbedoMap;  // white when the material has no texture
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;
 uniform vec3 uGroundAmbient;
+uniform vec3 uViewFill;
+uniform float uViewFillRange;
 uniform vec3 uSunDirection;   // the way the sunlight travels
 uniform vec3 uSunRadiance;
 uniform int uLightCount;
@@ -123,6 +125,10 @@ void main() {
   vec3 diffuseAlbedo = albedo * (1.0 - vSurface.y * 0.8);
 
   vec3 color = diffuseAlbedo * mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+  if (uViewFill != vec3(0.0)) {
+    float reach = length(uCameraPosition - vWorldPosition) / uViewFillRange;
+    color += diffuseAlbedo * uViewFill * max(dot(n, v), 0.0) / (1.0 + reach * reach);
+  }
   color += shade(diffuseAlbedo, n, v, -uSunDirection, uSunRadiance, shininess, specularColor) * sunVisibility(n);
   for (int i = 0; i < uLightCount; ++i) {
     vec3 toLight = uLightPositionRange[i].xyz - vWorldPosition;

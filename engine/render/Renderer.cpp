@@ -369,6 +369,8 @@ void Renderer::setLitUniforms(const Camera& camera, const RenderSettings* settin
   glm::vec3 ambient = SceneBatcher::toLinear(glm::vec3(scene.ambientColor));
   lit_.set("uAmbient", ambient);
   lit_.set("uGroundAmbient", ambient * 0.45f);
+  lit_.set("uViewFill", SceneBatcher::toLinear(glm::vec3(scene.viewFillColor)));
+  lit_.set("uViewFillRange", std::max(scene.viewFillRange, 1e-3f));
   glm::vec3 sunDirection = lights.sun ? glm::normalize(lights.sun->gameObject().forward()) : glm::vec3(0, -1, 0);
   lit_.set("uSunDirection", sunDirection);
   lit_.set("uSunRadiance", lights.sun ? linearRadiance(*lights.sun) : glm::vec3(0.0f));

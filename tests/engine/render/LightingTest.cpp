@@ -54,6 +54,25 @@ TEST_F(NightTest, NeonTintsTheGroundUnderTheCar) {
   EXPECT_GT(glowing.g, glowing.r + 20) << "the under-glow should tint the road its colour";
 }
 
+// The view fill shows a flank the camera looks at, away from the lamp and out of every beam,
+// while the road beyond it, seen at a glancing angle and further off, gains far less.
+TEST_F(NightTest, TheViewFillShowsWhatFacesTheCameraAndLeavesTheRoadDark) {
+  for (eng::Light* light : {car_.leftHeadlight, car_.rightHeadlight, car_.neon, car_.sirenRed, car_.sirenBlue})
+    light->setEnabled(false);
+  // A grey board beside the car, square to the camera, as a car's flank seen in the chase view.
+  addShape("Board", "Box", {-3.0f, 0.8f, 3.0f}, {0.1f, 1.2f, 1.6f}, {0.5f, 0.5f, 0.5f, 1});
+  const glm::vec3 flank(-3.06f, 0.8f, 3.0f), road(-4.0f, 0, 9.0f);
+  frame();
+  const float flankBefore = brightness(pixelAt(flank)), roadBefore = brightness(pixelAt(road));
+  auto& settings = *engine_->scene().find("Render Settings")->getComponent<eng::RenderSettings>();
+  settings.viewFillColor = {0.6f, 0.65f, 0.78f, 1};
+  settings.viewFillRange = 12;
+  frame();
+  const float flankGain = brightness(pixelAt(flank)) - flankBefore, roadGain = brightness(pixelAt(road)) - roadBefore;
+  EXPECT_GT(flankGain, 30) << "the flank stays dark";
+  EXPECT_LT(roadGain, flankGain / 3) << "the road is lit as much as the car";
+}
+
 TEST_F(NightTest, SirenFlashesAlternateColours) {
   // A siren script flashes by switching its lights; each state must show on the roof.
   const glm::vec3 roofAhead(-0.4f, 1.31f, 0.5f);
