@@ -25,7 +25,10 @@ constexpr float kFallbackRadius = 30.0f;  // metres: the circle driven in a scen
 constexpr float kStuckBelowKmh = 4.0f;
 constexpr float kBendSpan = 8.0f;  // metres over which the bends ahead are measured for the speed
 
-float wrapAngle(float a) { return std::remainder(a, 2.0f * kPi); }
+// The remainder of a number within half the divisor is that number, exactly: only the rest
+// need the (costly) call.
+float remainderOf(float a, float b) { return std::fabs(a) <= 0.5f * b ? a : std::remainder(a, b); }
+float wrapAngle(float a) { return remainderOf(a, 2.0f * kPi); }
 float headingOf(const glm::vec3& v) { return std::atan2(v.x, v.z); }
 float kmh(float ms) { return ms * 3.6f; }
 float ms(float kmhValue) { return kmhValue / 3.6f; }
@@ -162,7 +165,7 @@ void Autopilot::locateOnPath(const glm::vec3& position) {
   float previous = s_;
   s_ = line_.project(position, s_, 12.0f);
   float moved = s_ - previous;
-  if (line_.closed()) moved = std::remainder(moved, line_.length());
+  if (line_.closed()) moved = remainderOf(moved, line_.length());
   travelled_ += moved;
   if (travelled_ >= line_.length()) {
     travelled_ -= line_.length();
