@@ -1,10 +1,13 @@
-// Writes the cars' bodies, spoilers and decal stickers (OBJ), the decal pictures and the ground
-// shadow (PNG) into an assets folder: drift_carparts ASSETS_DIR. The same bytes on every run.
+// Writes the cars' bodies, spoilers and decal stickers (OBJ), the decal pictures, the ground
+// shadow and the shop's wheel pictures (PNG) into an assets folder: drift_carparts ASSETS_DIR
+// WHEEL... (the wheel templates to draw, by name under templates/wheels). The same bytes on
+// every run.
 #include "CarBody.h"
 #include "CarShape.h"
 #include "Decals.h"
 #include "ShadowPicture.h"
 #include "Spoilers.h"
+#include "WheelPictures.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -37,8 +40,8 @@ bool writeMesh(const std::filesystem::path& path, const carparts::MeshBuilder& m
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: drift_carparts ASSETS_DIR\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: drift_carparts ASSETS_DIR [WHEEL...]\n");
     return 2;
   }
   std::filesystem::path assets = argv[1];
@@ -64,6 +67,12 @@ int main(int argc, char** argv) {
     auto bytes = carparts::pngBytes(shadow);
     ok = !bytes.empty() && writeFile(assets / "textures" / "cars" / (shadow.name + ".png"),
                                      std::string(bytes.begin(), bytes.end())) && ok;
+  }
+  for (int i = 2; i < argc; ++i) {
+    const std::string name = argv[i];
+    auto picture = carparts::wheelPicture(assets / "templates" / "wheels" / (name + ".json"), name);
+    auto bytes = picture ? carparts::pngBytes(*picture) : std::vector<std::uint8_t>();
+    ok = !bytes.empty() && writeFile(assets / "textures" / "wheels" / (name + ".png"), std::string(bytes.begin(), bytes.end())) && ok;
   }
   return ok ? 0 : 1;
 }

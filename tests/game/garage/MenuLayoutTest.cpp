@@ -14,10 +14,17 @@
 #include "engine/ui/UiSystem.h"
 #include "garage/Vexa_MainMenuManager.h"
 #include "garage/Vexa_ModHandler.h"
+#include "garage/Vexa_UIModificationWheel.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiTexture.h"
+
+#include <nlohmann/json.hpp>
 
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 namespace {
 
@@ -155,6 +162,45 @@ TEST_F(MenuLayout, ConsentQuestionCoversNothingOnAnyPage) {
       if (page.category[0] == 0) keep(std::string(page.name) + "-" + aspect);
     }
   }
+}
+
+// Each wheel the shop sells is shown by its own picture, drawn from its model by the build,
+// above its name and price in its list entry.
+TEST_F(MenuLayout, EveryWheelOnSaleShowsItsOwnPictureAboveItsNameAndPrice) {
+  loadScene("MainMenu");
+  frames(2);
+  Vexa_MainMenuManager::Instance()->OpenMenu(kBrowser);
+  Vexa_ModHandler::Instance()->ChooseClass(kBrowser + "/WheelsPanel");
+  frames(2);
+  std::ifstream list(std::string(DRIFT_SOURCE_DIR) + "/assets/data/SelectableWheels.json");
+  const std::size_t onSale = nlohmann::json::parse(list)["wheels"].size();
+  std::set<int> shown;
+  std::vector<std::vector<std::uint8_t>> pictures;
+  for (Vexa_UIModificationWheel* item : engine().scene().findAllActive<Vexa_UIModificationWheel>()) {
+    const eng::GameObject& entry = item->gameObject();
+    SCOPED_TRACE(entry.path());
+    shown.insert(item->wheelIndex);
+    const eng::GameObject* picture = engine().scene().find(entry.path() + "/Picture");
+    ASSERT_NE(picture, nullptr);
+    auto* image = picture->getComponent<eng::Image>();
+    ASSERT_TRUE(image && image->texture && image->texture->image());
+    const eng::Image2D& pixels = *image->texture->image();
+    ASSERT_GT(pixels.width, 0);
+    auto alphaAt = [&](int x, int y) { return pixels.rgba[(std::size_t(y) * std::size_t(pixels.width) + std::size_t(x)) * 4 + 3]; };
+    EXPECT_EQ(alphaAt(pixels.width / 2, pixels.height / 2), 255) << "the wheel in the middle";
+    EXPECT_EQ(alphaAt(0, 0), 0) << "a clear background";
+    pictures.push_back(pixels.rgba);
+    const ScreenRect mine = rectOf(*picture), box = rectOf(entry);
+    EXPECT_TRUE(mine.min.x >= box.min.x && mine.max.x <= box.max.x && mine.min.y >= box.min.y && mine.max.y <= box.max.y);
+    for (const char* below : {"/Name", "/Badge"}) {
+      const eng::GameObject* part = engine().scene().find(entry.path() + below);
+      ASSERT_NE(part, nullptr);
+      EXPECT_FALSE(rectOf(*part).overlaps(mine)) << below;
+    }
+  }
+  EXPECT_EQ(shown.size(), onSale) << "every wheel on sale has its entry";
+  std::sort(pictures.begin(), pictures.end());
+  EXPECT_EQ(std::unique(pictures.begin(), pictures.end()), pictures.end()) << "two wheels share a picture";
 }
 
 }  // namespace
