@@ -171,9 +171,9 @@ void Autopilot::locateOnPath(const glm::vec3& position) {
     travelled_ -= line_.length();
     ++laps_;
   }
-  const glm::vec3 onLine = line_.pointAt(s_);
+  glm::vec3 onLine, tangent;
+  line_.pointAndTangentAt(s_, onLine, tangent);
   offPath_ = glm::length(glm::vec2(onLine.x - position.x, onLine.z - position.z));
-  glm::vec3 tangent = line_.tangentAt(s_);
   glm::vec3 right(tangent.z, 0.0f, -tangent.x);
   lateralOffset_ = glm::dot(position - onLine, right);
 }

@@ -287,15 +287,35 @@ std::size_t PathGeometry::segmentBySearch(float s) const {
   return it == 0 ? 0 : it - 1;
 }
 
-glm::vec3 PathGeometry::pointAt(float s) const {
-  if (empty()) return glm::vec3(0.0f);
-  if (!(s >= 0 && s < length_)) s = wrap(s);  // wrap leaves those as they are
-  std::size_t i = segmentAt(s);
+inline glm::vec3 PathGeometry::pointOnSegment(std::size_t i, float s) const {
   std::size_t j = nextSample(i);
   float start = arc_[i];
   float end = j == 0 ? length_ : arc_[j];
   float u = end > start ? (s - start) / (end - start) : 0.0f;
   return glm::mix(samples_[i], samples_[j], u);
+}
+
+glm::vec3 PathGeometry::pointAt(float s) const {
+  if (empty()) return glm::vec3(0.0f);
+  if (!(s >= 0 && s < length_)) s = wrap(s);  // wrap leaves those as they are
+  return pointOnSegment(segmentAt(s), s);
+}
+
+void PathGeometry::pointAndTangentAt(float s, glm::vec3& point, glm::vec3& tangent) const {
+  const float back = s - 0.5f, ahead = s + 0.5f;
+  if (empty() || !(back >= 0 && ahead < length_)) {
+    point = pointAt(s);
+    tangent = tangentAt(s);
+    return;
+  }
+  // The three in order along one lap: each segment is found on from the one before.
+  const std::size_t last = arc_.size() - 1;
+  std::size_t i = segmentAt(back);
+  const glm::vec3 behind = pointOnSegment(i, back);
+  while (i < last && arc_[i + 1] <= s) ++i;
+  point = pointOnSegment(i, s);
+  while (i < last && arc_[i + 1] <= ahead) ++i;
+  tangent = chordDirection(pointOnSegment(i, ahead) - behind);
 }
 
 // Walks along the line towards growing arc length, a segment or two per question: the
@@ -371,8 +391,9 @@ float PathGeometry::unwrappedHeadingAt(float s) const {
 }
 
 // The chord across the metre around s, as at the samples: asked once a step, it needs no table.
-glm::vec3 PathGeometry::tangentAt(float s) const {
-  glm::vec3 d = pointAt(s + 0.5f) - pointAt(s - 0.5f);
+glm::vec3 PathGeometry::tangentAt(float s) const { return chordDirection(pointAt(s + 0.5f) - pointAt(s - 0.5f)); }
+
+glm::vec3 PathGeometry::chordDirection(glm::vec3 d) {
   d.y = 0;
   float len = glm::length(d);
   return len > 1e-5f ? d / len : glm::vec3(0, 0, 1);
@@ -481,24 +502,37 @@ float PathGeometry::project(const glm::vec3& point, float hint, float window) co
   float lapStart = wraps() ? lapsBefore(from) * length_ : 0.0f;
   std::size_t i = segmentAt(std::max(0.0f, from - lapStart));
   float bestS = hint, bestDistance2 = 1e30f;
-  const std::size_t lastSegment = samples_.size() - 1;  // on an open line, its end point
-  for (std::size_t visited = 0; visited <= samples_.size(); ++visited) {
-    const float start = lapStart + arc_[i], end = lapStart + segmentEnd(i);
-    if ((i % kBlock == 0 || visited == 0) && circleBeyond(blocks_[i / kBlock].centre, blocks_[i / kBlock].radius, target, reach)) {
-      const std::size_t skipped = std::min(i - i % kBlock + kBlock - 1, lastSegment) - i;
-      i += skipped;
-      visited += skipped;
+  // As many segments as a lap has, and one more, at most (the window is a lap at most).
+  static_assert((kBlock & (kBlock - 1)) == 0);
+  const std::size_t n = arc_.size();
+  for (std::size_t visited = 0; visited <= n;) {
+    const std::size_t blockLast = std::min(i | (kBlock - 1), n - 1);  // on an open line, its end point
+    const Block& block = blocks_[i / kBlock];
+    if (circleBeyond(block.centre, block.radius, target, reach)) {
+      visited += blockLast - i;
+      i = blockLast;
       if (lapStart + segmentEnd(i) >= to) break;
     } else {
-      const float a = std::max(start, from), b = std::min(end, to);
-      if (a <= b && !circleBeyond(halves_[i].centre, halves_[i].radius, target, reach)) {
-        const float before = bestDistance2;
-        nearestOnSegment(i, a - start, b - start, target, lapStart, bestS, bestDistance2);
-        // A nearer point found is a nearer bound on the rest.
-        if (bestDistance2 < before) reach = std::min(reach, std::sqrt(bestDistance2) + slack);
+      bool windowDone = false;
+      for (;;) {
+        const float start = lapStart + arc_[i], end = lapStart + segmentEnd(i);
+        const float a = std::max(start, from), b = std::min(end, to);
+        if (a <= b && !circleBeyond(halves_[i].centre, halves_[i].radius, target, reach)) {
+          const float before = bestDistance2;
+          nearestOnSegment(i, a - start, b - start, target, lapStart, bestS, bestDistance2);
+          // A nearer point found is a nearer bound on the rest.
+          if (bestDistance2 < before) reach = std::min(reach, std::sqrt(bestDistance2) + slack);
+        }
+        if (end >= to || (i < blockLast && ++visited > n)) {
+          windowDone = true;
+          break;
+        }
+        if (i == blockLast) break;
+        ++i;
       }
-      if (end >= to) break;
+      if (windowDone) break;
     }
+    ++visited;
     const std::size_t next = nextSample(i);
     if (next == i) break;  // the end of an open line
     if (next == 0) lapStart += length_;

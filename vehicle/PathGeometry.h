@@ -28,6 +28,8 @@ class PathGeometry {
   float project(const glm::vec3& point, float hint, float window) const;
   glm::vec3 pointAt(float s) const;
   glm::vec3 tangentAt(float s) const;  // unit, flat on the ground
+  // Both of the above at once, as they would answer.
+  void pointAndTangentAt(float s, glm::vec3& point, glm::vec3& tangent) const;
   // Bend in radians per metre over the `span` metres starting at s; positive bends right.
   float curvatureAt(float s, float span) const;
   // The largest bend (magnitude) between s and s + distance, sampled every 2 metres. For the
@@ -44,6 +46,8 @@ class PathGeometry {
   // the difference of two is the turn between them however often the line is gone round.
   float unwrappedHeadingAt(float s) const;
   std::size_t segmentAt(float s) const;
+  glm::vec3 pointOnSegment(std::size_t i, float s) const;
+  static glm::vec3 chordDirection(glm::vec3 d);  // flat and unit
   std::size_t segmentBySearch(float s) const;
   float lapsBefore(float s) const;  // floor(s / length)
   float headingOnFirstLaps(float s) const;

@@ -121,6 +121,22 @@ TEST(PathGeometryTest, TheSharpestBendFromTheBoundsIsTheWalkedOneToTheBit) {
   }
 }
 
+TEST(PathGeometryTest, ThePointAndTangentAskedTogetherAreTheOnesAskedApart) {
+  for (const Line& spec : lines()) {
+    SCOPED_TRACE(spec.name);
+    veh::PathGeometry line;
+    line.build(spec.points, spec.closed);
+    // Across the line, at its ends and seam, and off them either side.
+    for (float s = -1.3f; s < line.length() + 1.5f; s += 0.29f) {
+      SCOPED_TRACE(s);
+      glm::vec3 point, tangent;
+      line.pointAndTangentAt(s, point, tangent);
+      EXPECT_EQ(point, line.pointAt(s));
+      EXPECT_EQ(tangent, line.tangentAt(s));
+    }
+  }
+}
+
 TEST(PathGeometryTest, AHintKeepsToItsBranchAtTheCrossingAndAnOpenLineEndsAtItsEnds) {
   veh::PathGeometry eight;
   eight.build(Shapes::figureOfEight(20), true);
