@@ -131,7 +131,8 @@ void PathGeometry::buildBendBounds(float span) {
   span = std::max(span, 1.0f);  // as sharpestBendAhead takes it
   // The bound is worked out for a line of finite headings and samples apart; any other walks.
   const std::size_t n = samples_.size();
-  if (!std::isfinite(length_) || !std::isfinite(lapTurn_)) return;
+  // (A line of a hundred kilometres would round arc lengths by more than the bounds allow.)
+  if (!(length_ < 1.0e5f) || !std::isfinite(lapTurn_)) return;
   double headingMax = 0, stepMax = 0, slopeMax = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (!std::isfinite(heading_[i])) return;
@@ -411,7 +412,11 @@ float PathGeometry::sharpestBendAhead(float s, float distance, float span) const
   if (!boundsCoverLookAhead(s, distance, span)) return sharpestBendByWalking(s, distance, span);
   // The samples are every 2 m from s, as far as the distance reaches; d = 2k is exact.
   const std::size_t count = std::size_t(distance * 0.5f) + 1;
-  auto cellOf = [&](std::size_t k) { return std::uint32_t((s + 2.0f * float(k)) * kBendCellsPerMetre); };
+  // Sample k lies at s + 2k, rounded; that lies within a quarter metre of its cell counted on
+  // from the first sample's, which the bounds allow for.
+  static_assert(kBendCellsPerMetre == 1.0f);
+  const std::size_t firstCell = std::uint32_t(s);
+  auto cellOf = [&](std::size_t k) { return firstCell + 2 * k; };
   auto boundAt = [&](std::size_t k) { return bendBound_[cellOf(k)]; };
   auto bendAt = [&](std::size_t k) {
     const float near = s + 2.0f * float(k);
