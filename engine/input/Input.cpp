@@ -14,9 +14,11 @@ void Input::setKey(std::string_view name, bool down) {
   }
 }
 
-bool Input::key(std::string_view name) const { return held_.count(std::string(name)) > 0; }
-bool Input::keyDown(std::string_view name) const { return wentDown_.count(std::string(name)) > 0; }
-bool Input::keyUp(std::string_view name) const { return wentUp_.count(std::string(name)) > 0; }
+// Most frames nothing went down or up and little is held: an empty set is answered without
+// hashing the name.
+bool Input::key(std::string_view name) const { return !held_.empty() && held_.count(name) > 0; }
+bool Input::keyDown(std::string_view name) const { return !wentDown_.empty() && wentDown_.count(name) > 0; }
+bool Input::keyUp(std::string_view name) const { return !wentUp_.empty() && wentUp_.count(name) > 0; }
 
 void Input::bindButton(std::string_view button, std::string_view keyName) {
   buttonKeys_.emplace(std::string(button), std::string(keyName));

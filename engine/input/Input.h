@@ -4,6 +4,8 @@
 // clears the went-down/went-up flags at the start of every frame.
 #include <glm/glm.hpp>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +16,14 @@ namespace eng {
 
 class Input {
  public:
+  // Key names are looked up by view: a name too long to keep inline ("Gamepad Left Shoulder")
+  // would otherwise be copied to the heap on every test.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  using KeySet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+
   // Keys use SDL's names: "Escape", "Return", "Space", "Left", "A", "Left Shift", ...
   void setKey(std::string_view name, bool down);
   bool key(std::string_view name) const;      // held
@@ -53,9 +63,9 @@ class Input {
   bool pointerVisible = true;
 
   // The whole state, for recording a player's input frame by frame.
-  const std::unordered_set<std::string>& heldKeys() const { return held_; }
-  const std::unordered_set<std::string>& keysWentDown() const { return wentDown_; }
-  const std::unordered_set<std::string>& keysWentUp() const { return wentUp_; }
+  const KeySet& heldKeys() const { return held_; }
+  const KeySet& keysWentDown() const { return wentDown_; }
+  const KeySet& keysWentUp() const { return wentUp_; }
   const std::unordered_map<std::string, float>& axes() const { return axes_; }
 
   // Called once at the start of every frame, before new events arrive.
@@ -64,7 +74,7 @@ class Input {
   void releaseAll();
 
  private:
-  std::unordered_set<std::string> held_, wentDown_, wentUp_;
+  KeySet held_, wentDown_, wentUp_;
   std::unordered_multimap<std::string, std::string> buttonKeys_;
   std::unordered_map<std::string, float> axes_;
   Pointer pointer_;
