@@ -49,7 +49,6 @@ void callComponents(GameObject& object, Call call) {
 void ContactReporter::collect(btDispatcher& dispatcher) {
   std::swap(touching_, touchingBefore_);
   found_.clear();
-  runs_.clear();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) collectManifold(*dispatcher.getManifoldByIndexInternal(i));
   for (auto [a, b] : overlaps_) collectOverlap(a, b);
   overlaps_.clear();
@@ -73,56 +72,59 @@ void ContactReporter::collectManifold(const btPersistentManifold& manifold) {
     if (!lookedUp || point.m_index1 != childB) b = PhysicsWorld::colliderOf(objectB, childB = point.m_index1);
     lookedUp = true;
     if (!a || !b || a == b) continue;
-    addFound(a, b, &point);
+    addFound(a, b, &manifold, j);
   }
 }
 
 void ContactReporter::collectOverlap(Collider* a, Collider* b) {
   if (!a || !b || a == b) return;
-  addFound(a, b, nullptr);
+  addFound(a, b, nullptr, 0);
 }
 
-// A manifold's points nearly always belong to one pair: finds in a row for the same pair are
-// one run, and only the runs need sorting.
-void ContactReporter::addFound(Collider* a, Collider* b, const btManifoldPoint* point) {
+static_assert(MANIFOLD_CACHE_SIZE <= 32, "a manifold's points are kept as bits of a 32-bit mask");
+
+// A manifold's points nearly always belong to one pair: they are found as one run, and only
+// the runs need sorting.
+void ContactReporter::addFound(Collider* a, Collider* b, const btPersistentManifold* manifold, int point) {
   const bool aFirst = a->id() < b->id();
   const PairKey key = aFirst ? PairKey{a->id(), b->id()} : PairKey{b->id(), a->id()};
-  if (runs_.empty() || runs_.back().key != key) runs_.push_back({key, found_.size(), found_.size()});
-  ++runs_.back().end;
-  found_.push_back({key, aFirst ? a : b, aFirst ? b : a, point, aFirst});
+  const std::uint32_t bit = manifold ? std::uint32_t(1) << point : 0;
+  if (manifold && !found_.empty() && found_.back().manifold == manifold && found_.back().key == key) {
+    found_.back().points |= bit;
+    return;
+  }
+  found_.push_back({key, found_.size(), aFirst ? a : b, aFirst ? b : a, manifold, bit, aFirst});
 }
 
 // Only a solid pair that begins to touch is told about its points, so only its points are read,
 // in the order they were found, its impulse summed in that order.
 void ContactReporter::gatherByPair() {
-  std::sort(runs_.begin(), runs_.end(),
-            [](const Run& x, const Run& y) { return x.key != y.key ? x.key < y.key : x.begin < y.begin; });
+  std::sort(found_.begin(), found_.end(),
+            [](const Found& x, const Found& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
   touching_.clear();
   points_.clear();
   bool readPoints = false;
-  for (const Run& run : runs_) {
-    if (touching_.empty() || touching_.back().key != run.key) {
-      const Found& found = found_[run.begin];
+  for (const Found& found : found_) {
+    if (touching_.empty() || touching_.back().key != found.key) {
       Touch& fresh = touching_.emplace_back();
-      fresh.key = run.key;
+      fresh.key = found.key;
       fresh.first = found.first;
       fresh.second = found.second;
       fresh.firstPoint = points_.size();
-      readPoints = !isTriggerPair(*found.first, *found.second) && !has(touchingBefore_, run.key);
+      readPoints = !isTriggerPair(*found.first, *found.second) && !has(touchingBefore_, found.key);
     }
-    if (!readPoints) continue;
-    for (std::size_t index = run.begin; index < run.end; ++index)
-      if (found_[index].point) readPoint(touching_.back(), found_[index]);
+    if (!readPoints || !found.manifold) continue;
+    for (int j = 0; j < MANIFOLD_CACHE_SIZE; ++j)
+      if (found.points & (std::uint32_t(1) << j)) readPoint(touching_.back(), found.manifold->getContactPoint(j), found.firstIsA);
   }
 }
 
-void ContactReporter::readPoint(Touch& touch, const Found& found) {
-  const btManifoldPoint& point = *found.point;
+void ContactReporter::readPoint(Touch& touch, const btManifoldPoint& point, bool firstIsA) {
   // Bullet's normal points from B towards A.
   const glm::vec3 normalIntoA = toGlm(point.m_normalWorldOnB);
   ContactPoint& contact = points_.emplace_back();
   contact.point = toGlm(point.getPositionWorldOnB());
-  contact.normal = found.firstIsA ? normalIntoA : -normalIntoA;
+  contact.normal = firstIsA ? normalIntoA : -normalIntoA;
   contact.separation = point.getDistance();
   contact.thisCollider = touch.first;
   contact.otherCollider = touch.second;

@@ -34,20 +34,18 @@ class ContactReporter {
 
  private:
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;
-  // One touching point or one trigger overlap found in the step, before they are put together
-  // by pair; a pair's points keep the order they were found in. The point itself is read only
-  // for a pair that begins to touch: the others report nothing this step.
+  // A run of touching points of one manifold that belong to one pair, or a trigger overlap:
+  // what the step found, before it is put together by pair. A pair's points keep the order
+  // they were found in. The points themselves are read only for a pair that begins to touch:
+  // the others report nothing this step.
   struct Found {
     PairKey key;
+    std::size_t order = 0;  // in the finding
     Collider* first = nullptr;  // lower id
     Collider* second = nullptr;
-    const btManifoldPoint* point = nullptr;  // null for a trigger overlap
-    bool firstIsA = true;  // the manifold's body A is `first`
-  };
-  // Finds in a row for the same pair, [begin, end) in found_.
-  struct Run {
-    PairKey key;
-    std::size_t begin = 0, end = 0;
+    const btPersistentManifold* manifold = nullptr;  // null for a trigger overlap
+    std::uint32_t points = 0;  // bit j: the manifold's point j
+    bool firstIsA = true;      // the manifold's body A is `first`
   };
   struct Touch {
     PairKey key;
@@ -61,9 +59,9 @@ class ContactReporter {
 
   void collectManifold(const btPersistentManifold& manifold);
   void collectOverlap(Collider* a, Collider* b);
-  void addFound(Collider* a, Collider* b, const btManifoldPoint* point);
+  void addFound(Collider* a, Collider* b, const btPersistentManifold* manifold, int point);
   void gatherByPair();
-  void readPoint(Touch& touch, const Found& found);
+  void readPoint(Touch& touch, const btManifoldPoint& point, bool firstIsA);
   void findChanges();
   static bool has(const std::vector<Touch>& pairs, const PairKey& key);
   bool stillThere(const Touch& touch) const;
@@ -77,7 +75,6 @@ class ContactReporter {
   std::vector<Touch> touching_;        // this step
   std::vector<Touch> touchingBefore_;  // last step
   std::vector<Found> found_;
-  std::vector<Run> runs_;
   std::vector<ContactPoint> points_;   // this step's, by pair
   std::vector<Touch> exits_, enters_, collisions_;
   std::vector<Touch> dispatching_;     // the list a dispatch is working through
