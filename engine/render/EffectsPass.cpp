@@ -220,10 +220,10 @@ std::size_t EffectsPass::stageParticles(const std::vector<ParticleSystem*>& syst
   staged_.clear();
   order_.clear();
   for (const ParticleSystem* system : systems) {
-    const auto& all = system->particles();
-    std::size_t shown = std::min(all.size(), std::size_t(system->capacity()));
-    for (std::size_t i = all.size() - shown; i < all.size(); ++i) {
-      const ParticleSystem::Particle& p = all[i];
+    std::size_t count = system->count();
+    std::size_t shown = std::min(count, std::size_t(std::max(0, system->capacity())));
+    for (std::size_t i = count - shown; i < count; ++i) {
+      const ParticleSystem::Particle p = system->particle(i);
       float opacity = system->opacityOf(p);
       if (opacity <= 0.002f) continue;
       order_.push_back({glm::length(p.position - view.cameraPosition), staged_.size()});

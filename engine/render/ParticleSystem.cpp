@@ -32,45 +32,120 @@ float ParticleSystem::random01() {
 }
 
 bool ParticleSystem::emit(glm::vec3 position, glm::vec3 velocity, glm::vec4 color) {
-  if (int(particles_.size()) >= capacity()) return false;
+  std::size_t cap = std::size_t(std::max(0, capacity()));
+  if (count_ >= cap) return false;
   if (Engine::exists() && !engine().sceneMayBeDrawn()) return false;  // nobody would see it
-  Particle& p = particles_.emplace_back();
-  p.position = position;
+  if (slots() < cap) growTo(cap);
+  std::size_t slot = (head_ + count_) % slots();
+  ++count_;
+  Lanes& lanes = lanes_[slot / kLanes];
+  std::size_t k = slot % kLanes;
+  lanes.age[k] = 0;
+  lanes.x[k] = position.x;
+  lanes.y[k] = position.y;
+  lanes.z[k] = position.z;
   glm::vec3 push(2.0f * random01() - 1.0f, random01(), 2.0f * random01() - 1.0f);
-  p.velocity = velocity + push * speedVariation;
-  p.color = color;
-  p.sizeScale = 1.0f + sizeVariation * (2.0f * random01() - 1.0f);
-  p.rotation = 6.2831853f * random01();
-  p.spin = maxSpin * (2.0f * random01() - 1.0f);
-  p.shape = std::min(3, int(random01() * 4.0f));
+  glm::vec3 v = velocity + push * speedVariation;
+  lanes.vx[k] = v.x;
+  lanes.vy[k] = v.y;
+  lanes.vz[k] = v.z;
+  Look& look = looks_[slot];
+  look.color = color;
+  look.sizeScale = 1.0f + sizeVariation * (2.0f * random01() - 1.0f);
+  lanes.rotation[k] = 6.2831853f * random01();
+  lanes.spin[k] = maxSpin * (2.0f * random01() - 1.0f);
+  look.shape = std::min(3, int(random01() * 4.0f));
   return true;
+}
+
+// Only when the cap rises past the slots there are: the ring is laid out afresh, oldest first.
+void ParticleSystem::growTo(std::size_t capacity) {
+  std::size_t blocks = (capacity + kLanes - 1) / kLanes;
+  std::vector<Lanes> lanes(blocks, Lanes{});
+  std::vector<Look> looks(blocks * kLanes);
+  for (std::size_t i = 0; i < count_; ++i) {
+    std::size_t from = (head_ + i) % slots();
+    const Lanes& a = lanes_[from / kLanes];
+    Lanes& b = lanes[i / kLanes];
+    std::size_t j = from % kLanes, k = i % kLanes;
+    b.age[k] = a.age[j];
+    b.x[k] = a.x[j];
+    b.y[k] = a.y[j];
+    b.z[k] = a.z[j];
+    b.vx[k] = a.vx[j];
+    b.vy[k] = a.vy[j];
+    b.vz[k] = a.vz[j];
+    b.rotation[k] = a.rotation[j];
+    b.spin[k] = a.spin[j];
+    looks[i] = looks_[from];
+  }
+  lanes_ = std::move(lanes);
+  looks_ = std::move(looks);
+  head_ = 0;
+}
+
+void ParticleSystem::step(Lanes& l, float dt, float keep) const {
+  for (std::size_t k = 0; k < kLanes; ++k) l.age[k] += dt;
+  for (std::size_t k = 0; k < kLanes; ++k) {
+    float warmth = std::max(0.0f, 1.0f - l.age[k] / particleLifetime);
+    l.vx[k] *= keep;
+    l.vy[k] *= keep;
+    l.vz[k] *= keep;
+    l.vy[k] += buoyancy * warmth * dt;
+    l.x[k] += l.vx[k] * dt;
+    l.y[k] += l.vy[k] * dt;
+    l.z[k] += l.vz[k] * dt;
+    l.rotation[k] += l.spin[k] * dt;
+  }
 }
 
 void ParticleSystem::simulate(float dt) {
   dropBeyondCapacity();
-  if (dt <= 0) return;
+  if (dt <= 0 || count_ == 0) return;
   const float keep = std::exp(-drag * dt);
-  // One pass: each puff moves on, and those past their life close up behind the living.
-  std::size_t alive = 0;
-  for (std::size_t i = 0; i < particles_.size(); ++i) {
-    Particle& p = particles_[i];
-    p.age += dt;
-    if (p.age >= particleLifetime) continue;
-    float warmth = std::max(0.0f, 1.0f - p.age / particleLifetime);
-    p.velocity *= keep;
-    p.velocity.y += buoyancy * warmth * dt;
-    p.position += p.velocity * dt;
-    p.rotation += p.spin * dt;
-    if (alive != i) particles_[alive] = p;
-    ++alive;
+  // Every block holding a live puff, whole: the free lanes beside them move too, unread.
+  std::size_t first = head_ / kLanes, last = (head_ + count_ - 1) / kLanes;
+  std::size_t blocks = std::min(last - first + 1, lanes_.size());
+  for (std::size_t i = 0, b = first % lanes_.size(); i < blocks; ++i) {
+    step(lanes_[b], dt, keep);
+    if (++b == lanes_.size()) b = 0;
   }
-  particles_.resize(alive);
+  while (count_ > 0 && ageAt(head_) >= particleLifetime) {
+    head_ = (head_ + 1) % slots();
+    --count_;
+  }
 }
 
 // A level lowered while puffs were alive: the oldest go, so the cap holds at once.
 void ParticleSystem::dropBeyondCapacity() {
-  std::size_t cap = std::size_t(capacity());
-  if (particles_.size() > cap) particles_.erase(particles_.begin(), particles_.end() - std::ptrdiff_t(cap));
+  std::size_t cap = std::size_t(std::max(0, capacity()));
+  if (count_ <= cap) return;
+  head_ = (head_ + count_ - cap) % slots();
+  count_ = cap;
+}
+
+ParticleSystem::Particle ParticleSystem::particle(std::size_t i) const {
+  std::size_t slot = (head_ + i) % slots();
+  const Lanes& l = lanes_[slot / kLanes];
+  std::size_t k = slot % kLanes;
+  const Look& look = looks_[slot];
+  Particle p;
+  p.position = {l.x[k], l.y[k], l.z[k]};
+  p.velocity = {l.vx[k], l.vy[k], l.vz[k]};
+  p.color = look.color;
+  p.age = l.age[k];
+  p.sizeScale = look.sizeScale;
+  p.rotation = l.rotation[k];
+  p.spin = l.spin[k];
+  p.shape = look.shape;
+  return p;
+}
+
+std::vector<ParticleSystem::Particle> ParticleSystem::particles() const {
+  std::vector<Particle> all;
+  all.reserve(count_);
+  for (std::size_t i = 0; i < count_; ++i) all.push_back(particle(i));
+  return all;
 }
 
 float ParticleSystem::sizeOf(const Particle& p) const {

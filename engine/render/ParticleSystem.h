@@ -48,21 +48,44 @@ class ParticleSystem : public Component {
   bool emit(glm::vec3 position, glm::vec3 velocity, glm::vec4 color);
   // Ages, moves and retires the puffs by dt seconds; the component calls it each frame.
   void simulate(float dt);
-  void clear() { particles_.clear(); }
+  void clear() { head_ = count_ = 0; }
 
   // The cap in force: the smaller of maxParticles and the quality level's.
   int capacity() const;
-  const std::vector<Particle>& particles() const { return particles_; }
+  std::size_t count() const { return count_; }
+  Particle particle(std::size_t i) const;  // the i-th alive, 0 the oldest
+  std::vector<Particle> particles() const;  // a copy of all alive, oldest first
   float sizeOf(const Particle& p) const;     // metres across now
   float opacityOf(const Particle& p) const;  // 0 to 1, the colour's alpha included
 
   void onUpdate() override;
 
  private:
+  static constexpr std::size_t kLanes = 4;
+  // What each frame moves, four puffs side by side, so that one step moves four at once.
+  struct Lanes {
+    float age[kLanes], x[kLanes], y[kLanes], z[kLanes], vx[kLanes], vy[kLanes], vz[kLanes];
+    float rotation[kLanes], spin[kLanes];
+  };
+  // What only drawing reads.
+  struct Look {
+    glm::vec4 color{1.0f};
+    float sizeScale = 1;
+    int shape = 0;
+  };
+
   float random01();
   void dropBeyondCapacity();
+  void growTo(std::size_t capacity);
+  void step(Lanes& lanes, float dt, float keep) const;
+  float ageAt(std::size_t slot) const { return lanes_[slot / kLanes].age[slot % kLanes]; }
+  std::size_t slots() const { return looks_.size(); }
 
-  std::vector<Particle> particles_;  // oldest first
+  // A ring of slots, oldest puff at head_. Puffs share one lifetime and age together, so they
+  // die in the order they were born: the dead are always at the head and leave by moving it.
+  std::vector<Lanes> lanes_;
+  std::vector<Look> looks_;
+  std::size_t head_ = 0, count_ = 0;
   std::uint32_t seed_ = 0x2545f491u;
 };
 

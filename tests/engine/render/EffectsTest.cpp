@@ -57,15 +57,15 @@ TEST_F(EffectsTest, PuffsThickenThenGrowAndThinOutAndAreGoneAtTheEndOfTheirLife)
   smoke.sizeVariation = 0;
   smoke.speedVariation = 0;
   ASSERT_TRUE(smoke.emit({0, 1, 0}, {4, 0, 0}, {1, 1, 1, 0.5f}));
-  const eng::ParticleSystem::Particle& puff = smoke.particles().front();
+  const eng::ParticleSystem::Particle puff = smoke.particles().front();
   EXPECT_FLOAT_EQ(smoke.opacityOf(puff), 0.0f) << "a new puff starts clear, so it never pops in";
   EXPECT_FLOAT_EQ(smoke.sizeOf(puff), smoke.startSize);
 
   float lastOpacity = 1, lastSize = 0, lastSpeed = 1e9f, lastHeight = 0;
   smoke.simulate(0.2f);  // the end of the fade-in: its peak
-  EXPECT_NEAR(smoke.opacityOf(puff), 0.5f * std::pow(0.9f, 1.5f), 1e-4f);
+  EXPECT_NEAR(smoke.opacityOf(smoke.particles().front()), 0.5f * std::pow(0.9f, 1.5f), 1e-4f);
   for (float age = 0.2f; age < 1.9f; age += 0.1f) {
-    const auto& p = smoke.particles().front();
+    const auto p = smoke.particles().front();
     EXPECT_LT(smoke.opacityOf(p), lastOpacity) << "at " << age << " s";
     EXPECT_GT(smoke.sizeOf(p), lastSize) << "at " << age << " s";
     EXPECT_LT(glm::length(glm::vec2(p.velocity.x, p.velocity.z)), lastSpeed) << "drag slows it";
@@ -89,6 +89,39 @@ TEST_F(EffectsTest, LoweringTheLevelDropsTheOldestPuffsAtOnce) {
   smoke.simulate(0.0f);
   ASSERT_EQ(smoke.particles().size(), 160u);
   EXPECT_FLOAT_EQ(smoke.particles().front().position.x, 140.0f) << "the newest are kept";
+}
+
+// The pool is a ring: puffs retire from its head and new ones wrap round to the freed slots,
+// and a cap raised past its slots lays it out again; through both the puffs stay oldest first
+// and each has aged by every step since it was emitted.
+TEST_F(EffectsTest, PuffsKeepTheirOrderAndAgeAsThePoolWrapsAndGrows) {
+  eng::ParticleSystem& smoke = addSmoke();
+  smoke.maxParticles = 6;
+  smoke.particleLifetime = 1.0f;
+  std::vector<int> bornAt;  // the step each puff was emitted before, by its x
+  for (int step = 0; step < 40; ++step) {
+    if (step == 20) smoke.maxParticles = 11;
+    int puffs = step < 20 ? 2 : 3;
+    for (int i = 0; i < puffs; ++i) {
+      if (smoke.emit({float(bornAt.size()), 1, 0}, {0, 0, 0}, glm::vec4(1))) bornAt.push_back(step);
+    }
+    smoke.simulate(0.25f);
+    std::vector<eng::ParticleSystem::Particle> alive = smoke.particles();
+    ASSERT_LE(int(alive.size()), smoke.maxParticles) << "at step " << step;
+    for (std::size_t i = 0; i < alive.size(); ++i) {
+      int index = int(alive[i].position.x + 0.5f);
+      ASSERT_LT(std::size_t(index), bornAt.size());
+      EXPECT_NEAR(alive[i].age, 0.25f * float(step + 1 - bornAt[std::size_t(index)]), 1e-5f) << "at step " << step;
+      EXPECT_LT(alive[i].age, smoke.particleLifetime) << "at step " << step;
+      if (i > 0) {
+        EXPECT_GT(alive[i].position.x, alive[i - 1].position.x) << "oldest first, at step " << step;
+      }
+    }
+    // Four steps of life: every puff emitted in the last three steps that found room is alive.
+    std::size_t young = 0;
+    for (int born : bornAt) young += born > step - 3 ? 1 : 0;
+    EXPECT_EQ(alive.size(), young) << "at step " << step;
+  }
 }
 
 TEST_F(EffectsTest, MarksStayThenFadeOverTheirFadeTime) {
