@@ -36,27 +36,40 @@ int DecalStrips::capacity() const {
 
 double DecalStrips::now() const { return Engine::exists() ? engine().time().time() : 0.0; }
 
-void DecalStrips::extend(int key, const Point& point) {
-  fitToCapacity();
-  if (capacity() == 0) {
-    pens_.erase(key);
-    return;
-  }
-  auto [at, started] = pens_.try_emplace(key);
-  Pen& pen = at->second;
-  if (started) {
-    pen.last = point;
-    return;
-  }
-  float length = glm::length(point.position - pen.last.position);
-  if (length > maxSegmentLength) {
-    pen = Pen{point};
-    return;
-  }
-  if (length >= std::max(minSegmentLength, 1e-4f)) lay(pen, point);
+DecalStrips::Pen* DecalStrips::penFor(int key) {
+  for (Pen& pen : pens_)
+    if (pen.key == key) return &pen;
+  return nullptr;
 }
 
-void DecalStrips::lay(Pen& pen, const Point& point) {
+void DecalStrips::startStroke(Pen& pen, const Point& point) {
+  pen.down = true;
+  pen.last = point;
+  pen.hasSide = false;
+}
+
+void DecalStrips::lift(int key) {
+  if (Pen* pen = penFor(key)) pen->down = false;
+}
+
+void DecalStrips::extend(int key, const Point& point) {
+  std::size_t cap = std::size_t(capacity());
+  if (cap != fittedTo_) fitToCapacity(cap);
+  if (cap == 0) return;
+  Pen* pen = penFor(key);
+  if (!pen) {
+    pen = &pens_.emplace_back();
+    pen->key = key;
+  }
+  float length = pen->down ? glm::length(point.position - pen->last.position) : 0.0f;
+  if (!pen->down || length > maxSegmentLength) {  // a jump (a car put back) starts a new strip
+    startStroke(*pen, point);
+    return;
+  }
+  if (length >= std::max(minSegmentLength, 1e-4f)) lay(*pen, point, cap);
+}
+
+void DecalStrips::lay(Pen& pen, const Point& point, std::size_t cap) {
   glm::vec3 direction = glm::normalize(point.position - pen.last.position);
   Segment s;
   s.from = pen.last.position + pen.last.normal * surfaceOffset;
@@ -68,7 +81,6 @@ void DecalStrips::lay(Pen& pen, const Point& point) {
   s.toStrength = point.strength;
   s.born = now();
   s.serial = laid_++;
-  std::size_t cap = std::size_t(capacity());
   if (ring_.size() < cap) {
     ring_.push_back(s);
   } else {
@@ -82,8 +94,8 @@ void DecalStrips::lay(Pen& pen, const Point& point) {
 
 // After a change of the quality level: a smaller cap keeps the newest segments; a larger one
 // first puts the ring in age order, so that it keeps overwriting the oldest.
-void DecalStrips::fitToCapacity() {
-  std::size_t cap = std::size_t(capacity());
+void DecalStrips::fitToCapacity(std::size_t cap) {
+  fittedTo_ = cap;
   if (ring_.size() > cap) {
     std::sort(ring_.begin(), ring_.end(), [](const Segment& a, const Segment& b) { return a.serial < b.serial; });
     ring_.erase(ring_.begin(), ring_.end() - std::ptrdiff_t(cap));

@@ -14,7 +14,6 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -47,7 +46,7 @@ class DecalStrips : public Component {
   static void describeFields(FieldList<DecalStrips>& f);
 
   void extend(int key, const Point& point);
-  void lift(int key) { pens_.erase(key); }
+  void lift(int key);
   void clear();
 
   // The cap in force: the smaller of maxSegments and the quality level's.
@@ -59,15 +58,21 @@ class DecalStrips : public Component {
 
  private:
   struct Pen {
+    int key = 0;
+    bool down = false;   // lifted pens stay in the list, ready for the next stroke
     Point last;          // the last point laid down
     glm::vec3 side{0.0f};  // its half-width across, kept so joined segments share an edge
     bool hasSide = false;
   };
-  void lay(Pen& pen, const Point& point);
-  void fitToCapacity();
+  Pen* penFor(int key);
+  void startStroke(Pen& pen, const Point& point);
+  void lay(Pen& pen, const Point& point, std::size_t capacity);
+  void fitToCapacity(std::size_t capacity);
   double now() const;
 
-  std::unordered_map<int, Pen> pens_;
+  // A few pens (one a wheel), looked up by walking them: cheaper than hashing every frame.
+  std::vector<Pen> pens_;
+  std::size_t fittedTo_ = 0;  // the cap the ring was last fitted to
   std::vector<Segment> ring_;
   std::size_t next_ = 0;  // where the next segment goes once the ring is full
   std::uint64_t laid_ = 0;

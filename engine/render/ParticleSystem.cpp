@@ -8,6 +8,29 @@
 
 namespace eng {
 
+namespace {
+
+// The settings come as values, not read through the system: the compiler cannot tell the
+// lanes' floats from the system's, and would read every setting again after each write.
+template <class Lanes>
+inline void stepLanes(Lanes& l, float dt, float keep, float lifetime, float buoyancy) {
+  constexpr std::size_t n = sizeof(l.age) / sizeof(l.age[0]);
+  for (std::size_t k = 0; k < n; ++k) l.age[k] += dt;
+  for (std::size_t k = 0; k < n; ++k) {
+    float warmth = std::max(0.0f, 1.0f - l.age[k] / lifetime);
+    l.vx[k] *= keep;
+    l.vy[k] *= keep;
+    l.vz[k] *= keep;
+    l.vy[k] += buoyancy * warmth * dt;
+    l.x[k] += l.vx[k] * dt;
+    l.y[k] += l.vy[k] * dt;
+    l.z[k] += l.vz[k] * dt;
+    l.rotation[k] += l.spin[k] * dt;
+  }
+}
+
+}  // namespace
+
 void ParticleSystem::describeFields(FieldList<ParticleSystem>& f) {
   f.add("maxParticles", &ParticleSystem::maxParticles, Range::atLeast(0));
   f.add("particleLifetime", &ParticleSystem::particleLifetime, Range::above(0));
@@ -84,31 +107,17 @@ void ParticleSystem::growTo(std::size_t capacity) {
   head_ = 0;
 }
 
-void ParticleSystem::step(Lanes& l, float dt, float keep) const {
-  for (std::size_t k = 0; k < kLanes; ++k) l.age[k] += dt;
-  for (std::size_t k = 0; k < kLanes; ++k) {
-    float warmth = std::max(0.0f, 1.0f - l.age[k] / particleLifetime);
-    l.vx[k] *= keep;
-    l.vy[k] *= keep;
-    l.vz[k] *= keep;
-    l.vy[k] += buoyancy * warmth * dt;
-    l.x[k] += l.vx[k] * dt;
-    l.y[k] += l.vy[k] * dt;
-    l.z[k] += l.vz[k] * dt;
-    l.rotation[k] += l.spin[k] * dt;
-  }
-}
-
 void ParticleSystem::simulate(float dt) {
   dropBeyondCapacity();
   if (dt <= 0 || count_ == 0) return;
-  const float keep = std::exp(-drag * dt);
+  const float keep = std::exp(-drag * dt), lifetime = particleLifetime, lift = buoyancy;
   // Every block holding a live puff, whole: the free lanes beside them move too, unread.
   std::size_t first = head_ / kLanes, last = (head_ + count_ - 1) / kLanes;
-  std::size_t blocks = std::min(last - first + 1, lanes_.size());
-  for (std::size_t i = 0, b = first % lanes_.size(); i < blocks; ++i) {
-    step(lanes_[b], dt, keep);
-    if (++b == lanes_.size()) b = 0;
+  Lanes* const all = lanes_.data();
+  const std::size_t ring = lanes_.size(), blocks = std::min(last - first + 1, ring);
+  for (std::size_t i = 0, b = first % ring; i < blocks; ++i) {
+    stepLanes(all[b], dt, keep, lifetime, lift);
+    if (++b == ring) b = 0;
   }
   while (count_ > 0 && ageAt(head_) >= particleLifetime) {
     head_ = (head_ + 1) % slots();

@@ -61,8 +61,8 @@ class ParticleSystem : public Component {
   void onUpdate() override;
 
  private:
-  static constexpr std::size_t kLanes = 4;
-  // What each frame moves, four puffs side by side, so that one step moves four at once.
+  static constexpr std::size_t kLanes = 8;
+  // What each frame moves, eight puffs side by side, so that one step moves them together.
   struct Lanes {
     float age[kLanes], x[kLanes], y[kLanes], z[kLanes], vx[kLanes], vy[kLanes], vz[kLanes];
     float rotation[kLanes], spin[kLanes];
@@ -77,7 +77,6 @@ class ParticleSystem : public Component {
   float random01();
   void dropBeyondCapacity();
   void growTo(std::size_t capacity);
-  void step(Lanes& lanes, float dt, float keep) const;
   float ageAt(std::size_t slot) const { return lanes_[slot / kLanes].age[slot % kLanes]; }
   std::size_t slots() const { return looks_.size(); }
 
