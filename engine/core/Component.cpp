@@ -19,7 +19,12 @@ std::uint64_t Component::startRoutine(Routine routine) {
     log::warningf("{} on \"{}\" cannot start a routine while inactive", typeName_, gameObject_->name);
     return 0;
   }
+  hasStartedRoutines_ = true;
   return scene().engine().routines().start(*this, std::move(routine));
+}
+
+void Component::stopOwnRoutines() {
+  if (hasStartedRoutines_) scene().engine().routines().stopAllOf(*this);
 }
 
 void Component::stopRoutine(std::uint64_t id) { scene().engine().routines().stop(id); }

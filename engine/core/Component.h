@@ -89,6 +89,10 @@ class Component {
   bool usesUpdate_ = true;
   bool usesLateUpdate_ = true;
   bool usesPhysicsStep_ = true;
+  // Set once it has started a routine: disabling and destroying the thousand components of a
+  // scene that never started one skips the search of the routine list for each.
+  bool hasStartedRoutines_ = false;
+  void stopOwnRoutines();
   std::unordered_map<std::string, std::function<Routine()>> namedRoutines_;
   Lifetime lifetime_;
 };

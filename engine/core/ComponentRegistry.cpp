@@ -2,9 +2,6 @@
 
 #include "engine/core/Log.h"
 
-#include <cxxabi.h>
-#include <cstdlib>
-
 namespace eng {
 
 std::unique_ptr<Component> ComponentRegistry::create(std::string_view name) const {
@@ -47,14 +44,7 @@ std::string ComponentRegistry::checkActionValue(const std::string& typeName, con
   return type->second.at(action).check(value, sender);
 }
 
-std::string ComponentRegistry::shortTypeName(const std::type_info& type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : type.name();
-  std::free(demangled);
-  if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
-  return name;
-}
+std::string ComponentRegistry::shortTypeName(const std::type_info& type) { return componentTypeName(type); }
 
 void ComponentRegistry::logBadCall(const std::string& typeName, const std::string& action, const std::string& why) {
   log::errorf("{}.{}: {}", typeName, action, why);

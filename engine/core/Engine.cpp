@@ -34,6 +34,7 @@ Engine::~Engine() {
     asyncLoad_->builder_.reset();
     asyncLoad_.reset();
   }
+  if (retiredSceneFile_.valid()) retiredSceneFile_.wait();
   scene_.reset();
   g_engine = nullptr;
 }
@@ -392,6 +393,7 @@ void Engine::advanceBackgroundLoad() {
       asyncLoad_.reset();
       switchToBuilt(*builder, load->name_, load->buildIndex_, Scene::Release::Later);
       load->scene_.reset();
+      retireSceneFile(builder->releaseSceneFile());
       load->progress_->store(1.0f);
       load->done_ = true;
       return;
@@ -412,6 +414,12 @@ void Engine::advanceBackgroundLoad() {
   } catch (const std::exception& e) {
     failBackgroundLoad(*load, std::string("cannot read the scene: ") + e.what());
   }
+}
+
+void Engine::retireSceneFile(std::shared_ptr<const json> file) {
+  if (!file) return;
+  if (retiredSceneFile_.valid()) retiredSceneFile_.wait();
+  retiredSceneFile_ = std::async(std::launch::async, [file = std::move(file)]() mutable { file.reset(); });
 }
 
 // What a background switch left of the old scene, freed a slice at a time.

@@ -194,6 +194,10 @@ class Engine {
   double ordinaryFrameSeconds() const;
   std::function<bool()> sliceKeepGoing();
   void releaseOldSceneSlice();
+  // The parsed scene file of the last background switch, freed on a thread of its own: a
+  // thousand objects' JSON took a fifth of the switch frame to free.
+  std::future<void> retiredSceneFile_;
+  void retireSceneFile(std::shared_ptr<const json> file);
   bool replacingScene_ = false;
   bool quitRequested_ = false;
   bool inFrame_ = false;

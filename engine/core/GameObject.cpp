@@ -8,10 +8,20 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include <cxxabi.h>
+#include <cstdlib>
 #include <stdexcept>
 #include <typeinfo>
 
 namespace eng {
+
+std::string componentTypeName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
+  return name;
+}
 
 GameObject::TransformStamp GameObject::transformClock_ = 0;
 
@@ -59,7 +69,7 @@ void GameObject::refreshComponents() {
       if (c.running_ && !c.started_) scene_->queueStart(c);
     } else {
       c.running_ = false;
-      scene_->engine().routines().stopAllOf(c);
+      c.stopOwnRoutines();
       c.onDisabled();
     }
   }
@@ -68,13 +78,7 @@ void GameObject::refreshComponents() {
 void GameObject::attach(std::unique_ptr<Component> component, std::string typeName) {
   Component& c = *component;
   c.gameObject_ = this;
-  if (typeName.empty()) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
-    typeName = status == 0 && demangled ? demangled : typeid(c).name();
-    std::free(demangled);
-    if (auto pos = typeName.rfind("::"); pos != std::string::npos) typeName = typeName.substr(pos + 2);
-  }
+  if (typeName.empty()) typeName = componentTypeName(typeid(c));
   c.typeName_ = std::move(typeName);
   components_.push_back(std::move(component));
   scene_->registerComponent(c);

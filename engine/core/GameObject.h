@@ -12,11 +12,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace eng {
 
 class Scene;
+
+// A component type's name without its namespaces, as logs and content name it.
+std::string componentTypeName(const std::type_info& type);
 
 class GameObject {
  public:
@@ -106,7 +110,9 @@ class GameObject {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     component->template takeHooksOf<T>();
     T& ref = *component;
-    attach(std::move(component), "");
+    // Named once per type: a panel that builds a hundred labels demangled the name a hundred times.
+    static const std::string typeName = componentTypeName(typeid(T));
+    attach(std::move(component), typeName);
     return ref;
   }
   Component& addComponent(std::unique_ptr<Component> component, std::string typeName);

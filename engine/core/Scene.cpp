@@ -27,6 +27,12 @@ GameObject& Scene::createUnborn(std::string name, GameObject* parent) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& ref = *object;
   ref.parent_ = parent;
+  if (parent && parent->destroyPending_) {
+    // It is freed with the dying parent at the frame's end: born dying, so that the components
+    // added to it never run and never outlive it in the scene's lists.
+    log::errorf("\"{}\" was created under \"{}\", which is being destroyed: it goes with it", ref.name, parent->path());
+    ref.destroyPending_ = true;
+  }
   if (parent)
     parent->children_.push_back(std::move(object));
   else
@@ -93,16 +99,25 @@ void Scene::queueStart(Component& component) {
   startQueue_.push_back(&component);
 }
 
+// The whole subtree is marked before anything is disabled, so that every onDisabled of a dying
+// tree already sees it destroyed, and the tree is walked for its callbacks once: refreshing
+// each marked child again made destroying a deep tree quadratic in its depth.
 void Scene::markDestroyed(GameObject& object) {
   if (object.destroyPending_) return;
-  object.destroyPending_ = true;
-  for (auto& c : object.components_) {
-    c->destroyPending_ = true;
-    componentDestroyQueue_.push_back(c.get());
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroyPending_) continue;
+    o->destroyPending_ = true;
+    for (auto& c : o->components_) {
+      c->destroyPending_ = true;
+      componentDestroyQueue_.push_back(c.get());
+    }
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
   }
-  object.refreshActiveInHierarchy();
-  for (std::size_t i = 0; i < object.children_.size(); ++i) markDestroyed(*object.children_[i]);
   hasDeadComponents_ = true;
+  object.refreshActiveInHierarchy();
 }
 
 void Scene::destroy(GameObject& object) {
@@ -247,7 +262,7 @@ void Scene::freeDestroyed(Release memory) {
     auto components = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
     for (Component* c : components) {
-      engine_.routines().stopAllOf(*c);
+      c->stopOwnRoutines();
       c->onDestroyed();
       c->lifetime_.markDead();
     }

@@ -45,6 +45,9 @@ class SceneLoader {
   void beginScene(std::shared_ptr<const json> sceneFile);
   bool buildSome(const std::function<bool()>& keepGoing);
   std::size_t objectsBuilt() const { return built_; }
+  // Hands over the scene file's JSON once the objects are built and alive, for the caller to
+  // free where it costs the frame nothing.
+  std::shared_ptr<const json> releaseSceneFile() { return std::move(sceneJson_); }
 
   // Builds a template's object tree under parent (null: the root), not yet alive.
   GameObject& buildTemplate(const Template& source, GameObject* parent);

@@ -74,6 +74,24 @@ TEST_F(SceneChangeTest, AComponentAddedToADyingObjectNeverRunsAndGoesWithIt) {
   EXPECT_EQ(engine().scene().componentCount(), before - 2) << "nothing of the dead object stays listed";
 }
 
+TEST_F(SceneChangeTest, AnObjectCreatedUnderADyingObjectIsBornDyingAndGoesWithIt) {
+  std::size_t before = engine().scene().componentCount();
+  eng::Ref<eng::GameObject> late;
+  meddler().inUpdate = [&] {
+    eng::GameObject& one = object("One");
+    engine().scene().destroy(one);
+    eng::GameObject& created = engine().scene().createObject("Late", &one);
+    created.addComponent<Recorder>().label = "late";
+    late.reset(&created);
+  };
+  frames(2);
+  EXPECT_EQ(without(without(events(), "m"), "two"),
+            (std::vector<std::string>{"one.disabled", "child.disabled", "one.destroyed", "child.destroyed"}))
+      << "the component of the object born dying gets no callback at all";
+  EXPECT_FALSE(late) << "freed with its parent";
+  EXPECT_EQ(engine().scene().componentCount(), before - 2) << "nothing of the freed objects stays listed";
+}
+
 TEST_F(SceneChangeTest, ParentingUnderADyingObjectIsRefusedAndTheObjectLives) {
   eng::Ref<eng::GameObject> two(&object("Two")), child(&object("One/Child"));
   eng::GameObject* one = &object("One");
