@@ -17,6 +17,15 @@ void ComponentRegistry::applyFields(std::string_view name, Component& component,
   it->second.apply(component, fields, ctx);
 }
 
+std::unique_ptr<Component> ComponentRegistry::createWithFields(std::string_view name, const json& fields,
+                                                               const FieldContext& ctx) const {
+  auto it = entries_.find(name);
+  if (it == entries_.end()) return nullptr;
+  std::unique_ptr<Component> component = it->second.create();
+  it->second.apply(*component, fields, ctx);
+  return component;
+}
+
 void ComponentRegistry::preloadAssets(std::string_view name, const json& fields, Assets& assets) const {
   auto it = entries_.find(name);
   if (it != entries_.end() && it->second.preload) it->second.preload(fields, assets);

@@ -67,6 +67,8 @@ class ComponentRegistry {
   // Null for an unknown name.
   std::unique_ptr<Component> create(std::string_view name) const;
   void applyFields(std::string_view name, Component& component, const json& fields, const FieldContext& ctx) const;
+  // create and applyFields with one look-up of the type; null for an unknown name.
+  std::unique_ptr<Component> createWithFields(std::string_view name, const json& fields, const FieldContext& ctx) const;
   // Loads the assets a component's fields name that may be loaded off the main thread (a
   // background load's worker calls it; the registry does not change once the game runs).
   void preloadAssets(std::string_view name, const json& fields, Assets& assets) const;

@@ -10,6 +10,28 @@
 
 namespace eng {
 
+std::string FieldContext::fullPointer() const {
+  if (!parent_) return pointer;
+  std::string text = parent_->fullPointer();
+  text += '/';
+  if (isIndex_) text += std::to_string(index_);
+  else text += key_;
+  return text;
+}
+
+FieldContext FieldContext::keep() const {
+  const FieldContext& r = root();
+  FieldContext kept;
+  kept.file = r.file;
+  kept.pointer = fullPointer();
+  kept.findObject = r.findObject;
+  kept.assets = assets;
+  kept.layers = layers;
+  kept.registry = registry;
+  kept.deferred = deferred;
+  return kept;
+}
+
 void readField(const json& j, bool& out, const FieldContext& ctx) {
   if (!j.is_boolean()) ctx.fail("expected true or false");
   out = j.get<bool>();
@@ -114,8 +136,8 @@ void resolveObjectLater(const json& j, const FieldContext& ctx,
   if (!j.is_string()) ctx.fail("expected the path of an object");
   if (!ctx.deferred) ctx.fail("object references are not possible here");
   std::string path = j.get<std::string>();
-  ctx.deferred->push_back([path, ctx, found = std::move(found)] {
-    GameObject* object = ctx.findObject ? ctx.findObject(path) : nullptr;
+  ctx.deferred->push_back([path, ctx = ctx.keep(), found = std::move(found)] {
+    GameObject* object = ctx.findObjectAt(path);
     if (!object) ctx.fail("no object \"" + path + "\" in this file");
     found(*object, path);
   });

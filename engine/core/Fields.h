@@ -35,23 +35,66 @@ class ComponentRegistry;
 
 // What a field reader needs besides the value: where it is (for errors), how to find other
 // objects of the same file, where to leave work for after every object exists.
+//
+// A reader starts from a context that names the file (and the pointer of the value); at()
+// gives the context of a value inside it, which only refers to its parent and the key: a
+// template of a few hundred values asked for a few thousand of them, and each used to copy the
+// file name, the pointer and the object finder. The pointer is composed only for an error. A
+// context given to work that runs after the reader returns (a reference resolved once every
+// object exists) is taken with keep().
 struct FieldContext {
+  // Of the context a reader starts from (a child reads them through fileName, fullPointer and
+  // findObjectAt).
   std::string file;
   std::string pointer;  // JSON pointer of the value being read
+  std::function<GameObject*(std::string_view path)> findObject;
+  // Shared by every context inside it.
   Assets* assets = nullptr;
   const Layers* layers = nullptr;
   const ComponentRegistry* registry = nullptr;  // to check the operations controls call
-  std::function<GameObject*(std::string_view path)> findObject;
   std::vector<std::function<void()>>* deferred = nullptr;
 
-  [[noreturn]] void fail(const std::string& problem) const { throw ContentError(file, pointer, problem); }
+  [[noreturn]] void fail(const std::string& problem) const { throw ContentError(fileName(), fullPointer(), problem); }
+  // The key or index must outlive the returned context, as this context must.
   FieldContext at(std::string_view key) const {
-    FieldContext c = *this;
-    c.pointer += "/";
-    c.pointer += key;
+    FieldContext c = child();
+    c.key_ = key;
     return c;
   }
-  FieldContext at(std::size_t index) const { return at(std::to_string(index)); }
+  FieldContext at(std::size_t index) const {
+    FieldContext c = child();
+    c.index_ = index;
+    c.isIndex_ = true;
+    return c;
+  }
+  const std::string& fileName() const { return root().file; }
+  std::string fullPointer() const;
+  GameObject* findObjectAt(std::string_view path) const {
+    const FieldContext& r = root();
+    return r.findObject ? r.findObject(path) : nullptr;
+  }
+  // A context of its own, with the same file, pointer and finder, that refers to nothing.
+  FieldContext keep() const;
+
+ private:
+  FieldContext child() const {
+    FieldContext c;
+    c.assets = assets;
+    c.layers = layers;
+    c.registry = registry;
+    c.deferred = deferred;
+    c.parent_ = this;
+    return c;
+  }
+  const FieldContext& root() const {
+    const FieldContext* c = this;
+    while (c->parent_) c = c->parent_;
+    return *c;
+  }
+  const FieldContext* parent_ = nullptr;
+  std::string_view key_;
+  std::size_t index_ = 0;
+  bool isIndex_ = false;
 };
 
 void readField(const json& j, bool& out, const FieldContext& ctx);
@@ -143,7 +186,7 @@ template <class T>
 void readField(const json& j, Ref<T>& out, const FieldContext& ctx) {
   out.reset();
   auto* target = &out;
-  resolveObjectLater(j, ctx, [target, ctx](GameObject& object, const std::string& path) {
+  resolveObjectLater(j, ctx, [target, ctx = ctx.keep()](GameObject& object, const std::string& path) {
     T* component = object.getComponent<T>();
     if (!component) ctx.fail("object \"" + path + "\" has no component of the field's type");
     target->reset(component);

@@ -185,9 +185,13 @@ GameObject& SceneLoader::buildOne(const Pending& p) {
       if (object->name.empty()) ctx.at("name").fail("every object needs a name");
       // Components before children, so that the frame walks an object before what is below it.
       if (auto c = j.find("components"); c != j.end()) {
-        FieldContext compCtx = contextFor(p.file, fileRoot);
-        compCtx.pointer = p.pointer + "/components";
-        addComponents(*object, *c, compCtx);
+        if (fileRoot == p.fileRoot) {
+          addComponents(*object, *c, ctx.at("components"));
+        } else {
+          FieldContext compCtx = contextFor(p.file, fileRoot);
+          compCtx.pointer = p.pointer + "/components";
+          addComponents(*object, *c, compCtx);
+        }
       }
       queueChildren(j, *object, p, p.pointer, p.file, fileRoot, p.templates, ctx, children);
     }
@@ -252,11 +256,11 @@ void SceneLoader::addComponents(GameObject& object, const json& list, const Fiel
   for (std::size_t i = 0; i < list.size(); ++i) {
     FieldContext at = ctx.at(i);
     const json& c = list[i];
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) at.fail("each component needs a \"type\"");
-    std::string type = c["type"].get<std::string>();
-    auto component = engine_.registry().create(type);
+    auto typeField = c.is_object() ? c.find("type") : c.end();
+    if (typeField == c.end() || !typeField->is_string()) at.fail("each component needs a \"type\"");
+    const std::string& type = typeField->get_ref<const std::string&>();
+    auto component = engine_.registry().createWithFields(type, c, at);
     if (!component) at.at("type").fail("unknown component type \"" + type + "\"");
-    engine_.registry().applyFields(type, *component, c, at);
     if (auto enabled = c.find("enabled"); enabled != c.end()) {
       bool on = true;
       readField(*enabled, on, at.at("enabled"));

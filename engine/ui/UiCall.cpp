@@ -35,7 +35,7 @@ static void checkCallLater(const UiCall& call, const json& controlValue, const C
   if (!ctx.deferred || !ctx.registry) return;
   const UiCall* c = &call;  // the calls live in their control, which outlives the load
   const Component* control = &sender;
-  ctx.deferred->push_back([c, controlValue, control, ctx] {
+  ctx.deferred->push_back([c, controlValue, control, ctx = ctx.keep()] {
     GameObject* object = c->target.get();
     if (!object) return;  // a null target: the reference reader has reported it
     const json& value = c->argument.is_null() ? controlValue : c->argument;

@@ -82,7 +82,7 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndThePlace) {
       {R"({"objects":[{"name":"A","components":[{"type":"Linker","mode":"Medium"}]}]})",
        "s.json at /objects/0/components/0/mode: unknown value \"Medium\""},
       {R"({"objects":[{"name":"A","components":[{"type":"Linker","target":"Missing"}]}]})",
-       "no object \"Missing\" in this file"},
+       "s.json at /objects/0/components/0/target: no object \"Missing\" in this file"},
       {R"({"objects":[{"name":"A","children":[{"name":"B","position":[1,2]}]}]})",
        "s.json at /objects/0/children/0/position: expected a list of 3 numbers"},
       {R"({"objects":[{"name":"A","components":[{"type":"Recorder","lable":"x"}]}]})", "no field \"lable\""},
