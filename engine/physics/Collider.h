@@ -69,7 +69,7 @@ class Collider : public Component {
   int childIndex_ = -1;  // place in the body's compound shape
   static constexpr std::size_t kNotInWorld = ~std::size_t(0);
   std::size_t worldSlot_ = kNotInWorld;  // place in the world's registration list
-  std::size_t waitingSlot_ = kNotInWorld;  // place among the objects waiting to enter Bullet
+  std::size_t waitingSlot_ = kNotInWorld;  // place among the objects waiting to enter Bullet, while they do
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> ownObject_;
   // When the collider was last placed or found unmoved: a step looks no further at a collider

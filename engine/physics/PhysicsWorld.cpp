@@ -349,9 +349,8 @@ void PhysicsWorld::attach(Collider& collider) {
 void PhysicsWorld::detach(Collider& collider) {
   ++shapesVersion_;
   if (collider.ownObject_) {
-    if (collider.waitingSlot_ != Collider::kNotInWorld) {
+    if (isWaiting(collider)) {
       waiting_[collider.waitingSlot_].collider = nullptr;
-      collider.waitingSlot_ = Collider::kNotInWorld;
     } else {
       enterWaitingObjects();
       world_->removeCollisionObject(collider.ownObject_.get());
@@ -388,7 +387,14 @@ void PhysicsWorld::addStandaloneObject(Collider& collider) {
   placeStandalone(collider, true);
   const int layer = collider.layer();
   collider.waitingSlot_ = waiting_.size();
-  waiting_.push_back({&collider, layerBit(layer), int(layers_.collisionMaskOf(layer))});
+  waiting_.push_back({&collider, collider.ownObject_.get(), layerBit(layer), int(layers_.collisionMaskOf(layer)),
+                      !collider.isTrigger});
+}
+
+// Entering leaves the slot as it was: a collider whose object has a broadphase handle is in.
+bool PhysicsWorld::isWaiting(const Collider& collider) const {
+  return !collider.ownObject_->getBroadphaseHandle() && collider.waitingSlot_ < waiting_.size() &&
+         waiting_[collider.waitingSlot_].collider == &collider;
 }
 
 void PhysicsWorld::enterWaitingObjects() {
@@ -396,7 +402,6 @@ void PhysicsWorld::enterWaitingObjects() {
   std::vector<Waiting> waiting;
   waiting.swap(waiting_);
   std::erase_if(waiting, [](const Waiting& w) { return !w.collider; });
-  for (const Waiting& w : waiting) w.collider->waitingSlot_ = Collider::kNotInWorld;
   const std::size_t objects = std::size_t(world_->getNumCollisionObjects()) + waiting.size();
   if (objects >= kLargeWorld && waiting.size() * 8 >= objects) enterInOneBatch(waiting);
   else enterOneByOne(waiting);
@@ -415,18 +420,18 @@ void PhysicsWorld::enterInOneBatch(const std::vector<Waiting>& waiting) {
   StaticBatchBroadphase& broadphase = *broadphase_;
   broadphase.openBatch();
   for (const Waiting& w : waiting)
-    if (w.collider->ownObject_->isStaticObject()) enterBullet(w);
+    if (w.isStatic) enterBullet(w);
   broadphase.closeBatch();
   addedSinceRebalance_ = 0;
   for (const Waiting& w : waiting)
-    if (!w.collider->ownObject_->isStaticObject()) {
+    if (!w.isStatic) {
       enterBullet(w);
       keepBroadphaseBalanced();
     }
 }
 
 void PhysicsWorld::enterBullet(const Waiting& waiting) {
-  world_->addCollisionObject(waiting.collider->ownObject_.get(), waiting.group, waiting.mask);
+  world_->addCollisionObject(waiting.object, waiting.group, waiting.mask);
 }
 
 // Bullet's bounding-volume tree takes each new object where it lands, without rebalancing

@@ -108,6 +108,7 @@ class PhysicsWorld : public EngineSystem {
   void enterOneByOne(const std::vector<Waiting>& waiting);
   void enterInOneBatch(const std::vector<Waiting>& waiting);
   void enterBullet(const Waiting& waiting);
+  bool isWaiting(const Collider& collider) const;
   void updateBroadphaseFilter(RigidBody& body);
   void closeColliderHoles();
   void keepBroadphaseBalanced();
@@ -139,7 +140,11 @@ class PhysicsWorld : public EngineSystem {
   // enter together.
   struct Waiting {
     Collider* collider;
+    // What entering needs, kept here: a load's pieces enter long after they were made, and
+    // reading them again from each collider costs a cache miss apiece in a large world.
+    btCollisionObject* object;
     int group, mask;  // its layer's, as they were when it was made
+    bool isStatic;
   };
   std::vector<Waiting> waiting_;
   std::size_t addedSinceRebalance_ = 0;  // Bullet objects

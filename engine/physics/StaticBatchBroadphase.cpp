@@ -20,31 +20,33 @@ void freeNode(btDbvtNode* node) {
   btAlignedFree(node);
 }
 
-struct LeafAt {
-  btVector3 centre;
-  btDbvtNode* leaf;
-};
+using LeafAt = StaticBatchBroadphase::LeafAt;
 
 // Splits the leaves at the median of their centres along the axis where those spread widest,
-// which keeps the tree log-deep however the pieces were laid out or listed.
-btDbvtNode* buildTopDown(LeafAt* first, LeafAt* last, btDbvtNode* parent) {
+// which keeps the tree log-deep however the pieces were laid out or listed. Works from the
+// list's copies of the volumes: a leaf itself is touched once, to link it.
+btDbvtNode* buildTopDown(LeafAt* first, LeafAt* last, btDbvtNode* parent, btDbvtVolume& volume) {
   if (last - first == 1) {
     first->leaf->parent = parent;
+    volume = first->volume;
     return first->leaf;
   }
-  btVector3 low = first->centre, high = first->centre;
+  btVector3 low = first->volume.Center(), high = low;
   for (const LeafAt* l = first + 1; l != last; ++l) {
-    low.setMin(l->centre);
-    high.setMax(l->centre);
+    low.setMin(l->volume.Center());
+    high.setMax(l->volume.Center());
   }
   const int axis = (high - low).maxAxis();
   LeafAt* middle = first + (last - first) / 2;
-  std::nth_element(first, middle, last,
-                   [axis](const LeafAt& a, const LeafAt& b) { return a.centre[axis] < b.centre[axis]; });
+  std::nth_element(first, middle, last, [axis](const LeafAt& a, const LeafAt& b) {
+    return a.volume.Center()[axis] < b.volume.Center()[axis];
+  });
   btDbvtNode* node = newNode(parent);
-  node->childs[0] = buildTopDown(first, middle, node);
-  node->childs[1] = buildTopDown(middle, last, node);
-  Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+  btDbvtVolume left, right;
+  node->childs[0] = buildTopDown(first, middle, node, left);
+  node->childs[1] = buildTopDown(middle, last, node, right);
+  Merge(left, right, node->volume);
+  volume = node->volume;
   return node;
 }
 
@@ -57,7 +59,7 @@ void takeLeaves(btDbvtNode* root, std::vector<LeafAt>& leaves) {
     btDbvtNode* node = stack.back();
     stack.pop_back();
     if (node->isleaf()) {
-      leaves.push_back({node->volume.Center(), node});
+      leaves.push_back({node->volume, node});
       continue;
     }
     stack.push_back(node->childs[1]);
@@ -98,8 +100,9 @@ btBroadphaseProxy* StaticBatchBroadphase::createProxy(const btVector3& aabbMin, 
   auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
       btDbvtProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
   proxy->m_uniqueId = ++m_gid;
+  const btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
   proxy->leaf = newNode(nullptr);
-  proxy->leaf->volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  proxy->leaf->volume = volume;
   proxy->leaf->childs[1] = nullptr;
   proxy->leaf->data = proxy;
   // Listed as Bullet lists the proxies of its fixed set (at the head).
@@ -108,7 +111,7 @@ btBroadphaseProxy* StaticBatchBroadphase::createProxy(const btVector3& aabbMin, 
   proxy->links[1] = m_stageRoots[STAGECOUNT];
   if (m_stageRoots[STAGECOUNT]) m_stageRoots[STAGECOUNT]->links[0] = proxy;
   m_stageRoots[STAGECOUNT] = proxy;
-  batch_.push_back(proxy);
+  batch_.push_back({volume, proxy->leaf});
   return proxy;
 }
 
@@ -125,10 +128,11 @@ void StaticBatchBroadphase::pairWithEarlierObjects() {
   PairWithNewProxy collide;
   collide.pairs = m_paircache;
   collide.newPairs = &m_newpairs;
-  for (btDbvtProxy* proxy : batch_) {
-    collide.proxy = proxy;
+  if (!m_sets[DYNAMIC_SET].m_root && !m_sets[FIXED_SET].m_root) return;
+  for (const LeafAt& entry : batch_) {
+    collide.proxy = static_cast<btDbvtProxy*>(entry.leaf->data);
     for (btDbvt& set : m_sets)
-      if (set.m_root) set.collideTV(set.m_root, proxy->leaf->volume, collide);
+      if (set.m_root) set.collideTV(set.m_root, entry.volume, collide);
   }
 }
 
@@ -137,8 +141,9 @@ void StaticBatchBroadphase::rebuildFixedSetWithBatch() {
   std::vector<LeafAt> leaves;
   leaves.reserve(std::size_t(fixed.m_leaves) + batch_.size());
   takeLeaves(fixed.m_root, leaves);
-  for (btDbvtProxy* proxy : batch_) leaves.push_back({proxy->leaf->volume.Center(), proxy->leaf});
-  fixed.m_root = buildTopDown(leaves.data(), leaves.data() + leaves.size(), nullptr);
+  leaves.insert(leaves.end(), batch_.begin(), batch_.end());
+  btDbvtVolume all;
+  fixed.m_root = buildTopDown(leaves.data(), leaves.data() + leaves.size(), nullptr, all);
   fixed.m_leaves = int(leaves.size());
 }
 

@@ -27,6 +27,11 @@ class StaticBatchBroadphase : public btDbvtBroadphase {
   void closeBatch();
   bool batchOpen() const { return batchOpen_; }
 
+  struct LeafAt {  // a leaf of the fixed tree being built
+    btDbvtVolume volume;
+    btDbvtNode* leaf;
+  };
+
   btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                  int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;
 
@@ -35,7 +40,7 @@ class StaticBatchBroadphase : public btDbvtBroadphase {
   void rebuildFixedSetWithBatch();
 
   bool batchOpen_ = false;
-  std::vector<btDbvtProxy*> batch_;
+  std::vector<LeafAt> batch_;  // the batch's leaves, with copies of their volumes
 };
 
 }  // namespace eng
