@@ -83,6 +83,10 @@ void SceneLoader::beginScene(std::shared_ptr<const json> sceneFile) {
   for (auto& [key, value] : file.items())
     if (key != "objects" && key != "name" && key != "kind" && key != "comment")
       throw ContentError(file_, "/" + key, "unknown key \"" + key + "\"");
+  // Sized once: each growth of a list this long moves it whole and frees a large block, which
+  // makes the allocator sweep every small block freed since.
+  work_.reserve(work_.size() + objects->size());
+  builtRoots_.reserve(builtRoots_.size() + objects->size());
   for (std::size_t i = objects->size(); i-- > 0;)
     work_.push_back({&(*objects)[i], nullptr, "/objects/" + std::to_string(i), file_, nullptr, false, 1, nullptr});
 }

@@ -107,6 +107,7 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndThePlace) {
        "/components/0/mode: expected a number from 0 to 1 or a name"},
       {R"({"objects":[{"name":"A","components":[{"type":"Linker","mode":-1}]}]})", "expected a number from 0 to 1"},
       {R"({"objects":[{"name":"A","position":[1e300,0,0]}]})", "/objects/0/position/0: number out of range"},
+      {R"({"objects":[{"name":"A","position":[0,"up",0]}]})", "/objects/0/position/1: expected a number"},
       {R"({"objects":[{"name":"A","components":[{"type":"Linker","mask":-3}]}]})", "a layer mask cannot be negative"},
       {R"([1,2])", "s.json: a scene file is a JSON object"},
   };
