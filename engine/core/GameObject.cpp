@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include <algorithm>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <stdexcept>
@@ -117,11 +118,14 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
   glm::quat worldRot = rotation();
   glm::vec3 worldScale = lossyScale();
   std::unique_ptr<GameObject> self = scene_->detach(*this);
+  if (parent_) parent_->takeFromFollowedCounts(followedBelow_);
   parent_ = newParent;
-  if (newParent)
+  if (newParent) {
     newParent->children_.push_back(std::move(self));
-  else
+    newParent->addToFollowedCounts(followedBelow_);
+  } else {
     scene_->roots_.push_back(std::move(self));
+  }
   // Under a new parent the world pose changes even where the local values stay the same.
   markTransformChanged();
   if (keepWorldPose) {
@@ -130,6 +134,33 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     setLocalScale(worldScale / parentScale);
   }
   refreshActiveInHierarchy();
+}
+
+void GameObject::addFollower(TransformFollower& follower) {
+  followers_.push_back(&follower);
+  addToFollowedCounts(1);
+}
+
+void GameObject::removeFollower(TransformFollower& follower) {
+  auto it = std::find(followers_.begin(), followers_.end(), &follower);
+  if (it == followers_.end()) return;
+  followers_.erase(it);
+  takeFromFollowedCounts(1);
+}
+
+void GameObject::addToFollowedCounts(std::uint32_t followers) {
+  for (GameObject* o = this; o; o = o->parent_) o->followedBelow_ += followers;
+}
+
+void GameObject::takeFromFollowedCounts(std::uint32_t followers) {
+  for (GameObject* o = this; o; o = o->parent_) o->followedBelow_ -= followers;
+}
+
+// Down the branches that hold followers only.
+void GameObject::tellFollowers() {
+  for (TransformFollower* follower : followers_) follower->transformChanged();
+  for (auto& child : children_)
+    if (child->followedBelow_ != 0) child->tellFollowers();
 }
 
 GameObject* GameObject::find(std::string_view path) const {

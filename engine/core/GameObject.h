@@ -22,6 +22,17 @@ class Scene;
 // A component type's name without its namespaces, as logs and content name it.
 std::string componentTypeName(const std::type_info& type);
 
+// Told when the world pose of the object it follows may have changed: the object's own
+// transform, an ancestor's, or its place in the hierarchy. Told at once, by the code that
+// writes, so it should only take note (a static collider queues itself for the next step).
+class TransformFollower {
+ public:
+  virtual void transformChanged() = 0;
+
+ protected:
+  ~TransformFollower() = default;
+};
+
 class GameObject {
  public:
   GameObject(Scene& scene, std::string name);
@@ -75,18 +86,15 @@ class GameObject {
     localScale_ = local;
   }
   // When this object's own transform or its parent last changed, on a clock shared by all
-  // objects: its world pose can only have changed since a moment T if it or an ancestor has a
-  // stamp after T. Code that follows objects (static colliders) compares stamps instead of
-  // poses, which keeps the cost of a step independent of how much stands still.
+  // objects: a transform unchanged since a reading of transformClock() has a stamp no later.
   using TransformStamp = std::uint64_t;
   TransformStamp transformStamp() const { return transformStamp_; }
   static TransformStamp transformClock() { return transformClock_; }
-  // Whether this object's world pose may have changed after `since` (a transformClock() value).
-  bool movedAfter(TransformStamp since) const {
-    for (const GameObject* o = this; o; o = o->parent_)
-      if (o->transformStamp_ > since) return true;
-    return false;
-  }
+  // A follower hears of every change to this object's world pose until it stops following;
+  // one that follows must stop before it goes. Writes to objects with no follower at or below
+  // them cost a single test, so the many objects that move every frame pay nothing for it.
+  void addFollower(TransformFollower& follower);
+  void removeFollower(TransformFollower& follower);
   glm::mat4 localMatrix() const;
   glm::mat4 worldMatrix() const;
   glm::vec3 position() const;
@@ -174,13 +182,20 @@ class GameObject {
     for (auto& child : children_) child->collectInChildren(found, includeInactive);
   }
 
-  void markTransformChanged() { transformStamp_ = ++transformClock_; }
+  void markTransformChanged() {
+    transformStamp_ = ++transformClock_;
+    if (followedBelow_ != 0) tellFollowers();
+  }
+  void tellFollowers();
+  void addToFollowedCounts(std::uint32_t followers);
+  void takeFromFollowedCounts(std::uint32_t followers);
 
   static TransformStamp transformClock_;  // objects live on the main thread only
   Scene* scene_;
   GameObject* parent_ = nullptr;
-  // Next to parent_: a walk up the chain reads both from one cache line.
   TransformStamp transformStamp_ = ++transformClock_;
+  std::uint32_t followedBelow_ = 0;  // followers of this object and of its descendants
+  std::vector<TransformFollower*> followers_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};

@@ -32,6 +32,11 @@ void Collider::onDisabled() {
   if (auto* world = PhysicsWorld::current()) world->removeCollider(*this);
 }
 
+void Collider::transformChanged() {
+  if (waitingToBePlaced_) return;
+  if (auto* world = PhysicsWorld::current()) world->placeAtNextStep(*this);
+}
+
 bool Collider::movedSincePlaced() const {
   const GameObject* o = &gameObject();
   for (const PlacedLevel& level : placedChain_) {
@@ -44,7 +49,6 @@ bool Collider::movedSincePlaced() const {
 }
 
 void Collider::rememberPlacement() {
-  checkedAt_ = GameObject::transformClock();
   placedChain_.clear();
   for (const GameObject* o = &gameObject(); o; o = o->parent())
     placedChain_.push_back({o, o->localPosition(), o->localRotation(), o->localScale()});

@@ -23,7 +23,7 @@ inline constexpr double kMaxColliderSize = 1e5;
 class PhysicsWorld;
 class RigidBody;
 
-class Collider : public Component {
+class Collider : public Component, private TransformFollower {
  public:
   Collider();
   ~Collider() override;
@@ -72,9 +72,10 @@ class Collider : public Component {
   std::size_t waitingSlot_ = kNotInWorld;  // place among the objects waiting to enter Bullet, while they do
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> ownObject_;
-  // When the collider was last placed or found unmoved: a step looks no further at a collider
-  // none of whose objects changed since.
-  GameObject::TransformStamp checkedAt_ = 0;
+  // Static geometry and triggers follow their object: one whose object or an ancestor moved
+  // waits to be placed at the next step, and the rest cost a step nothing.
+  void transformChanged() override;
+  bool waitingToBePlaced_ = false;
   // The local transforms of the object and its parents when last placed, to tell a real move
   // from an object written back to where it was.
   struct PlacedLevel {

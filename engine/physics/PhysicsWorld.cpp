@@ -355,6 +355,8 @@ void PhysicsWorld::detach(Collider& collider) {
       enterWaitingObjects();
       world_->removeCollisionObject(collider.ownObject_.get());
     }
+    collider.gameObject().removeFollower(collider);
+    forgetPlacement(collider);
     collider.ownObject_.reset();
   }
   if (RigidBody* body = collider.body_; body && !collider.isTrigger) {
@@ -385,6 +387,7 @@ void PhysicsWorld::addStandaloneObject(Collider& collider) {
   }
   collider.ownObject_ = std::move(object);
   placeStandalone(collider, true);
+  collider.gameObject().addFollower(collider);
   const int layer = collider.layer();
   collider.waitingSlot_ = waiting_.size();
   waiting_.push_back({&collider, collider.ownObject_.get(), layerBit(layer), int(layers_.collisionMaskOf(layer)),
@@ -449,11 +452,7 @@ void PhysicsWorld::keepBroadphaseBalanced() {
 }
 
 void PhysicsWorld::placeStandalone(Collider& collider, bool force) {
-  if (!force) {
-    if (!collider.gameObject().movedAfter(collider.checkedAt_)) return;
-    collider.checkedAt_ = GameObject::transformClock();
-    if (!collider.movedSincePlaced()) return;
-  }
+  if (!force && !collider.movedSincePlaced()) return;
   collider.rememberPlacement();
   GameObject& owner = collider.gameObject();
   glm::quat rotation = owner.rotation();
@@ -503,8 +502,29 @@ void PhysicsWorld::syncObjectsIntoWorld() {
     if (body->body_->isKinematicObject() || body->objectMovedSinceLastWrite()) body->placeBodyAtObject();
     body->rememberPreStepVelocity();
   }
-  for (Collider* collider : colliders_)
-    if (collider && collider->ownObject_) placeStandalone(*collider, false);
+  if (!toPlace_.empty()) placeMovedStandalones();
+}
+
+void PhysicsWorld::placeAtNextStep(Collider& collider) {
+  collider.waitingToBePlaced_ = true;
+  toPlace_.push_back(&collider);
+}
+
+void PhysicsWorld::forgetPlacement(Collider& collider) {
+  if (!collider.waitingToBePlaced_) return;
+  collider.waitingToBePlaced_ = false;
+  std::erase(toPlace_, &collider);
+}
+
+// In registration order, as a walk over every collider would meet them: Bullet then sees the
+// same updates in the same order whatever order the objects were moved in.
+void PhysicsWorld::placeMovedStandalones() {
+  std::sort(toPlace_.begin(), toPlace_.end(), [](const Collider* a, const Collider* b) { return a->worldSlot_ < b->worldSlot_; });
+  for (Collider* collider : toPlace_) {
+    collider->waitingToBePlaced_ = false;
+    placeStandalone(*collider, false);
+  }
+  toPlace_.clear();
 }
 
 void PhysicsWorld::syncWorldIntoObjects() {

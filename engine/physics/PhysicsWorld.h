@@ -86,6 +86,8 @@ class PhysicsWorld : public EngineSystem {
   void addCollider(Collider& collider);
   void removeCollider(Collider& collider);
   void colliderChanged(Collider& collider);
+  // A standalone collider whose object moved, placed at the start of the next step.
+  void placeAtNextStep(Collider& collider);
   void bodyChanged(RigidBody& body);
   // Which collider a Bullet object (and child shape index of a compound) stands for.
   static Collider* colliderOf(const btCollisionObject* object, int childIndex);
@@ -101,6 +103,8 @@ class PhysicsWorld : public EngineSystem {
   void reattachCollidersUnder(RigidBody& body);
   void placeStandalone(Collider& collider, bool force);
   void syncObjectsIntoWorld();
+  void placeMovedStandalones();
+  void forgetPlacement(Collider& collider);
   void syncWorldIntoObjects();
   void addStandaloneObject(Collider& collider);
   void enterWaitingObjects();
@@ -149,6 +153,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Waiting> waiting_;
   std::size_t addedSinceRebalance_ = 0;  // Bullet objects
   std::vector<RigidBody*> dirtyBodies_;
+  std::vector<Collider*> toPlace_;  // standalone colliders whose objects moved since the last step
   std::size_t stepCount_ = 0;
   std::size_t stepsSinceMade_ = 0;
   // The next new Bullet world, made on a worker thread (which also frees the one it replaces):

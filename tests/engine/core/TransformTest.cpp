@@ -57,10 +57,17 @@ TEST_F(TransformTest, PointTransformsAgreeWithTheWorldMatrix) {
   }
 }
 
-// Whatever follows an object (static colliders) looks only at objects stamped as changed, so
-// every way of moving an object must stamp it, and an object must count as moved when any
-// ancestor moved; writes that change nothing and moves elsewhere in the scene must not.
-TEST_F(TransformTest, AnObjectCountsAsMovedExactlyWhenItOrAnAncestorChanged) {
+namespace {
+struct CountingFollower : eng::TransformFollower {
+  int heard = 0;
+  void transformChanged() override { ++heard; }
+};
+}  // namespace
+
+// Static colliders are placed only when told their object moved, so every way of moving an
+// object must tell, and a follower must hear when any ancestor moved; writes that change
+// nothing and moves elsewhere in the scene must not.
+TEST_F(TransformTest, AFollowerHearsExactlyWhenItsObjectOrAnAncestorChanged) {
   struct Case {
     const char* what;
     void (*act)(eng::GameObject& root, eng::GameObject& leaf, eng::GameObject& other);
@@ -95,8 +102,35 @@ TEST_F(TransformTest, AnObjectCountsAsMovedExactlyWhenItOrAnAncestorChanged) {
     leaf.setLocalPosition({0, 0, 2});
     eng::GameObject& other = scene.createObject("other");
     const eng::GameObject::TransformStamp before = eng::GameObject::transformClock();
-    EXPECT_FALSE(leaf.movedAfter(before));
+    CountingFollower follower;
+    leaf.addFollower(follower);
     c.act(root, leaf, other);
-    EXPECT_EQ(leaf.movedAfter(before), c.moved);
+    EXPECT_EQ(follower.heard > 0, c.moved);
+    EXPECT_EQ(leaf.transformStamp() > before || middle.transformStamp() > before || root.transformStamp() > before,
+              c.moved);
+    leaf.removeFollower(follower);
   }
+}
+
+// A followed object carries its followers with it: the branch it leaves no longer reaches them,
+// the one it joins does, and a follower that stopped hears nothing more.
+TEST_F(TransformTest, FollowersGoWithTheirObjectToANewParentAndStopWhenTheyLeave) {
+  eng::Scene& scene = engine().scene();
+  eng::GameObject& oldParent = scene.createObject("old");
+  eng::GameObject& newParent = scene.createObject("new");
+  eng::GameObject& grandparent = scene.createObject("grand");
+  newParent.setParent(&grandparent);
+  eng::GameObject& leaf = scene.createObject("leaf", &oldParent);
+  CountingFollower follower;
+  leaf.addFollower(follower);
+  leaf.setParent(&newParent);
+  follower.heard = 0;
+  oldParent.setLocalPosition({1, 0, 0});
+  EXPECT_EQ(follower.heard, 0) << "the branch it left";
+  grandparent.setLocalPosition({0, 1, 0});
+  EXPECT_EQ(follower.heard, 1) << "the branch it joined";
+  leaf.removeFollower(follower);
+  grandparent.setLocalPosition({0, 2, 0});
+  leaf.setLocalPosition({0, 0, 3});
+  EXPECT_EQ(follower.heard, 1) << "after it stopped following";
 }

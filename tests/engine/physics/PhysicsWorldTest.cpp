@@ -206,6 +206,13 @@ TEST_F(PhysicsWorldTest, StaticGeometryFollowsEveryWayItsObjectCanMove) {
       {"its parent turned", [](Lane& l) { l.holder->setLocalRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0))); }, -5},
       {"its parent scaled", [](Lane& l) { l.holder->setLocalScale({2, 1, 1}); }, 10},
       {"it was put under another object", [](Lane& l) { l.box->setParent(l.mount, false); }, 25},
+      {"its parent was put under another object, which then moved",
+       [this](Lane& l) {
+         l.holder->setParent(l.mount, false);
+         simulate(0.02f);
+         l.mount->setPosition(l.mount->position() + glm::vec3(10, 0, 0));
+       },
+       35},
       {"it moved while its collider was off",
        [this](Lane& l) {
          l.collider->setEnabled(false);
