@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -93,6 +94,11 @@ class Component {
   // scene that never started one skips the search of the routine list for each.
   bool hasStartedRoutines_ = false;
   void stopOwnRoutines();
+  // Whether it is in the scene's list of each hook (see Scene::joinPhaseLists).
+  bool inUpdaters_ = false;
+  bool inLateUpdaters_ = false;
+  bool inPhysicsSteppers_ = false;
+  std::uint64_t creationOrder_ = 0;  // the scene's order of registration, the order hooks run in
   std::unordered_map<std::string, std::function<Routine()>> namedRoutines_;
   Lifetime lifetime_;
 };

@@ -60,6 +60,7 @@ void GameObject::refreshComponents() {
     if (shouldRun == c.running_) continue;
     if (shouldRun) {
       c.running_ = true;
+      scene_->joinPhaseLists(c);
       if (!c.created_) {
         c.created_ = true;
         c.onCreated();
@@ -70,6 +71,7 @@ void GameObject::refreshComponents() {
       if (c.running_ && !c.started_) scene_->queueStart(c);
     } else {
       c.running_ = false;
+      scene_->prunePhaseLists_ = true;
       c.stopOwnRoutines();
       c.onDisabled();
     }

@@ -81,15 +81,46 @@ void Scene::discardUnborn(GameObject& root) {
 
 void Scene::registerComponent(Component& component) {
   components_.push_back(&component);
-  if (component.usesUpdate_) updaters_.push_back(&component);
-  if (component.usesLateUpdate_) lateUpdaters_.push_back(&component);
-  if (component.usesPhysicsStep_) physicsSteppers_.push_back(&component);
+  component.creationOrder_ = nextCreationOrder_++;
 }
 
+// A component joins the lists of the hooks it uses when it starts running, at its place in
+// creation order. Joining the list being walked keeps that walk's promise: a component that was
+// in the scene when the walk began is still called in it if its place is ahead of the walk
+// (as it was when stopped components stayed in the lists), one created during the walk waits
+// for the next frame.
+void Scene::joinPhaseLists(Component& component) {
+  if (component.destroyPending_) return;
+  joinPhaseList(updaters_, component, component.usesUpdate_, component.inUpdaters_);
+  joinPhaseList(lateUpdaters_, component, component.usesLateUpdate_, component.inLateUpdaters_);
+  joinPhaseList(physicsSteppers_, component, component.usesPhysicsStep_, component.inPhysicsSteppers_);
+}
+
+void Scene::joinPhaseList(std::vector<Component*>& list, Component& component, bool uses, bool& member) {
+  if (!uses || member) return;
+  auto place = std::lower_bound(list.begin(), list.end(), component.creationOrder_,
+                                [](const Component* c, std::uint64_t order) { return c->creationOrder_ < order; });
+  const std::size_t at = std::size_t(place - list.begin());
+  list.insert(place, &component);
+  member = true;
+  if (walk_.list != &list || component.creationOrder_ >= walk_.createdBefore) return;
+  if (at <= walk_.at) ++walk_.at;
+  ++walk_.end;
+}
+
+// Components that stopped running leave the lists, so that the hidden panels and pages of a
+// scene are not passed over every frame; they join again when they run again.
 void Scene::prunePhaseLists() {
-  std::erase_if(updaters_, [](Component* c) { return c->destroyPending_ || !c->usesUpdate_; });
-  std::erase_if(lateUpdaters_, [](Component* c) { return c->destroyPending_ || !c->usesLateUpdate_; });
-  std::erase_if(physicsSteppers_, [](Component* c) { return c->destroyPending_ || !c->usesPhysicsStep_; });
+  auto prune = [](std::vector<Component*>& list, bool Component::*uses, bool Component::*member) {
+    std::erase_if(list, [&](Component* c) {
+      const bool leaves = c->destroyPending_ || !(c->*uses) || !c->running_;
+      if (leaves) c->*member = false;
+      return leaves;
+    });
+  };
+  prune(updaters_, &Component::usesUpdate_, &Component::inUpdaters_);
+  prune(lateUpdaters_, &Component::usesLateUpdate_, &Component::inLateUpdaters_);
+  prune(physicsSteppers_, &Component::usesPhysicsStep_, &Component::inPhysicsSteppers_);
   prunePhaseLists_ = false;
 }
 
@@ -199,36 +230,33 @@ void Scene::runStarts() {
 }
 
 // The per-frame walks run over the components present when they begin: components added
-// during the walk are appended beyond `count` and wait for the next frame; destroyed ones are
-// skipped by their running flag and removed only at the end of the frame.
-void Scene::runUpdates() {
-  const std::size_t count = updaters_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = updaters_[i];
+// during the walk are appended beyond its end and wait for the next frame; destroyed and
+// disabled ones are skipped by their running flag and removed only at the end of the frame.
+template <class Call>
+void Scene::walkPhase(std::vector<Component*>& list, bool Component::*uses, Call call) {
+  walk_ = PhaseWalk{&list, 0, list.size(), nextCreationOrder_};
+  struct EndWalk {
+    PhaseWalk& walk;
+    ~EndWalk() { walk = PhaseWalk{}; }
+  } endWalk{walk_};
+  for (; walk_.at < walk_.end; ++walk_.at) {
+    Component* c = list[walk_.at];
     if (!c->running_ || !c->started_) continue;
-    c->onUpdate();
-    if (!c->usesUpdate_) prunePhaseLists_ = true;
+    call(*c);
+    if (!(c->*uses)) prunePhaseLists_ = true;
   }
+}
+
+void Scene::runUpdates() {
+  walkPhase(updaters_, &Component::usesUpdate_, [](Component& c) { c.onUpdate(); });
 }
 
 void Scene::runLateUpdates() {
-  const std::size_t count = lateUpdaters_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = lateUpdaters_[i];
-    if (!c->running_ || !c->started_) continue;
-    c->onLateUpdate();
-    if (!c->usesLateUpdate_) prunePhaseLists_ = true;
-  }
+  walkPhase(lateUpdaters_, &Component::usesLateUpdate_, [](Component& c) { c.onLateUpdate(); });
 }
 
 void Scene::runPhysicsStepCallbacks() {
-  const std::size_t count = physicsSteppers_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = physicsSteppers_[i];
-    if (!c->running_ || !c->started_) continue;
-    c->onPhysicsStep();
-    if (!c->usesPhysicsStep_) prunePhaseLists_ = true;
-  }
+  walkPhase(physicsSteppers_, &Component::usesPhysicsStep_, [](Component& c) { c.onPhysicsStep(); });
 }
 
 void Scene::runTimedDestroys() {

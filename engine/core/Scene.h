@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RunState.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,10 @@ class Scene {
   friend class GameObject;
   friend class Component;
   void registerComponent(Component& component);
+  void joinPhaseLists(Component& component);
+  void joinPhaseList(std::vector<Component*>& list, Component& component, bool uses, bool& member);
+  template <class Call>
+  void walkPhase(std::vector<Component*>& list, bool Component::*uses, Call call);
   void queueStart(Component& component);
   void markDestroyed(GameObject& object);
   std::unique_ptr<GameObject> detach(GameObject& object);
@@ -109,10 +114,19 @@ class Scene {
   int buildIndex_ = -1;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> components_;  // creation order; dead entries removed at frame end
-  // The components each per-frame hook is still called on, in creation order; those found
-  // not to use it, and destroyed ones, are dropped at the end of the frame.
+  // The running components each per-frame hook is called on, in creation order; those found
+  // not to use it, stopped and destroyed ones are dropped at the end of the frame.
   std::vector<Component*> updaters_, lateUpdaters_, physicsSteppers_;
   bool prunePhaseLists_ = false;
+  std::uint64_t nextCreationOrder_ = 0;
+  // The phase list being walked: the index of the component being called, the end of the walk
+  // and the first creation order of the components created since it began.
+  struct PhaseWalk {
+    const std::vector<Component*>* list = nullptr;
+    std::size_t at = 0, end = 0;
+    std::uint64_t createdBefore = 0;
+  };
+  PhaseWalk walk_;
   void prunePhaseLists();
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> destroyQueue_;

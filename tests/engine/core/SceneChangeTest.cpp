@@ -176,4 +176,39 @@ TEST_F(SceneChangeTest, AnObjectActivatedDuringTheUpdatesStartsBeforeItsFirstUpd
       << "no late update before it has started";
 }
 
+// A component that stops running leaves the frame's walks and joins them again when it runs
+// again: at its place in creation order, called in the same frame when the walk has not passed
+// that place yet (M walks first, "late" last, One in between).
+TEST_F(SceneChangeTest, AComponentStoppedAndRunAgainKeepsItsPlaceInTheFrameOrder) {
+  auto& late = object("Two").addComponent<Meddler>();
+  late.label = "late";
+  frames(1);
+  eng::Component& one = *object("One").getComponent<Recorder>();
+  auto stop = [&] { one.setEnabled(false); };
+  auto runAgain = [&] { one.setEnabled(true); };
+  struct Step {
+    const char* what;
+    Meddler* actor;
+    std::function<void()> action;
+    std::vector<std::string> updates;
+  };
+  const std::vector<Step> steps = {
+      {"stopped by M, ahead of it", &meddler(), stop, {"m", "child", "two", "late"}},
+      {"stopped a whole frame", nullptr, nullptr, {"m", "child", "two", "late"}},
+      {"run again by M: called in its place", &meddler(), runAgain, {"m", "one", "child", "two", "late"}},
+      {"stopped by late, behind it", &late, stop, {"m", "one", "child", "two", "late"}},
+      {"run again by late: passed this frame", &late, runAgain, {"m", "child", "two", "late"}},
+      {"the next frame in its place", nullptr, nullptr, {"m", "one", "child", "two", "late"}},
+  };
+  for (const Step& step : steps) {
+    if (step.actor) step.actor->inUpdate = step.action;
+    journal().clear();
+    frames(1);
+    std::vector<std::string> updates;
+    for (const std::string& line : journal())
+      if (line.ends_with(".update")) updates.push_back(line.substr(0, line.size() - 7));
+    EXPECT_EQ(updates, step.updates) << step.what;
+  }
+}
+
 }  // namespace
