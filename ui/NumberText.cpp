@@ -5,12 +5,21 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace drift {
 
 std::string formatF0(double value) {
   double whole = std::round(value);  // std::round sends halves away from zero
   if (whole == 0) whole = 0;         // folds -0 into 0
+  // The HUD writes the drift points each frame of a slide. A whole number a 64-bit integer
+  // holds has the same digits either way, and writing the integer costs a tenth of the
+  // general float formatting; larger ones, infinities and NaN take the general way.
+  if (std::abs(whole) < 9.0e18) {
+    char digits[24];
+    auto written = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(whole));
+    return std::string(digits, written.ptr);
+  }
   return fmt::format("{:.0f}", whole);
 }
 

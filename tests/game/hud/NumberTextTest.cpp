@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(NumberText, NoDecimalsRoundsHalvesAwayFromZero) {
-  const std::pair<double, const char*> cases[] = {{12.5, "13"},  {-12.5, "-13"}, {2.5, "3"},     {0.4, "0"},
-                                                  {-0.4, "0"},   {5.5, "6"},     {1249.5, "1250"}, {1e7, "10000000"}};
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::pair<double, const char*> cases[] = {
+      {12.5, "13"},     {-12.5, "-13"}, {2.5, "3"},     {0.4, "0"},     {-0.4, "0"},        {5.5, "6"},
+      {1249.5, "1250"}, {1e7, "10000000"},
+      // Every digit of a whole number at the edges of what a 64-bit integer holds, and past them.
+      {9007199254740993.0, "9007199254740992"},   {-4503599627370497.0, "-4503599627370497"},
+      {8.999999999999999e18, "8999999999999998976"}, {9.5e18, "9500000000000000000"},
+      {-1e19, "-10000000000000000000"},           {inf, "inf"}, {-inf, "-inf"},
+      {std::numeric_limits<double>::quiet_NaN(), "nan"}};
   for (auto [value, expected] : cases) EXPECT_EQ(drift::formatF0(value), expected) << value;
 }
 
