@@ -16,8 +16,7 @@ void SpeedZoneStatus::describeFields(eng::FieldList<SpeedZoneStatus>& f) {
 
 void SpeedZoneStatus::onUpdate() {
   const Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
-  const Vexa_PlayerManager* scorer =
-      race && race->currentPlayerCar ? race->currentPlayerCar->gameObject().getComponent<Vexa_PlayerManager>() : nullptr;
+  const Vexa_PlayerManager* scorer = race ? scorerOf(race->currentPlayerCar.get()) : nullptr;
   if (!scorer) return;
   bool fast = fastEnough(scorer->speed, race->speedLimit);
   if (statusText) {
@@ -26,4 +25,16 @@ void SpeedZoneStatus::onUpdate() {
     statusText->color = fast ? fastColor : slowColor;
   }
   if (speedText) speedText->color = fast ? fastColor : slowColor;
+}
+
+// Looked up once per car, as the telemetry does: the search through the car's components cost
+// more than the rest of the frame's verdict.
+const Vexa_PlayerManager* SpeedZoneStatus::scorerOf(const veh::VehicleController* car) {
+  if (!car) return nullptr;
+  const Vexa_PlayerManager* scorer = scorer_.get();
+  if (!scorer || scorer->isDestroyed() || &scorer->gameObject() != &car->gameObject()) {
+    scorer_.reset(car->gameObject().getComponent<Vexa_PlayerManager>());
+    scorer = scorer_.get();
+  }
+  return scorer;
 }

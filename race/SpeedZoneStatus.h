@@ -14,6 +14,10 @@
 namespace eng {
 class Label;
 }
+namespace veh {
+class VehicleController;
+}
+class Vexa_PlayerManager;
 
 class SpeedZoneStatus : public eng::Component {
  public:
@@ -30,4 +34,8 @@ class SpeedZoneStatus : public eng::Component {
   static bool fastEnough(float speed, float minimum) { return speed >= minimum; }
 
   void onUpdate() override;
+
+ private:
+  const Vexa_PlayerManager* scorerOf(const veh::VehicleController* car);
+  eng::Ref<Vexa_PlayerManager> scorer_;
 };
