@@ -30,33 +30,23 @@ constexpr float kRayRegionPad = 0.001f;  // metres
 
 int layerBit(int layer) { return int(1u << (unsigned(layer) & 31u)); }
 
-// The closest hit on colliders of the mask, looking past one body and (unless asked) triggers.
-struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
-  FilteredRay(const btVector3& from, const btVector3& to, LayerMask mask, const btCollisionObject* ignore,
-              bool hitTriggers)
-      : ClosestRayResultCallback(from, to), mask_(mask), ignore_(ignore), hitTriggers_(hitTriggers) {
-    m_collisionFilterGroup = -1;
-    m_collisionFilterMask = int(mask);
+// What a ray or a sweep may hit: colliders of the mask, looking past one body and (unless
+// asked) triggers. Rays and sweeps share it, so the two never disagree on what is in the way.
+class HitFilter {
+ public:
+  HitFilter(LayerMask mask, const btCollisionObject* ignore, bool hitTriggers)
+      : mask_(mask), ignore_(ignore), hitTriggers_(hitTriggers) {}
+  // A trigger is always an object of its own: passed over here, it costs the query no shape
+  // test (a car's wheel rays cross its own drift-assist box and the zones it drives through).
+  bool mayTest(const btBroadphaseProxy& proxy) const {
+    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    return object != ignore_ && (hitTriggers_ || !isTriggerObject(*object));
   }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object == ignore_) return false;
-    // A trigger is always an object of its own: passed over here, it costs the ray no shape
-    // test (a car's wheel rays cross its own drift-assist box and the zones it drives through).
-    if (!hitTriggers_ && isTriggerObject(*object)) return false;
-    return ClosestRayResultCallback::needsCollision(proxy);
+  bool accepts(const Collider* collider) const {
+    if (!collider || !(mask_ & (LayerMask(1) << (unsigned(collider->layer()) & 31u)))) return false;
+    if (collider->isTrigger && !hitTriggers_) return false;
+    return !(ignore_ && collider->attachedRigidBody() && collider->attachedRigidBody()->bulletBody() == ignore_);
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* collider = PhysicsWorld::colliderOf(result.m_collisionObject, child);
-    if (!collider || !(mask_ & (LayerMask(1) << (unsigned(collider->layer()) & 31u)))) return m_closestHitFraction;
-    if (collider->isTrigger && !hitTriggers_) return m_closestHitFraction;
-    if (ignore_ && collider->attachedRigidBody() && collider->attachedRigidBody()->bulletBody() == ignore_)
-      return m_closestHitFraction;
-    hitCollider = collider;
-    return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-  }
-  Collider* hitCollider = nullptr;
 
  private:
   LayerMask mask_;
@@ -64,36 +54,52 @@ struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
   bool hitTriggers_;
 };
 
-// The sweep's counterpart of FilteredRay: the same layers, ignored body and triggers.
-struct FilteredSweep : btCollisionWorld::ClosestConvexResultCallback {
-  FilteredSweep(const btVector3& from, const btVector3& to, LayerMask mask, const btCollisionObject* ignore,
-                bool hitTriggers)
-      : ClosestConvexResultCallback(from, to), mask_(mask), ignore_(ignore), hitTriggers_(hitTriggers) {
+Collider* colliderHit(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* shapeInfo) {
+  return PhysicsWorld::colliderOf(object, shapeInfo ? shapeInfo->m_triangleIndex : -1);
+}
+
+struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
+  FilteredRay(const btVector3& from, const btVector3& to, LayerMask mask, const btCollisionObject* ignore,
+              bool hitTriggers)
+      : ClosestRayResultCallback(from, to), filter_(mask, ignore, hitTriggers) {
     m_collisionFilterGroup = -1;
     m_collisionFilterMask = int(mask);
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object == ignore_) return false;
-    if (!hitTriggers_ && isTriggerObject(*object)) return false;
-    return ClosestConvexResultCallback::needsCollision(proxy);
+    return filter_.mayTest(*proxy) && ClosestRayResultCallback::needsCollision(proxy);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    Collider* collider = colliderHit(result.m_collisionObject, result.m_localShapeInfo);
+    if (!filter_.accepts(collider)) return m_closestHitFraction;
+    hitCollider = collider;
+    return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+  }
+  Collider* hitCollider = nullptr;
+
+ private:
+  HitFilter filter_;
+};
+
+struct FilteredSweep : btCollisionWorld::ClosestConvexResultCallback {
+  FilteredSweep(const btVector3& from, const btVector3& to, LayerMask mask, const btCollisionObject* ignore,
+                bool hitTriggers)
+      : ClosestConvexResultCallback(from, to), filter_(mask, ignore, hitTriggers) {
+    m_collisionFilterGroup = -1;
+    m_collisionFilterMask = int(mask);
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter_.mayTest(*proxy) && ClosestConvexResultCallback::needsCollision(proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-    int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* collider = PhysicsWorld::colliderOf(result.m_hitCollisionObject, child);
-    if (!collider || !(mask_ & (LayerMask(1) << (unsigned(collider->layer()) & 31u)))) return m_closestHitFraction;
-    if (collider->isTrigger && !hitTriggers_) return m_closestHitFraction;
-    if (ignore_ && collider->attachedRigidBody() && collider->attachedRigidBody()->bulletBody() == ignore_)
-      return m_closestHitFraction;
+    Collider* collider = colliderHit(result.m_hitCollisionObject, result.m_localShapeInfo);
+    if (!filter_.accepts(collider)) return m_closestHitFraction;
     hitCollider = collider;
     return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
   }
   Collider* hitCollider = nullptr;
 
  private:
-  LayerMask mask_;
-  const btCollisionObject* ignore_;
-  bool hitTriggers_;
+  HitFilter filter_;
 };
 }  // namespace
 
