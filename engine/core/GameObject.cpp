@@ -130,6 +130,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
   }
   // Under a new parent the world pose changes even where the local values stay the same.
   markTransformChanged();
+  forgetWorldPose();
   if (keepWorldPose) {
     setPositionAndRotation(worldPos, worldRot);
     glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
@@ -202,9 +203,37 @@ glm::mat4 GameObject::worldMatrix() const {
 
 // Points go through the chain one object at a time (scale, rotate, move), which is the same
 // affine map as the product of the matrices at a fraction of the work of building them.
-glm::vec3 GameObject::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+glm::vec3 GameObject::position() const {
+  if (!parent_) return localPosition_;
+  if (!(kept_ & kKeptPosition)) {
+    worldPosition_ = parent_->transformPoint(localPosition_);
+    kept_ |= kKeptPosition;
+    noteKept();
+  }
+  return worldPosition_;
+}
 
-glm::quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+glm::quat GameObject::rotation() const {
+  if (!parent_) return localRotation_;
+  if (!(kept_ & kKeptRotation)) {
+    worldRotation_ = parent_->rotation() * localRotation_;
+    kept_ |= kKeptRotation;
+    noteKept();
+  }
+  return worldRotation_;
+}
+
+// Up to the first object already marked: those above it are marked too.
+void GameObject::noteKept() const {
+  for (const GameObject* o = this; o && !o->keptBelow_; o = o->parent_) o->keptBelow_ = true;
+}
+
+void GameObject::forgetKeptBelow() {
+  keptBelow_ = false;
+  kept_ = 0;
+  for (auto& child : children_)
+    if (child->keptBelow_) child->forgetKeptBelow();
+}
 
 glm::vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
@@ -223,14 +252,16 @@ void GameObject::setPositionAndRotation(const glm::vec3& world, const glm::quat&
 
 glm::vec3 GameObject::transformPoint(const glm::vec3& local) const {
   glm::vec3 p = local;
-  for (const GameObject* o = this; o; o = o->parent_) p = o->localPosition_ + o->localRotation_ * (o->localScale_ * p);
+  for (const GameObject* o = this; o; o = o->parent_)
+    p = o->localPosition_ + o->localRotation_ * (o->unitScale_ ? p : o->localScale_ * p);
   return p;
 }
 
 // The inverse map undoes the outermost object first, so it walks down from the root.
 glm::vec3 GameObject::inverseTransformPoint(const glm::vec3& world) const {
   glm::vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
-  return (glm::conjugate(localRotation_) * (p - localPosition_)) / localScale_;
+  glm::vec3 unrotated = glm::conjugate(localRotation_) * (p - localPosition_);
+  return unitScale_ ? unrotated : unrotated / localScale_;
 }
 
 void GameObject::broadcastMessage(std::string_view message) {

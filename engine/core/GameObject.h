@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,15 +76,22 @@ class GameObject {
   const glm::vec3& localScale() const { return localScale_; }
   void setLocalPosition(const glm::vec3& local) {
     if (local != localPosition_) markTransformChanged();
+    const bool rewritten = !sameBits(local, localPosition_);
     localPosition_ = local;
+    if (rewritten) forgetWorldPose();
   }
   void setLocalRotation(const glm::quat& local) {
     if (local != localRotation_) markTransformChanged();
+    const bool rewritten = !sameBits(local, localRotation_);
     localRotation_ = local;
+    if (rewritten) forgetWorldPose();
   }
   void setLocalScale(const glm::vec3& local) {
     if (local != localScale_) markTransformChanged();
+    const bool rewritten = !sameBits(local, localScale_);
     localScale_ = local;
+    unitScale_ = localScale_ == glm::vec3(1.0f);
+    if (rewritten) forgetWorldPose();
   }
   // When this object's own transform or its parent last changed, on a clock shared by all
   // objects: a transform unchanged since a reading of transformClock() has a stamp no later.
@@ -186,6 +194,23 @@ class GameObject {
     transformStamp_ = ++transformClock_;
     if (followedBelow_ != 0) tellFollowers();
   }
+  // The world rotation and position are kept once worked out, until a write at or above the
+  // object. Kept values are exactly what working them out again gives (the same operations on
+  // the same local values), so only their cost changes. A write forgets down the branches that
+  // hold something; it runs after the new value is stored, so that nothing read while telling
+  // followers is kept stale. Any change of bits forgets, -0 for 0 included, though the stamp
+  // goes by value as it always did.
+  template <class T>
+  static bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
+  void forgetWorldPose() {
+    if (keptBelow_) forgetKeptBelow();
+  }
+  void forgetKeptBelow();
+  void noteKept() const;
+
+  enum Kept : std::uint8_t { kKeptRotation = 1, kKeptPosition = 2 };
   void tellFollowers();
   void addToFollowedCounts(std::uint32_t followers);
   void takeFromFollowedCounts(std::uint32_t followers);
@@ -199,6 +224,13 @@ class GameObject {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // Dividing or multiplying by a scale of exactly 1 gives back the value bit for bit: skipped.
+  bool unitScale_ = true;
+  mutable std::uint8_t kept_ = 0;  // which of the world values below are worked out
+  // This object or one below it keeps a world value (may be set when none does any more).
+  mutable bool keptBelow_ = false;
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldPosition_{0.0f};
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;

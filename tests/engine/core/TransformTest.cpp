@@ -4,6 +4,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 struct Pose {
@@ -133,4 +136,70 @@ TEST_F(TransformTest, FollowersGoWithTheirObjectToANewParentAndStopWhenTheyLeave
   grandparent.setLocalPosition({0, 2, 0});
   leaf.setLocalPosition({0, 0, 3});
   EXPECT_EQ(follower.heard, 1) << "after it stopped following";
+}
+
+namespace {
+// The same chain built again from its local values alone, so nothing about it was read before.
+eng::GameObject& freshTwin(eng::Scene& scene, const eng::GameObject& leaf) {
+  std::vector<const eng::GameObject*> chain;
+  for (const eng::GameObject* o = &leaf; o; o = o->parent()) chain.insert(chain.begin(), o);
+  eng::GameObject* parent = nullptr;
+  for (const eng::GameObject* o : chain) {
+    eng::GameObject& twin = scene.createObject("twin", parent);
+    twin.setLocalScale(o->localScale());
+    twin.setLocalRotation(o->localRotation());
+    twin.setLocalPosition(o->localPosition());
+    parent = &twin;
+  }
+  return *parent;
+}
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+// World rotations and positions are kept once worked out: after any write at or above an
+// object, what it reports must be bit for bit what a chain never read before reports.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryWriteAboveThem) {
+  struct Step {
+    const char* what;
+    void (*act)(eng::GameObject& root, eng::GameObject& middle, eng::GameObject& leaf, eng::GameObject& other);
+  };
+  const Step steps[] = {
+      {"root moved", [](auto& root, auto&, auto&, auto&) { root.setLocalPosition({1, 2, 3}); }},
+      {"root turned", [](auto& root, auto&, auto&, auto&) { root.setLocalRotation(glm::quat(glm::vec3(0.3f, 1, 0))); }},
+      {"middle scaled", [](auto&, auto& middle, auto&, auto&) { middle.setLocalScale({2, 0.5f, 1}); }},
+      {"middle scaled back to 1", [](auto&, auto& middle, auto&, auto&) { middle.setLocalScale({1, 1, 1}); }},
+      {"middle at -0 instead of 0",
+       [](auto&, auto& middle, auto&, auto&) { middle.setLocalPosition({-0.0f, 0.5f, 0}); }},
+      {"leaf placed in the world",
+       [](auto&, auto&, auto& leaf, auto&) {
+         leaf.setPositionAndRotation({4, -1, 2}, glm::quat(glm::vec3(0, -0.7f, 0.2f)));
+       }},
+      {"middle under another object", [](auto&, auto& middle, auto&, auto& other) { middle.setParent(&other, true); }},
+      {"that object moved", [](auto&, auto&, auto&, auto& other) { other.setLocalPosition({0, 5, 0}); }},
+      {"middle back at the scene root", [](auto&, auto& middle, auto&, auto&) { middle.setParent(nullptr, false); }},
+  };
+  eng::Scene& scene = engine().scene();
+  eng::GameObject& root = scene.createObject("root");
+  eng::GameObject& middle = scene.createObject("middle", &root);
+  middle.setLocalRotation(glm::quat(glm::vec3(0, 0, 0.4f)));
+  eng::GameObject& leaf = scene.createObject("leaf", &middle);
+  leaf.setLocalPosition({0.3f, 0, 2});
+  leaf.setLocalRotation(glm::quat(glm::vec3(0.1f, 0, 0)));
+  eng::GameObject& other = scene.createObject("other");
+  other.setLocalRotation(glm::quat(glm::vec3(0, 2, 0)));
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    (void)leaf.position();
+    (void)leaf.rotation();
+    (void)middle.rotation();
+    step.act(root, middle, leaf, other);
+    const eng::GameObject& twin = freshTwin(scene, leaf);
+    EXPECT_TRUE(sameBits(leaf.position(), twin.position()));
+    EXPECT_TRUE(sameBits(leaf.rotation(), twin.rotation()));
+    EXPECT_TRUE(sameBits(middle.rotation(), twin.parent()->rotation()));
+  }
 }
