@@ -61,12 +61,23 @@ void Vexa_VehicleShadow::onUpdate() {
   placeUnder(*car, heading);
 }
 
-// Rebuilt from the wheel every frame, so the extra drop never adds up.
+// Lying flat (a quarter turn about x, no roll) and turned to the heading: the product
+// eulerDegrees({90, heading, 0}) makes, with the two fixed turns worked out once instead of
+// three sines and cosines every frame.
+glm::quat Vexa_VehicleShadow::lyingFlatTurnedTo(float heading) {
+  static const glm::quat flat = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+  static const glm::quat noRoll = glm::angleAxis(glm::radians(0.0f), glm::vec3(0, 0, 1));
+  return glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)) * flat * noRoll;
+}
+
+// Rebuilt from the wheel every frame, so the extra drop never adds up. Only the height of the
+// wheel's lowest reach is kept, in the parent's frame, so it is written once, with the drop.
 void Vexa_VehicleShadow::placeUnder(const veh::VehicleController& car, float heading) {
   const veh::WheelCollider& wheel = *car.rearLeftWheel;
   glm::vec3 up(0, 1, 0);
   eng::GameObject& self = gameObject();
-  self.setPosition(wheel.gameObject().position() - up * (2.0f * wheel.suspensionDistance));
-  self.setRotation(eng::eulerDegrees({90.0f, heading, 0.0f}));
-  self.setLocalPosition(glm::vec3(0.0f, self.localPosition().y - extraDrop, 0.0f));
+  const glm::vec3 lowest = wheel.gameObject().position() - up * (2.0f * wheel.suspensionDistance);
+  const glm::vec3 local = self.parent() ? self.parent()->inverseTransformPoint(lowest) : lowest;
+  self.setRotation(lyingFlatTurnedTo(heading));
+  self.setLocalPosition(glm::vec3(0.0f, local.y - extraDrop, 0.0f));
 }

@@ -37,6 +37,7 @@ class Vexa_VehicleShadow : public eng::Component {
   // True when this light is a sun whose shadows the renderer draws at the current quality.
   static bool castsSunShadows(const eng::Light* light);
   static float headingDegrees(const glm::quat& carRotation);
+  static glm::quat lyingFlatTurnedTo(float heading);
 
   void onStart() override;
   void onUpdate() override;

@@ -5,6 +5,8 @@
 #include "vehicle/VehicleController.h"
 #include "vehicle/WheelCollider.h"
 
+#include <cstring>
+
 namespace {
 
 using uibtest::UiBehavioursTest;
@@ -128,3 +130,14 @@ TEST_F(VehicleShadowTest, UprightLimitsAreTheRotationsComponentsForACarAlongZ) {
 }
 
 }  // namespace
+
+// The shadow's turn skips the fixed parts of the Euler product: it must still be that product
+// bit for bit, or the shadow would sit differently from before.
+TEST(VehicleShadowTurn, IsTheEulerProductBitForBit) {
+  for (float heading : {0.0f, -0.0f, 1e-7f, 37.5f, -90.0f, 135.25f, 179.999f, -180.0f, 359.0f}) {
+    SCOPED_TRACE(heading);
+    const glm::quat fast = Vexa_VehicleShadow::lyingFlatTurnedTo(heading);
+    const glm::quat euler = eng::eulerDegrees({90.0f, heading, 0.0f});
+    EXPECT_EQ(std::memcmp(&fast, &euler, sizeof fast), 0);
+  }
+}
