@@ -61,18 +61,26 @@ void ContactReporter::collectManifold(const btPersistentManifold& manifold) {
   const btCollisionObject* objectB = manifold.getBody1();
   // A manifold's points mostly name the same child shapes; each side is looked up again only
   // when its child changes.
+  // A point with the same children as the one before it joins the entry that one went into
+  // (the last found), without working out the pair again.
   Collider* a = nullptr;
   Collider* b = nullptr;
   int childA = 0, childB = 0;
   bool lookedUp = false;
+  bool lastWentIn = false;
   for (int j = 0; j < manifold.getNumContacts(); ++j) {
     const btManifoldPoint& point = manifold.getContactPoint(j);
     if (!isTouching(point)) continue;
+    const bool sameChildren = lookedUp && point.m_index0 == childA && point.m_index1 == childB;
+    if (sameChildren && lastWentIn) {
+      found_.back().points |= std::uint32_t(1) << j;
+      continue;
+    }
     if (!lookedUp || point.m_index0 != childA) a = PhysicsWorld::colliderOf(objectA, childA = point.m_index0);
     if (!lookedUp || point.m_index1 != childB) b = PhysicsWorld::colliderOf(objectB, childB = point.m_index1);
     lookedUp = true;
-    if (!a || !b || a == b) continue;
-    addFound(a, b, &manifold, j);
+    lastWentIn = a && b && a != b;
+    if (lastWentIn) addFound(a, b, &manifold, j);
   }
 }
 
