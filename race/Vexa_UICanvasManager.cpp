@@ -28,15 +28,15 @@ const glm::vec4 kReachedTargetColour{0.0f, 1.0f, 0.0f, 1.0f};
 void setText(eng::Label* label, std::string text) {
   if (label) label->setText(std::move(text));
 }
-// At least two digits, the sign in front of them: -1 shows as -01.
-// Written by hand: the race clock changes every frame and a format call per field was most of
-// the HUD's cost.
-void appendTwoDigits(std::string& out, int value) {
-  if (value < 0) out += '-';
+// At least two digits, the sign in front of them: -1 shows as -01. Written by hand into a
+// buffer the caller makes one string of: the race clock changes every frame and a format call,
+// or a string grown a character at a time, per field was most of the HUD's cost.
+// `out` must have room for 12 characters (a sign, a padding zero, ten digits).
+char* writeTwoDigits(char* out, int value) {
+  if (value < 0) *out++ = '-';
   unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
-  if (magnitude < 10) out += '0';
-  char digits[16];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, magnitude).ptr);
+  if (magnitude < 10) *out++ = '0';
+  return std::to_chars(out, out + 10, magnitude).ptr;
 }
 void setShown(eng::GameObject* object, bool shown) {
   if (object) object->setActive(shown);
@@ -91,13 +91,13 @@ Vexa_UICanvasManager::ClockParts Vexa_UICanvasManager::clockParts(float secondsL
 
 std::string Vexa_UICanvasManager::clockText(const ClockParts& parts) {
   if (parts.blank) return "";
-  std::string text;
-  appendTwoDigits(text, parts.minutes);
-  text += ':';
-  appendTwoDigits(text, parts.seconds);
-  text += ':';
-  appendTwoDigits(text, parts.hundredths);
-  return text;
+  char text[3 * 12 + 2];
+  char* end = writeTwoDigits(text, parts.minutes);
+  *end++ = ':';
+  end = writeTwoDigits(end, parts.seconds);
+  *end++ = ':';
+  end = writeTwoDigits(end, parts.hundredths);
+  return std::string(text, end);
 }
 
 void Vexa_UICanvasManager::onCreated() {

@@ -62,7 +62,8 @@ void Vexa_AnimateTextOnChange::onUpdate() {
       fadeTowardDefault(time.deltaTime());
     if (shakeOnColorChange && squaredDistance(label->color, oldColor) >= kColourChangeEpsilon) Shake();
   }
-  oldText = label->text;
+  // Copied only when it differs: the label's text stays the same nearly every frame.
+  if (oldText != label->text) oldText = label->text;
   oldColor = label->color;
 }
 

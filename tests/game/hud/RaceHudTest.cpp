@@ -62,7 +62,8 @@ TEST_F(RaceHud, TheTimeShowsMinutesSecondsAndHundredthsAndIsEmptyInAFreeRide) {
 TEST(RaceHudTime, MinutesSecondsAndHundredthsCutTowardZero) {
   const std::pair<float, const char*> cases[] = {
       {65.43f, "01:05:43"}, {100.0f, "01:40:00"}, {0.5f, "00:00:50"}, {59.99f, "00:59:99"}, {-1.0f, ""},
-      {-0.015f, "00:00:-01"}};  // the frame a timed race runs out in
+      {-0.015f, "00:00:-01"},  // the frame a timed race runs out in
+      {6000.0f, "100:00:00"}, {-125.5f, "-02:-05:-50"}};
   for (auto [seconds, expected] : cases) EXPECT_EQ(Vexa_UICanvasManager::timeText(seconds), expected) << seconds;
 }
 
