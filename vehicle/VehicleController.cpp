@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "vehicle/AngleWrap.h"
 #include "vehicle/VehicleDamage.h"
 #include "vehicle/WheelCollider.h"
 
@@ -47,10 +48,7 @@ float approach(float value, float target, float maxStep) {
   return std::max(target, value - maxStep);
 }
 
-float headingOf(const glm::quat& rotation) {
-  glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
-  return std::atan2(forward.x, forward.z);
-}
+float headingOf(const glm::vec3& forward) { return std::atan2(forward.x, forward.z); }
 }  // namespace
 
 std::span<const char* const> enumNames(DriveType) { return kDriveTypeNames; }
@@ -154,8 +152,10 @@ void VehicleController::refreshSlots() {
   slots_ = {frontLeftWheel.get(), frontRightWheel.get(), rearLeftWheel.get(), rearRightWheel.get()};
   stepBody_ = body_.get();
   const glm::vec3 v = stepBody_ ? stepBody_->velocity() : glm::vec3(0.0f);
+  stepRotation_ = gameObject().rotation();
+  stepForward_ = stepRotation_ * glm::vec3(0, 0, 1);
   stepKmh_ = glm::length(v) * 3.6f;
-  stepForwardSpeed_ = glm::dot(v, gameObject().forward());
+  stepForwardSpeed_ = glm::dot(v, stepForward_);
 }
 
 VehicleDamage* VehicleController::damage() const { return damage_.get(); }
@@ -245,7 +245,7 @@ void VehicleController::updateSteering(const Controls& controls, float dt) {
   float lock = steering.maxSteerAngle + (steering.highSpeedSteerAngle - steering.maxSteerAngle) * speedFraction;
   // Steering into a slide needs the full lock at any speed, or no drift could be caught.
   if (eng::RigidBody* body = stepBody_) {
-    float slide = glm::dot(body->velocity(), gameObject().right());
+    float slide = glm::dot(body->velocity(), stepRotation_ * glm::vec3(1, 0, 0));
     if (steerInput_ * slide > 0 && std::fabs(slide) > kCounterSteerSlide) lock = steering.maxSteerAngle;
   }
   steerAngle_ = steerInput_ * lock;
@@ -374,9 +374,8 @@ void VehicleController::applyAntiRoll(float dt) {
   };
   auto [fl, fr] = axleForce(slots_[0], slots_[1], antiRollForceFront);
   auto [rl, rr] = axleForce(slots_[2], slots_[3], antiRollForceRear);
-  const std::pair<WheelCollider*, float> shares[] = {{slots_[0], fl}, {slots_[1], fr}, {slots_[2], rl}, {slots_[3], rr}};
-  for (auto [wheel, extra] : shares)
-    if (wheel) wheel->applyForces(dt, extra);
+  const float extras[] = {fl, fr, rl, rr};
+  WheelCollider::applyForces(slots_, extras, dt);
 }
 
 void VehicleController::applyAerodynamics() {
@@ -384,16 +383,16 @@ void VehicleController::applyAerodynamics() {
   glm::vec3 v = body->velocity();
   float speedSquared = glm::dot(v, v);
   if (speedSquared < 1e-4f) return;
-  float along = glm::dot(v, gameObject().forward());
-  body->addForce(-airDrag * std::sqrt(speedSquared) * v - gameObject().up() * (downforce * along * along));
+  float along = glm::dot(v, stepForward_);
+  body->addForce(-airDrag * std::sqrt(speedSquared) * v - (stepRotation_ * glm::vec3(0, 1, 0)) * (downforce * along * along));
 }
 
 // The velocity follows a share of every turn the car's nose makes while the tyres are on the
 // ground: a drift still happens, but the car goes more where it points, so it can be held.
 void VehicleController::applySteeringHelper(float /*dt*/) {
   eng::RigidBody* body = stepBody_;
-  float heading = headingOf(gameObject().rotation());
-  float turned = std::remainder(heading - lastHeading_, 2.0f * glm::pi<float>());
+  float heading = headingOf(stepForward_);
+  float turned = wrapAngle(heading - lastHeading_);
   bool valid = hasHeading_;
   lastHeading_ = heading;
   hasHeading_ = true;
@@ -414,13 +413,13 @@ float VehicleController::helperStrength() const {
   return steeringHelperStrength + std::max(0.0f, driftHelperStrength - steeringHelperStrength) * slide;
 }
 
-float VehicleController::slideAngle() const {
-  glm::vec3 v = stepBody_->velocity();
-  glm::vec3 nose = gameObject().forward();
-  v.y = 0;
+// `travelHeading` is the heading of `velocity` on the ground (the step has it already).
+float VehicleController::slideAngle(glm::vec3 velocity, float travelHeading) const {
+  glm::vec3 nose = stepForward_;
+  velocity.y = 0;
   nose.y = 0;
-  if (glm::dot(v, v) < kSlideMinSpeed * kSlideMinSpeed || glm::dot(nose, nose) < 1e-4f) return 0;
-  return std::remainder(std::atan2(nose.x, nose.z) - std::atan2(v.x, v.z), 2.0f * glm::pi<float>());
+  if (glm::dot(velocity, velocity) < kSlideMinSpeed * kSlideMinSpeed || glm::dot(nose, nose) < 1e-4f) return 0;
+  return wrapAngle(headingOf(nose) - travelHeading);
 }
 
 // 0 while the rear tyres grip, rising to 1 between their grip peak and the drifting slip: the
@@ -435,10 +434,9 @@ float VehicleController::rearSlideShare() const {
 
 // The turn of the travel is measured from step to step, so it is known on every step and not
 // only while drifting (a balance starting mid-slide must know how fast the travel already turns).
-float VehicleController::travelTurnRate(const glm::vec3& velocity) {
+float VehicleController::travelTurnRate(const glm::vec3& velocity, float heading) {
   const bool moving = velocity.x * velocity.x + velocity.z * velocity.z >= kSlideMinSpeed * kSlideMinSpeed;
-  const float heading = std::atan2(velocity.x, velocity.z);
-  const float turned = std::remainder(heading - lastTravelHeading_, 2.0f * glm::pi<float>());
+  const float turned = wrapAngle(heading - lastTravelHeading_);
   const bool valid = hasTravelHeading_ && moving && std::fabs(turned) <= kHelperMaxYawStep;
   lastTravelHeading_ = heading;
   hasTravelHeading_ = moving;
@@ -448,13 +446,14 @@ float VehicleController::travelTurnRate(const glm::vec3& velocity) {
 void VehicleController::applyDriftAssist(const Controls& controls) {
   eng::RigidBody* body = stepBody_;
   const glm::vec3 v = body->velocity();
-  const float turnRate = travelTurnRate(v);
+  const float travelHeading = headingOf(v);
+  const float turnRate = travelTurnRate(v, travelHeading);
   for (WheelCollider* wheel : slots_)
     if (wheel && !wheel->isGrounded()) return;  // in the air or a wheel lost: no help
   const float speed = glm::length(v);
   if (speed < kSlideMinSpeed || gearboxModel_.inReverse()) return;
   if (const float sliding = rearSlideShare(); sliding > 0) {
-    const float slide = slideAngle();
+    const float slide = slideAngle(v, travelHeading);
     if (driftBalanceStrength > 0 && controls.throttle > 0 && !controls.holdStill)
       balanceSlide(controls, slide, turnRate, sliding);
     if (driftSteerRate > 0) steerSlide(slide, sliding);
@@ -467,7 +466,8 @@ void VehicleController::applyDriftAssist(const Controls& controls) {
   keepSlideSpeed(controls, v, speed);
 
   if (spinGuardStrength > 0) {
-    const float slide = slideAngle();
+    const glm::vec3 now = body->velocity();  // the slide helpers may have turned it
+    const float slide = slideAngle(now, headingOf(now));
     const float beyond = std::fabs(slide) - glm::radians(spinGuardAngle);
     glm::vec3 w = body->angularVelocity();
     // Turning the nose further from the travel: the same sign as the slide.
@@ -511,7 +511,7 @@ void VehicleController::balanceSlide(const Controls& controls, float slide, floa
 
 // The front wheels point at slide + steer angle from the travel; the travel turns towards them.
 void VehicleController::steerSlide(float slide, float share) {
-  const float towardsFront = std::remainder(slide + glm::radians(steerAngle_), 2.0f * glm::pi<float>());
+  const float towardsFront = wrapAngle(slide + glm::radians(steerAngle_));
   const float turn =
       std::clamp(share * driftSteerRate * towardsFront * eng::Time::kFixedDeltaTime, -kHelperMaxYawStep, kHelperMaxYawStep);
   stepBody_->setVelocity(glm::angleAxis(turn, glm::vec3(0, 1, 0)) * stepBody_->velocity());

@@ -174,9 +174,10 @@ class VehicleController : public eng::Component {
   void balanceSlide(const Controls& controls, float slide, float travelTurnRate, float share);
   void steerSlide(float slide, float share);
   void keepSlideSpeed(const Controls& controls, const glm::vec3& velocity, float speed);
-  float travelTurnRate(const glm::vec3& velocity);  // rad/s the direction of travel turns, positive to the right
-  float slideAngle() const;
-  float helperStrength() const;  // the steering helper's strength this step  // radians between nose and travel on the ground, positive: nose right
+  // rad/s the direction of travel turns, positive to the right; `heading` is the velocity's.
+  float travelTurnRate(const glm::vec3& velocity, float heading);
+  float slideAngle(glm::vec3 velocity, float travelHeading) const;  // radians between nose and travel on the ground, positive: nose right
+  float helperStrength() const;  // the steering helper's strength this step
   float drivenWheelRPM() const;
   float roadWheelRPM() const;  // what the driven wheels would turn at without slip
   float drivenForwardSlip() const;
@@ -187,6 +188,8 @@ class VehicleController : public eng::Component {
   eng::RigidBody* stepBody_ = nullptr;  // body_ for the step under way
   float stepKmh_ = 0;                   // speed at the start of the step under way
   float stepForwardSpeed_ = 0;          // m/s along the nose, same moment
+  glm::quat stepRotation_{1, 0, 0, 0};  // the car's, same moment: nothing in the step turns the object
+  glm::vec3 stepForward_{0, 0, 1};
   eng::Ref<VehicleDamage> damage_;
   VehicleEngine engineModel_;
   Gearbox gearboxModel_;

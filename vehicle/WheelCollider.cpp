@@ -1,5 +1,6 @@
 #include "vehicle/WheelCollider.h"
 
+#include "vehicle/AngleWrap.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -9,6 +10,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace veh {
@@ -22,6 +24,9 @@ constexpr float kWheelShareOfBody = 0.25f;
 constexpr int kLongitudinalIterations = 4;
 constexpr float kBumpStopStiffness = 10.0f;  // times the spring, past the end of travel
 constexpr float kMaxForceAtFullTravel = 4.0f;  // the most a suspension pushes, in units of its full-travel spring force
+
+// Keys compare bits, not values: a turn of -0 degrees is not the turn of 0 degrees to the bit.
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 void readCurve(SlipCurve& curve, const eng::json& j, const eng::FieldContext& ctx) {
   eng::readField(j, curve, ctx);
@@ -74,6 +79,7 @@ void WheelCollider::resolveBody() { body_ = gameObject().getComponentInParent<en
 
 void WheelCollider::setModel(eng::GameObject* newModel) {
   model.reset(newModel);
+  placed_ = {};
   modelTaken_ = newModel != nullptr;
   if (newModel) modelRotationOffset_ = glm::inverse(gameObject().rotation()) * newModel->rotation();
 }
@@ -112,15 +118,17 @@ const WheelCollider::BodyMount& WheelCollider::bodyMount() const {
 }
 
 void WheelCollider::probeGround() {
-  if (aimGroundRay()) castGroundRay();
+  BodyPose pose;
+  if (aimGroundRay(pose)) castGroundRay();
 }
 
 void WheelCollider::probeGround(std::span<WheelCollider* const> wheels) {
   eng::PhysicsWorld* world = eng::PhysicsWorld::current();
   bool any = false;
   glm::vec3 low(0.0f), high(0.0f);
+  BodyPose pose;
   for (WheelCollider* wheel : wheels) {
-    if (!wheel || !(wheel->rayAimed_ = wheel->aimGroundRay())) continue;
+    if (!wheel || !(wheel->rayAimed_ = wheel->aimGroundRay(pose))) continue;
     const glm::vec3 from = wheel->rayOrigin(), to = from - wheel->worldUp_ * wheel->rayLength();
     low = any ? glm::min(low, glm::min(from, to)) : glm::min(from, to);
     high = any ? glm::max(high, glm::max(from, to)) : glm::max(from, to);
@@ -132,19 +140,40 @@ void WheelCollider::probeGround(std::span<WheelCollider* const> wheels) {
     if (wheel && wheel->rayAimed_) wheel->castGroundRay();
 }
 
-bool WheelCollider::aimGroundRay() {
+// Nothing moves the body's object while its wheels aim, so a pose read for one wheel holds for
+// the others on the same body.
+bool WheelCollider::aimGroundRay(BodyPose& pose) {
   grounded_ = false;
   if (!body_) resolveBody();
   if (detached_ || !body_ || !eng::PhysicsWorld::current()) return false;
 
-  const eng::GameObject& carObject = body_->gameObject();
-  const glm::quat carRotation = carObject.rotation();
+  if (pose.body != body_) {
+    const eng::GameObject& carObject = body_->gameObject();
+    pose = {body_, carObject.position(), carObject.rotation()};
+  }
+  const glm::quat& carRotation = pose.rotation;
   const BodyMount& mount = bodyMount();
   const glm::quat wheelRotation = carRotation * mount.rotation;
-  worldMount_ = carObject.position() + carRotation * mount.position;
+  worldMount_ = pose.position + carRotation * mount.position;
   worldUp_ = wheelRotation * glm::vec3(0, 1, 0);
-  worldSteered_ = wheelRotation * glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0));
+  worldSteered_ = wheelRotation * steerTurn();
   return true;
+}
+
+const glm::quat& WheelCollider::steerTurn() {
+  if (!sameBits(steerTurnAngle_, steerAngle)) {
+    steerTurnAngle_ = steerAngle;
+    steerTurn_ = glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0));
+  }
+  return steerTurn_;
+}
+
+const glm::quat& WheelCollider::leanTurn(bool onRight) {
+  if (const float lean = leanAngle(onRight); !sameBits(leanTurnAngle_, lean)) {
+    leanTurnAngle_ = lean;
+    leanTurn_ = glm::angleAxis(lean, glm::vec3(0, 0, 1));
+  }
+  return leanTurn_;
 }
 
 void WheelCollider::castGroundRay() {
@@ -273,10 +302,33 @@ void WheelCollider::spinFreely(float dt) {
   spin_ *= 0.999f;  // bearing and air drag
 }
 
-void WheelCollider::applyForces(float dt, float extraSuspensionForce) {
+WheelCollider::BodyResponse WheelCollider::responseOf(const eng::RigidBody& body) {
+  return {body.inverseMass(), body.inverseInertiaWorld(), body.worldCenterOfMass()};
+}
+
+void WheelCollider::applyForces(float dt, float extraSuspensionForce) { applyForcesWith(dt, extraSuspensionForce, nullptr); }
+
+// Forces pushed on a body change nothing of its mass, inertia or centre until it steps, so the
+// response read for the first grounded wheel holds for the others on the same body.
+void WheelCollider::applyForces(std::span<WheelCollider* const> wheels, std::span<const float> extraSuspensionForces,
+                                float dt) {
+  const eng::RigidBody* readFor = nullptr;
+  BodyResponse response;
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    WheelCollider* wheel = wheels[i];
+    if (!wheel) continue;
+    if (wheel->grounded_ && wheel->body_ != readFor) {
+      readFor = wheel->body_;
+      response = responseOf(*readFor);
+    }
+    wheel->applyForcesWith(dt, extraSuspensionForces[i], wheel->grounded_ ? &response : nullptr);
+  }
+}
+
+void WheelCollider::applyForcesWith(float dt, float extraSuspensionForce, const BodyResponse* response) {
   if (!grounded_) {
     if (!detached_) spinFreely(dt);
-    spinAngle_ = std::remainder(spinAngle_ + spin_ * dt, 2.0f * glm::pi<float>());
+    spinAngle_ = wrapAngle(spinAngle_ + spin_ * dt);
     hit_.force = 0;
     tyreForce_ = glm::vec3(0.0f);
     return;
@@ -299,9 +351,10 @@ void WheelCollider::applyForces(float dt, float extraSuspensionForce) {
                                            std::max(1e-4f, sidewaysFriction.extremumValue * sidewaysFriction.stiffness));
   forwardLimit_ = wasGripping ? gripLoad * forwardPeak * std::sqrt(1.0f - sideUse * sideUse)
                               : gripLoad * forwardGripAt(endSlip_ / forwardFriction.extremumSlip, sidewaysFraction);
-  const BodyResponse response{body_->inverseMass(), body_->inverseInertiaWorld(), body_->worldCenterOfMass()};
+  const BodyResponse ownResponse = response ? BodyResponse{} : responseOf(*body_);
+  const BodyResponse& body = response ? *response : ownResponse;
   const float forwardForce =
-      solveLongitudinal(dt, load, forwardLimit_, effectiveMassAlong(response, hit_.forwardDir, hit_.point));
+      solveLongitudinal(dt, load, forwardLimit_, effectiveMassAlong(body, hit_.forwardDir, hit_.point));
 
   // And what drive and braking use leaves for cornering: a spinning or locked tyre slides.
   float sideGrip;
@@ -312,8 +365,8 @@ void WheelCollider::applyForces(float dt, float extraSuspensionForce) {
     sideGrip = sidewaysGripAt(endSlip_ / forwardFriction.extremumSlip, sidewaysFraction);
   }
   const float sideForce =
-      sidewaysForce(dt, gripLoad, sideGrip, effectiveMassAlong(response, hit_.sidewaysDir, hit_.point), lateralSpeed_);
-  spinAngle_ = std::remainder(spinAngle_ + spin_ * dt, 2.0f * glm::pi<float>());
+      sidewaysForce(dt, gripLoad, sideGrip, effectiveMassAlong(body, hit_.sidewaysDir, hit_.point), lateralSpeed_);
+  spinAngle_ = wrapAngle(spinAngle_ + spin_ * dt);
 
   const glm::vec3 wheelCentre = worldMount_ - worldUp_ * extension_;
   const glm::vec3 tyrePoint = hit_.point + worldUp_ * forceAppPointDistance;
@@ -355,11 +408,14 @@ glm::vec3 WheelCollider::centreOnBody(const glm::quat& carRotation, const glm::v
 }
 
 glm::quat WheelCollider::turnedAndSpun(const glm::quat& base, bool onRight) const {
-  // The lean sits between steering and spin so that the wheel rolls about its leant axle
-  // instead of wobbling; a wheel on the car's right leans the other way round its forward axis.
-  const float lean = glm::radians(onRight ? -camber : camber);
-  return base * glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0)) * glm::angleAxis(lean, glm::vec3(0, 0, 1)) *
-         glm::angleAxis(spinAngle_, glm::vec3(1, 0, 0));
+  return turnedAndSpun(base, glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0)),
+                       glm::angleAxis(leanAngle(onRight), glm::vec3(0, 0, 1)));
+}
+
+// The lean sits between steering and spin so that the wheel rolls about its leant axle instead
+// of wobbling; a wheel on the car's right leans the other way round its forward axis.
+glm::quat WheelCollider::turnedAndSpun(const glm::quat& base, const glm::quat& steer, const glm::quat& lean) const {
+  return base * steer * lean * glm::angleAxis(spinAngle_, glm::vec3(1, 0, 0));
 }
 
 // The centre and the rotation share one look at the mount: the same pose wheelCenter and
@@ -371,11 +427,28 @@ void WheelCollider::placeModel() {
     visual->setPositionAndRotation(wheelCenter(), wheelRotation() * modelRotationOffset_);
     return;
   }
+  if (modelPlacedAsItStands(*visual)) return;
   const glm::quat carRotation = body_->gameObject().rotation();
   const BodyMount& mount = bodyMount();
   const glm::quat base = carRotation * mount.rotation;
+  const bool onRight = mount.position.x > 0;
   visual->setPositionAndRotation(centreOnBody(carRotation, mount.position, base),
-                                 turnedAndSpun(base, mount.position.x > 0) * modelRotationOffset_);
+                                 turnedAndSpun(base, steerTurn(), leanTurn(onRight)) * modelRotationOffset_);
+  placed_ = {visual, body_, eng::GameObject::transformClock(), spinAngle_, extension_, steerAngle, camber};
+}
+
+// Every input of the pose is the same and no object between the model or the wheel and the root
+// was stamped since: the car stands where it stood, so the pose written would be the one written.
+bool WheelCollider::modelPlacedAsItStands(const eng::GameObject& visual) const {
+  const Placed& p = placed_;
+  if (p.model != &visual || p.body != body_ || !sameBits(p.spinAngle, spinAngle_) || !sameBits(p.extension, extension_) ||
+      !sameBits(p.steerAngle, steerAngle) || !sameBits(p.camber, camber))
+    return false;
+  for (const eng::GameObject* o = &visual; o; o = o->parent())
+    if (o->transformStamp() > p.at) return false;
+  for (const eng::GameObject* o = &gameObject(); o; o = o->parent())
+    if (o->transformStamp() > p.at) return false;
+  return true;
 }
 
 void WheelCollider::onLateUpdate() { placeModel(); }

@@ -98,6 +98,9 @@ class WheelCollider : public eng::Component {
   // what lies around them once for all of them (null entries are skipped).
   static void probeGround(std::span<WheelCollider* const> wheels);
   void applyForces(float dt, float extraSuspensionForce = 0);
+  // The same for the wheels of one car together, each with its share of extra load (null
+  // entries are skipped): the body's answer to a push is read once for all of them.
+  static void applyForces(std::span<WheelCollider* const> wheels, std::span<const float> extraSuspensionForces, float dt);
   // Damage: a detached wheel exerts nothing and is never grounded.
   void setDetached(bool detached);
 
@@ -115,8 +118,14 @@ class WheelCollider : public eng::Component {
   const BodyMount& bodyMount() const;
   bool mountStillHolds() const;
 
+  // Where the body's object stands, read once for all the wheels on it.
+  struct BodyPose {
+    const eng::RigidBody* body = nullptr;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+  };
   // Places the ray for this step; false when the wheel casts none (detached, no body or world).
-  bool aimGroundRay();
+  bool aimGroundRay(BodyPose& pose);
   void castGroundRay();
   // The ray starts a radius above the top of travel so that a wheel pressed past its travel
   // (a hard landing) still finds the ground instead of starting below it.
@@ -137,10 +146,20 @@ class WheelCollider : public eng::Component {
     glm::vec3 centerOfMass{0.0f};
   };
   float effectiveMassAlong(const BodyResponse& response, const glm::vec3& direction, const glm::vec3& point) const;
+  static BodyResponse responseOf(const eng::RigidBody& body);
+  // `response` is the body's, or null to read it here (a wheel in the air needs none).
+  void applyForcesWith(float dt, float extraSuspensionForce, const BodyResponse* response);
   void spinFreely(float dt);
   void placeModel();
+  bool modelPlacedAsItStands(const eng::GameObject& visual) const;
   glm::vec3 centreOnBody(const glm::quat& carRotation, const glm::vec3& mount, const glm::quat& base) const;
   glm::quat turnedAndSpun(const glm::quat& base, bool onRight) const;
+  glm::quat turnedAndSpun(const glm::quat& base, const glm::quat& steer, const glm::quat& lean) const;
+  float leanAngle(bool onRight) const { return glm::radians(onRight ? -camber : camber); }
+  // The steering turn about the wheel's up axis and the lean about its forward axis, each worked
+  // out again only when its angle changes: the step and every frame read them.
+  const glm::quat& steerTurn();
+  const glm::quat& leanTurn(bool onRight);
   float spinInertia() const { return 0.5f * mass * radius * radius; }
   float gripAtLoad(float load) const;
 
@@ -170,6 +189,20 @@ class WheelCollider : public eng::Component {
   mutable BodyMount mount_;
   mutable const eng::GameObject* mountBody_ = nullptr;  // null: nothing kept
   mutable std::uint64_t mountWorkedOutAt_ = 0;          // on the objects' transform clock
+  float steerTurnAngle_ = 0;
+  glm::quat steerTurn_{1, 0, 0, 0};
+  float leanTurnAngle_ = 0;
+  glm::quat leanTurn_{1, 0, 0, 0};
+  // What the model was last placed from: while none of it changed, nor any object between the
+  // model or the wheel and the scene's root, placing it again would write the same pose (a frame
+  // without a physics step).
+  struct Placed {
+    const eng::GameObject* model = nullptr;  // null: nothing placed
+    const eng::RigidBody* body = nullptr;
+    std::uint64_t at = 0;                     // on the objects' transform clock
+    float spinAngle = 0, extension = 0, steerAngle = 0, camber = 0;
+  };
+  Placed placed_;
 };
 
 }  // namespace veh
