@@ -256,6 +256,7 @@ FollowCamera::Pose FollowCamera::keepInSight(const VehicleController& car, const
   // own ball is the hard limit. A wide ball already touching something at the car (the road
   // under it) tells nothing, and the lens's limit alone holds.
   const float wideRadius = cameraRadius + obstacleMargin;
+  expectSweepsAround(focus, wanted.position, wideRadius);
   const float level = clearDistance(car, focus, wanted.position, wideRadius);
   const glm::vec3 placed = wanted.position + glm::vec3(0, easeLift(car, focus, wanted.position, level, dt), 0);
   const glm::vec3 line = placed - focus;
@@ -288,6 +289,19 @@ float FollowCamera::easeLift(const VehicleController& car, glm::vec3 focus, glm:
   lift_ += (target - lift_) * smoothingFactor(target > lift_ ? pullInRate : pullOutRate, dt);
   if (target == 0 && lift_ < 1e-3f) lift_ = 0;  // settled: no second sweep for a millimetre
   return lift_;
+}
+
+// Every sweep of the frame lies between the focus and the wanted place, raised by at most the
+// lift: the world looks up once what rests round the car and answers the sweeps from that
+// until the car has roamed out of it, some tens of frames at racing speed.
+void FollowCamera::expectSweepsAround(glm::vec3 focus, glm::vec3 wanted, float radius) const {
+  eng::PhysicsWorld* world = eng::PhysicsWorld::current();
+  if (!world) return;
+  constexpr float kRoam = 12.0f;  // metres
+  const glm::vec3 raised = wanted + glm::vec3(0, std::max(obstacleLift, 0.0f), 0);
+  const glm::vec3 reach(radius);
+  world->expectSweepsWithin(glm::min(focus, glm::min(wanted, raised)) - reach, glm::max(focus, glm::max(wanted, raised)) + reach,
+                            kRoam);
 }
 
 // How far a ball of `radius` gets from `from` towards `to` before it meets the world; the

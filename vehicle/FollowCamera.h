@@ -116,6 +116,7 @@ class FollowCamera : public eng::Component {
   bool keepsCarInSight() const { return mode == CameraMode::Chase || mode == CameraMode::Orbit; }
   glm::vec3 focusOf(const eng::GameObject& car) const;
   Pose keepInSight(const VehicleController& car, const Pose& wanted, float dt);
+  void expectSweepsAround(glm::vec3 focus, glm::vec3 wanted, float radius) const;
   float clearDistance(const VehicleController& car, glm::vec3 from, glm::vec3 to, float radius) const;
   float easeLift(const VehicleController& car, glm::vec3 focus, glm::vec3 wanted, float level, float dt);
   void beginTransition();

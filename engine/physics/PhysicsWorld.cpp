@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BallReach.h"
 #include "engine/physics/BroadphaseFilter.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -100,6 +101,42 @@ struct FilteredSweep : btCollisionWorld::ClosestConvexResultCallback {
 
  private:
   HitFilter filter_;
+};
+
+// Bullet's own sweep of a convex shape, for a ball: the same objects in the same order, each
+// tested as Bullet tests it, but without working out how the unturning ball turns, and past
+// the objects it cannot come near.
+class BallSweep : public RayRegionBroadphase::SweepCallback {
+ public:
+  BallSweep(const btSphereShape& ball, const btTransform& from, const btTransform& to, FilteredSweep& result)
+      : ball_(ball), from_(from), to_(to), result_(result) {
+    // The direction terms of Bullet's sweep, worked out as it does.
+    const btVector3 along = to.getOrigin() - from.getOrigin();
+    const btVector3 direction = along.fuzzyZero() ? btVector3(0, 0, 0) : along.normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < btScalar(0);
+    }
+    m_lambda_max = direction.dot(along);
+  }
+  bool mayCount(const btBroadphaseProxy& proxy) const override {
+    return result_.needsCollision(const_cast<btBroadphaseProxy*>(&proxy));
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result_.m_closestHitFraction == btScalar(0)) return false;  // nothing can come nearer
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+    if (!ballMayReach(*object, from_.getOrigin(), to_.getOrigin(), ball_.getRadius())) return true;
+    btCollisionWorld::objectQuerySingle(&ball_, from_, to_, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), result_, 0);
+    return true;
+  }
+
+ private:
+  const btSphereShape& ball_;
+  const btTransform& from_;
+  const btTransform& to_;
+  FilteredSweep& result_;
 };
 }  // namespace
 
@@ -600,8 +637,19 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
   return true;
 }
 
+void PhysicsWorld::expectSweepsWithin(const glm::vec3& min, const glm::vec3& max, float roam) {
+  // Made now, or the first sweep would let the region go again.
+  enterWaitingObjects();
+  applyPendingChanges();
+  const glm::vec3 pad(kRayRegionPad);
+  if (broadphase_->sweepRegionCovers(toBt(min - pad), toBt(max + pad))) return;
+  const glm::vec3 wider(kRayRegionPad + std::max(roam, 0.0f));
+  broadphase_->holdSweepRegion(toBt(min - wider), toBt(max + wider));
+}
+
 bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                               RaycastHit& hit, LayerMask mask, const RigidBody* ignore, bool hitTriggers) {
+  enterWaitingObjects();
   applyPendingChanges();
   float length = glm::length(direction);
   if (!(length > 0) || !(maxDistance > 0) || !(radius > 0)) return false;
@@ -612,7 +660,10 @@ bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::
   btSphereShape sphere{btScalar(radius)};
   btTransform start(btQuaternion::getIdentity(), from);
   btTransform end(btQuaternion::getIdentity(), to);
-  world_->convexSweepTest(&sphere, start, end, sweep);
+  btVector3 ballMin, ballMax;
+  sphere.getAabb(btTransform::getIdentity(), ballMin, ballMax);
+  BallSweep ball(sphere, start, end, sweep);
+  broadphase_->sweepTest(from, to, ballMin, ballMax, ball);
   if (!sweep.hasHit() || !sweep.hitCollider) return false;
   hit.point = toGlm(sweep.m_hitPointWorld);
   glm::vec3 normal = toGlm(sweep.m_hitNormalWorld);

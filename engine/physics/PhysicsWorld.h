@@ -63,6 +63,11 @@ class PhysicsWorld : public EngineSystem {
   // in it is looked up once, and raycast() then tests only that for a ray inside the box, with
   // the same hits. Anything that changes the world lets the box go.
   void expectRaysWithin(const glm::vec3& min, const glm::vec3& max);
+  // The box that the next sweeps will lie in (a camera's balls between the car and the lens).
+  // What rests in it and `roam` metres round it is looked up once; sweeps inside that then test
+  // only what was found there and what moves, with the same hits, until a later box reaches
+  // out of it or the resting geometry changes. A box inside the held one keeps it.
+  void expectSweepsWithin(const glm::vec3& min, const glm::vec3& max, float roam);
   // The first hit of a sphere of `radius` swept from origin along direction for at most
   // maxDistance, with the ray cast's filters; hit.distance is how far its centre got. Start
   // it clear of everything: whether what it starts inside of counts is left to Bullet.

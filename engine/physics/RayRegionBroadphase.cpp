@@ -15,8 +15,8 @@ void RayRegionBroadphase::holdRayRegion(const btVector3& min, const btVector3& m
   const btVector3 slack(kGatherSlack, kGatherSlack, kGatherSlack);
   const btDbvtVolume box = btDbvtVolume::FromMM(min - slack, max + slack);
   // A ray walks the moving objects' tree first, then the resting ones'.
-  gatherLeaves(m_sets[0], box);
-  gatherLeaves(m_sets[1], box);
+  gatherLeaves(m_sets[0], box, leaves_);
+  gatherLeaves(m_sets[1], box, leaves_);
   regionMin_ = min;
   regionMax_ = max;
   held_ = true;
@@ -26,7 +26,7 @@ void RayRegionBroadphase::holdRayRegion(const btVector3& min, const btVector3& m
 // a ray accepts come out in the order its own walk would reach them. A node whose box misses
 // the region holds no leaf a ray inside the region can accept, as a parent's box holds its
 // children's.
-void RayRegionBroadphase::gatherLeaves(const btDbvt& tree, const btDbvtVolume& box) {
+void RayRegionBroadphase::gatherLeaves(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& into) {
   if (!tree.m_root) return;
   stack_.clear();
   stack_.push_back(tree.m_root);
@@ -38,9 +38,85 @@ void RayRegionBroadphase::gatherLeaves(const btDbvt& tree, const btDbvtVolume& b
       stack_.push_back(node->childs[0]);
       stack_.push_back(node->childs[1]);
     } else {
-      leaves_.push_back(node);
+      into.push_back(node);
     }
   }
+}
+
+void RayRegionBroadphase::holdSweepRegion(const btVector3& min, const btVector3& max) {
+  sweepLeaves_.clear();
+  const btVector3 slack(kGatherSlack, kGatherSlack, kGatherSlack);
+  gatherLeaves(m_sets[1], btDbvtVolume::FromMM(min - slack, max + slack), sweepLeaves_);
+  sweepMin_ = min;
+  sweepMax_ = max;
+  sweepMark_ = markOf(m_sets[1]);
+  sweepHeld_ = true;
+}
+
+bool RayRegionBroadphase::sweepRegionCovers(const btVector3& min, const btVector3& max) const {
+  if (!sweepHeld_ || !(markOf(m_sets[1]) == sweepMark_)) return false;
+  for (int i = 0; i < 3; ++i)  // written so that a NaN anywhere fails it
+    if (!(min[i] >= sweepMin_[i] && max[i] <= sweepMax_[i])) return false;
+  return true;
+}
+
+namespace {
+// Hands each leaf the walk accepts to the callback, as Bullet's own broadphase does.
+struct LeavesToCallback : btDbvt::ICollide {
+  explicit LeavesToCallback(btBroadphaseRayCallback& callback) : callback(callback) {}
+  void Process(const btDbvtNode* leaf) override { callback.process(static_cast<const btBroadphaseProxy*>(leaf->data)); }
+  btBroadphaseRayCallback& callback;
+};
+
+// The test the full walk makes of each leaf, with the direction terms the caller worked out.
+bool sweepMeetsLeaf(const btDbvtNode& leaf, const btVector3& rayFrom, const btBroadphaseRayCallback& callback,
+                    const btVector3& aabbMin, const btVector3& aabbMax) {
+  const btVector3 bounds[2] = {leaf.volume.Mins() - aabbMax, leaf.volume.Maxs() - aabbMin};
+  btScalar tmin = 1;
+  return btRayAabb2(rayFrom, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin, 0, callback.m_lambda_max);
+}
+}  // namespace
+
+void RayRegionBroadphase::walkTree(const btDbvt& tree, const btVector3& rayFrom, const btVector3& rayTo,
+                                   btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                                   const btVector3& aabbMax) {
+  LeavesToCallback toCallback(rayCallback);
+  tree.rayTestInternal(tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
+                       rayCallback.m_lambda_max, aabbMin, aabbMax, sweepStack_, toCallback);
+}
+
+// The held leaves a sweep inside the region meets. A leaf the full walk's test accepts meets
+// the sweep's bounding box, so a cheaper test of that box passes over most of them first.
+void RayRegionBroadphase::sweepHeldLeaves(const btVector3& rayFrom, const btVector3& rayTo,
+                                          btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                                          const btVector3& aabbMax) {
+  btVector3 low = rayFrom, high = rayFrom;
+  low.setMin(rayTo);
+  high.setMax(rayTo);
+  const btVector3 slack(kGatherSlack, kGatherSlack, kGatherSlack);
+  const btDbvtVolume swept = btDbvtVolume::FromMM(low + aabbMin - slack, high + aabbMax + slack);
+  for (const btDbvtNode* leaf : sweepLeaves_)
+    if (Intersect(leaf->volume, swept) && sweepMeetsLeaf(*leaf, rayFrom, rayCallback, aabbMin, aabbMax))
+      rayCallback.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+}
+
+// The moving tree's proxies are those of the stages short of the resting one.
+bool RayRegionBroadphase::movingTreeMayCount(const SweepCallback& callback) const {
+  for (int stage = 0; stage < STAGECOUNT; ++stage)
+    for (const btDbvtProxy* proxy = m_stageRoots[stage]; proxy; proxy = proxy->links[1])
+      if (callback.mayCount(*proxy)) return true;
+  return false;
+}
+
+// Bullet's broadphase walks the moving tree, then the resting one.
+void RayRegionBroadphase::sweepTest(const btVector3& rayFrom, const btVector3& rayTo, const btVector3& aabbMin,
+                                    const btVector3& aabbMax, SweepCallback& callback) {
+  if (movingTreeMayCount(callback)) walkTree(m_sets[0], rayFrom, rayTo, callback, aabbMin, aabbMax);
+  btVector3 low = rayFrom, high = rayFrom;
+  low.setMin(rayTo);
+  high.setMax(rayTo);
+  if (sweepRegionCovers(low + aabbMin, high + aabbMax)) sweepHeldLeaves(rayFrom, rayTo, callback, aabbMin, aabbMax);
+  else walkTree(m_sets[1], rayFrom, rayTo, callback, aabbMin, aabbMax);
 }
 
 bool RayRegionBroadphase::regionCovers(const btVector3& rayFrom, const btVector3& rayTo) const {
@@ -55,42 +131,53 @@ bool RayRegionBroadphase::regionCovers(const btVector3& rayFrom, const btVector3
 
 void RayRegionBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                                   const btVector3& aabbMin, const btVector3& aabbMax) {
-  // A sweep (a shape's bounds along the ray) walks the trees.
-  if (!aabbMin.isZero() || !aabbMax.isZero() || !regionCovers(rayFrom, rayTo)) {
+  // A sweep carries a shape's bounds along the ray: a leaf it accepts meets the box those
+  // bounds cover from one end to the other.
+  if (!aabbMin.isZero() || !aabbMax.isZero()) {
+    btVector3 low = rayFrom, high = rayFrom;
+    low.setMin(rayTo);
+    high.setMax(rayTo);
+    if (sweepRegionCovers(low + aabbMin, high + aabbMax)) {
+      walkTree(m_sets[0], rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+      sweepHeldLeaves(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+    } else {
+      btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+    }
+    return;
+  }
+  if (!regionCovers(rayFrom, rayTo)) {
     btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
     return;
   }
-  // The test the full walk makes of each leaf, with the direction terms the world worked out.
-  for (const btDbvtNode* leaf : leaves_) {
-    const btVector3 bounds[2] = {leaf->volume.Mins() - aabbMax, leaf->volume.Maxs() - aabbMin};
-    btScalar tmin = 1;
-    if (btRayAabb2(rayFrom, rayCallback.m_rayDirectionInverse, rayCallback.m_signs, bounds, tmin, 0,
-                   rayCallback.m_lambda_max))
+  for (const btDbvtNode* leaf : leaves_)
+    if (sweepMeetsLeaf(*leaf, rayFrom, rayCallback, aabbMin, aabbMax))
       rayCallback.process(static_cast<const btDbvtProxy*>(leaf->data));
-  }
 }
 
 void RayRegionBroadphase::rebalance(int groupSize) {
-  letRegionGo();
+  letRegionsGo();
   for (btDbvt& tree : m_sets) tree.optimizeTopDown(groupSize);
 }
 
 btBroadphaseProxy* RayRegionBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                                     void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                                     btDispatcher* dispatcher) {
-  letRegionGo();
+  letRegionsGo();
   return StaticBatchBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
                                            collisionFilterMask, dispatcher);
 }
 
 void RayRegionBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-  letRegionGo();
+  letRegionsGo();
   btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
 void RayRegionBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                   btDispatcher* dispatcher) {
   letRegionGo();
+  // A resting proxy that moves leaves the resting tree; the moving ones' tree is walked anew
+  // by every sweep.
+  if (static_cast<const btDbvtProxy*>(proxy)->stage == STAGECOUNT) letSweepRegionGo();
   btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
 }
 
@@ -100,7 +187,7 @@ void RayRegionBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 }
 
 void RayRegionBroadphase::resetPool(btDispatcher* dispatcher) {
-  letRegionGo();
+  letRegionsGo();
   btDbvtBroadphase::resetPool(dispatcher);
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -438,6 +439,131 @@ TEST_F(PhysicsWorldTest, ASphereCastStopsItsCentreARadiusShortOfWhatItMeets) {
   eng::RaycastHit hit;
   ASSERT_TRUE(world().sphereCast({0, 0.5f, 0}, 0.5f, {1, 0, 0}, 20.0f, hit, everything, &body));
   EXPECT_EQ(hit.collider->gameObject().name, "Wall");
+}
+
+// Sweeps answer as Bullet's own sweep test does, to the last bit, whether or not they lie in a
+// held region and while that region outlives steps: the ground, turned boxes, a twin pair of
+// boxes in one place and a resting box inside a moving one (the first met wins a tie, so the
+// order counts), a trigger passed over, a mesh. Then a resting box moved into the sweeps' way
+// is met where it now stands.
+TEST_F(PhysicsWorldTest, SweepsMeetWhatBulletsOwnSweepMeetsInAHeldRegionOrNot) {
+  object("Ground").addComponent<eng::PlaneCollider>();
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) names.push_back("Box" + std::to_string(i));
+  eng::GameObject* first = nullptr;
+  for (const std::string& name : names) {
+    eng::GameObject& box = object(name.c_str(), {unit(random) * 8, 0.6f + unit(random) * 0.5f, unit(random) * 8});
+    box.setRotation(glm::quat(glm::vec3(unit(random) * 0.3f, unit(random) * 3, unit(random) * 0.3f)));
+    box.addComponent<eng::BoxCollider>().size = {0.5f + std::abs(unit(random)) * 3, 0.4f + std::abs(unit(random)), 0.5f + std::abs(unit(random)) * 3};
+    if (!first) first = &box;
+  }
+  for (const char* twin : {"TwinA", "TwinB"}) object(twin, {3, 0.5f, -3}).addComponent<eng::BoxCollider>();
+  for (const char* name : {"Crate", "Lift"}) {
+    eng::GameObject& box = object(name, {-3, 0.5f, 3});
+    box.addComponent<eng::BoxCollider>();
+    if (name[0] == 'L') box.addComponent<eng::RigidBody>().isKinematic = true;
+  }
+  auto& zone = object("Zone", {0, 1, 0}).addComponent<eng::BoxCollider>();
+  zone.size = {4, 2, 4};
+  zone.isTrigger = true;
+  auto& ramp = object("Ramp", {5, 0, 5}).addComponent<eng::MeshCollider>();
+  ramp.vertices = {{-2, 0, -2}, {2, 0, -2}, {2, 1.5f, 2}, {-2, 1.5f, 2}};
+  ramp.indices = {0, 2, 1, 0, 3, 2};
+  simulate(0.1f);
+
+  struct Sweep {
+    glm::vec3 origin, direction;
+    float radius, length;
+  };
+  std::vector<Sweep> sweeps;
+  for (int i = 0; i < 400; ++i)
+    sweeps.push_back({{unit(random) * 6, 0.8f + unit(random) * 0.8f, unit(random) * 6},
+                      {unit(random), unit(random) * 0.4f, unit(random)}, 0.2f + std::abs(unit(random)) * 0.6f,
+                      0.5f + std::abs(unit(random)) * 9});
+  for (glm::vec3 twin : {glm::vec3(3, 0.5f, -3), glm::vec3(-3, 0.5f, 3)})
+    sweeps.push_back({twin + glm::vec3(0, 3, 0), {0, -1, 0}, 0.3f, 4});
+  auto describe = [](bool met, const eng::Collider* collider, glm::vec3 point, glm::vec3 normal, float distance) {
+    if (!met) return std::string("nothing");
+    char figures[128];
+    std::snprintf(figures, sizeof figures, " %a %a %a | %a %a %a | %a", point.x, point.y, point.z, normal.x, normal.y,
+                  normal.z, distance);
+    return (collider ? collider->gameObject().name : std::string("?")) + figures;
+  };
+  auto bullets = [&] {
+    struct PastTriggers : btCollisionWorld::ClosestConvexResultCallback {
+      using ClosestConvexResultCallback::ClosestConvexResultCallback;
+      bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return !(object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      }
+    };
+    std::vector<std::string> seen;
+    for (const Sweep& s : sweeps) {
+      glm::vec3 end = s.origin + s.direction * (s.length / glm::length(s.direction));  // as sphereCast reaches it
+      btSphereShape ball(s.radius);
+      PastTriggers result(btVector3(s.origin.x, s.origin.y, s.origin.z), btVector3(end.x, end.y, end.z));
+      result.m_collisionFilterMask = -1;
+      world().bullet().convexSweepTest(&ball, btTransform(btQuaternion::getIdentity(), result.m_convexFromWorld),
+                                       btTransform(btQuaternion::getIdentity(), result.m_convexToWorld), result);
+      glm::vec3 normal(result.m_hitNormalWorld.x(), result.m_hitNormalWorld.y(), result.m_hitNormalWorld.z());
+      seen.push_back(describe(result.hasHit(), eng::PhysicsWorld::colliderOf(result.m_hitCollisionObject, -1),
+                              {result.m_hitPointWorld.x(), result.m_hitPointWorld.y(), result.m_hitPointWorld.z()},
+                              glm::dot(normal, normal) > 0 ? glm::normalize(normal) : normal, result.m_closestHitFraction * s.length));
+    }
+    return seen;
+  };
+  auto ours = [&] {
+    std::vector<std::string> seen;
+    for (const Sweep& s : sweeps) {
+      eng::RaycastHit hit;
+      bool met = world().sphereCast(s.origin, s.radius, s.direction, s.length, hit, eng::PhysicsWorld::kAllLayers);
+      seen.push_back(describe(met, hit.collider, hit.point, hit.normal, hit.distance));
+    }
+    return seen;
+  };
+  auto& broadphase = static_cast<eng::RayRegionBroadphase&>(*world().bullet().getBroadphase());
+  // Bullet's own sweep asks the same broadphase: whatever is held goes first.
+  auto walkingTheTrees = [&] {
+    broadphase.letRegionsGo();
+    return bullets();
+  };
+  auto hold = [&] { world().expectSweepsWithin({-10, -2, -10}, {10, 4, 10}, 5.0f); };
+  auto held = [&] { return broadphase.sweepRegionCovers(btVector3(-12, -4, -12), btVector3(12, 6, 12)); };
+  const std::vector<std::string> expected = walkingTheTrees();
+  EXPECT_EQ(ours(), expected) << "walking the trees";
+  const auto met = std::count_if(expected.begin(), expected.end(), [](const std::string& s) { return s != "nothing"; });
+  EXPECT_GT(met, 100) << "the sweeps must meet things";
+  EXPECT_LT(met, 380) << "and miss some";
+  EXPECT_EQ(expected[expected.size() - 2].rfind("Twin", 0), 0u) << "a tie: " << expected[expected.size() - 2];
+  EXPECT_EQ(expected.back().rfind("Lift ", 0), 0u) << "the moving box is met first: " << expected.back();
+  hold();
+  ASSERT_TRUE(held());
+  EXPECT_EQ(ours(), expected) << "in the held region";
+
+  // Over the first steps after a load the resting tree takes in the new pieces and rearranges
+  // itself, which changes the order of the full walk; after that it keeps still and a region
+  // outlasts the steps.
+  bool lastedAStep = false;
+  for (int i = 0; i < 30; ++i) {
+    hold();
+    simulate(0.02f);
+    lastedAStep = held();
+    const std::vector<std::string> answered = ours();
+    EXPECT_EQ(answered, walkingTheTrees()) << "over step " << i;
+  }
+  EXPECT_TRUE(lastedAStep);
+  hold();
+  const std::vector<std::string> before = walkingTheTrees();
+  hold();
+  first->setPosition({0, 1.2f, 0});
+  simulate(0.02f);
+  EXPECT_FALSE(held()) << "a resting box moved";
+  const std::vector<std::string> answered = ours();
+  const std::vector<std::string> moved = walkingTheTrees();
+  EXPECT_NE(moved, before);
+  EXPECT_EQ(answered, moved);
 }
 
 // A body whose child collider sits on a layer that does not meet the ground: the child falls
