@@ -151,8 +151,8 @@ void FollowCamera::follow(const VehicleController& car, float dt) {
   }
   updateHeading(car, dt);
   updateOrbit(dt);
-  Pose target = poseFor(carObject);
-  if (keepsCarInSight()) target = keepInSight(car, target, dt);
+  // A view that keeps the car in sight turns the lens itself, wherever it ends up.
+  Pose target = keepsCarInSight() ? keepInSight(car, placeFor(carObject), dt) : poseFor(carObject);
   Pose shown = blendTransition(target, dt);
   gameObject().setPositionAndRotation(shown.position, shown.rotation);
   updateFieldOfView(car, dt);
@@ -217,10 +217,23 @@ FollowCamera::Pose FollowCamera::poseFor(const eng::GameObject& car) const {
 
 glm::vec3 FollowCamera::focusOf(const eng::GameObject& car) const { return car.position() + glm::vec3(0, lookHeight, 0); }
 
+glm::vec3 FollowCamera::chasePlace(const eng::GameObject& car) const {
+  return car.position() - heading_ * chaseDistance + glm::vec3(0, chaseHeight, 0);
+}
+
+glm::vec3 FollowCamera::orbitPlace(const eng::GameObject& car) const {
+  float yaw = glm::radians(orbitYaw_);
+  glm::vec3 offset(std::sin(yaw) * orbitDistance, orbitHeight, std::cos(yaw) * orbitDistance);
+  return car.position() + offset;
+}
+
+glm::vec3 FollowCamera::placeFor(const eng::GameObject& car) const {
+  return mode == CameraMode::Orbit ? orbitPlace(car) : chasePlace(car);
+}
+
 FollowCamera::Pose FollowCamera::chasePose(const eng::GameObject& car) const {
-  glm::vec3 focus = focusOf(car);
-  glm::vec3 position = car.position() - heading_ * chaseDistance + glm::vec3(0, chaseHeight, 0);
-  return {position, lookRotation(focus - position)};
+  glm::vec3 position = chasePlace(car);
+  return {position, lookRotation(focusOf(car) - position)};
 }
 
 FollowCamera::Pose FollowCamera::hoodPose(const eng::GameObject& car) const {
@@ -228,11 +241,8 @@ FollowCamera::Pose FollowCamera::hoodPose(const eng::GameObject& car) const {
 }
 
 FollowCamera::Pose FollowCamera::orbitPose(const eng::GameObject& car) const {
-  float yaw = glm::radians(orbitYaw_);
-  glm::vec3 offset(std::sin(yaw) * orbitDistance, orbitHeight, std::cos(yaw) * orbitDistance);
-  glm::vec3 position = car.position() + offset;
-  glm::vec3 focus = focusOf(car);
-  return {position, lookRotation(focus - position)};
+  glm::vec3 position = orbitPlace(car);
+  return {position, lookRotation(focusOf(car) - position)};
 }
 
 // Looking down steeply from a little behind: the car's flanks and wheels show, and more of
@@ -250,18 +260,18 @@ FollowCamera::Pose FollowCamera::fixedPose(const eng::GameObject& car) const {
 
 // Only the distance from the car and the height are eased, never the place itself: the car
 // then holds as still on screen as it does in the open.
-FollowCamera::Pose FollowCamera::keepInSight(const VehicleController& car, const Pose& wanted, float dt) {
+FollowCamera::Pose FollowCamera::keepInSight(const VehicleController& car, glm::vec3 wanted, float dt) {
   const glm::vec3 focus = focusOf(car.gameObject());
   // A wider ball sees the obstacle coming, so the lens closes in before it touches; the lens's
   // own ball is the hard limit. A wide ball already touching something at the car (the road
   // under it) tells nothing, and the lens's limit alone holds.
   const float wideRadius = cameraRadius + obstacleMargin;
-  expectSweepsAround(focus, wanted.position, wideRadius);
-  const float level = clearDistance(car, focus, wanted.position, wideRadius);
-  const glm::vec3 placed = wanted.position + glm::vec3(0, easeLift(car, focus, wanted.position, level, dt), 0);
+  expectSweepsAround(focus, wanted, wideRadius);
+  const float level = clearDistance(car, focus, wanted, wideRadius);
+  const glm::vec3 placed = wanted + glm::vec3(0, easeLift(car, focus, wanted, level, dt), 0);
   const glm::vec3 line = placed - focus;
   const float full = glm::length(line);
-  if (full < 1e-4f) return wanted;
+  if (full < 1e-4f) return {wanted, lookRotation(focus - wanted)};
   // Out in the open (the lift settled at nothing) the level sweep was this line's already.
   float wide = lift_ == 0 ? level : clearDistance(car, focus, placed, wideRadius);
   float hard = wide < full ? clearDistance(car, focus, placed, cameraRadius) : full;

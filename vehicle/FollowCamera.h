@@ -102,6 +102,9 @@ class FollowCamera : public eng::Component {
   };
   void readModeKey();
   void follow(const VehicleController& car, float dt);
+  glm::vec3 chasePlace(const eng::GameObject& car) const;
+  glm::vec3 orbitPlace(const eng::GameObject& car) const;
+  glm::vec3 placeFor(const eng::GameObject& car) const;  // of the views that keep the car in sight
   Pose chasePose(const eng::GameObject& car) const;
   Pose hoodPose(const eng::GameObject& car) const;
   Pose orbitPose(const eng::GameObject& car) const;
@@ -115,7 +118,7 @@ class FollowCamera : public eng::Component {
   void updateFieldOfView(const VehicleController& car, float dt);
   bool keepsCarInSight() const { return mode == CameraMode::Chase || mode == CameraMode::Orbit; }
   glm::vec3 focusOf(const eng::GameObject& car) const;
-  Pose keepInSight(const VehicleController& car, const Pose& wanted, float dt);
+  Pose keepInSight(const VehicleController& car, glm::vec3 wanted, float dt);
   void expectSweepsAround(glm::vec3 focus, glm::vec3 wanted, float radius) const;
   float clearDistance(const VehicleController& car, glm::vec3 from, glm::vec3 to, float radius) const;
   float easeLift(const VehicleController& car, glm::vec3 focus, glm::vec3 wanted, float level, float dt);

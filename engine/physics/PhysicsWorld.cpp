@@ -81,7 +81,7 @@ struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
   HitFilter filter_;
 };
 
-struct FilteredSweep : btCollisionWorld::ClosestConvexResultCallback {
+struct FilteredSweep final : btCollisionWorld::ClosestConvexResultCallback {
   FilteredSweep(const btVector3& from, const btVector3& to, LayerMask mask, const btCollisionObject* ignore,
                 bool hitTriggers)
       : ClosestConvexResultCallback(from, to), filter_(mask, ignore, hitTriggers) {
@@ -106,7 +106,7 @@ struct FilteredSweep : btCollisionWorld::ClosestConvexResultCallback {
 // Bullet's own sweep of a convex shape, for a ball: the same objects in the same order, each
 // tested as Bullet tests it, but without working out how the unturning ball turns, and past
 // the objects it cannot come near.
-class BallSweep : public RayRegionBroadphase::SweepCallback {
+class BallSweep final : public RayRegionBroadphase::SweepCallback {
  public:
   BallSweep(const btSphereShape& ball, const btTransform& from, const btTransform& to, FilteredSweep& result)
       : ball_(ball), from_(from), to_(to), result_(result) {
