@@ -82,11 +82,26 @@ void Vexa_UICanvasManager::describeFields(eng::FieldList<Vexa_UICanvasManager>& 
 
 std::string Vexa_UICanvasManager::timeText(float secondsLeft) { return clockText(clockParts(secondsLeft)); }
 
+namespace {
+// The whole part of what fmod(x, d) leaves, for a whole d, without fmod's cost every frame.
+// Below 2^23 the double quotient of the float x never rounds across a whole number (x is a
+// multiple of its float step, which is far above the quotient's double rounding), so its whole
+// part is exact, and so are q * d and x - q * d: the very value fmod gives. Beyond it (or for a
+// NaN) fmod itself.
+int wholeRemainder(float x, float d) {
+  if (std::fabs(x) < 8388608.0f) {
+    const double q = std::trunc(double(x) / double(d));
+    return static_cast<int>(double(x) - q * double(d));
+  }
+  return static_cast<int>(std::fmod(x, d));
+}
+}  // namespace
+
 Vexa_UICanvasManager::ClockParts Vexa_UICanvasManager::clockParts(float secondsLeft) {
   if (secondsLeft == -1.0f) return ClockParts{0, 0, 0, true};
   // Single precision throughout, as the timer is kept: 65.43 s gives 6543 hundredths.
-  return ClockParts{static_cast<int>(secondsLeft / 60.0f), static_cast<int>(std::fmod(secondsLeft, 60.0f)),
-                    static_cast<int>(std::fmod(secondsLeft * 100.0f, 100.0f)), false};
+  return ClockParts{static_cast<int>(secondsLeft / 60.0f), wholeRemainder(secondsLeft, 60.0f),
+                    wholeRemainder(secondsLeft * 100.0f, 100.0f), false};
 }
 
 std::string Vexa_UICanvasManager::clockText(const ClockParts& parts) {

@@ -63,7 +63,8 @@ TEST(RaceHudTime, MinutesSecondsAndHundredthsCutTowardZero) {
   const std::pair<float, const char*> cases[] = {
       {65.43f, "01:05:43"}, {100.0f, "01:40:00"}, {0.5f, "00:00:50"}, {59.99f, "00:59:99"}, {-1.0f, ""},
       {-0.015f, "00:00:-01"},  // the frame a timed race runs out in
-      {6000.0f, "100:00:00"}, {-125.5f, "-02:-05:-50"}};
+      {6000.0f, "100:00:00"}, {-125.5f, "-02:-05:-50"}, {119.99f, "01:59:99"}, {3599.995f, "59:59:99"},
+      {1e7f, "166666:40:00"}};  // far past any race; the remainders there come from fmod itself
   for (auto [seconds, expected] : cases) EXPECT_EQ(Vexa_UICanvasManager::timeText(seconds), expected) << seconds;
 }
 
