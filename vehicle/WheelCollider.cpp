@@ -244,6 +244,7 @@ float WheelCollider::solveLongitudinal(float dt, float load, float tyreLimitForc
   const float coupledMass = 1.0f / (radius * radius / inertia + 1.0f / mass);
   float brakeImpulse = 0, tyreImpulse = 0;
   for (int i = 0; i < kLongitudinalIterations; ++i) {
+    const float lastBrake = brakeImpulse, lastTyre = tyreImpulse;
     float newBrake = std::clamp(brakeImpulse - spin * inertia, -brakeLimit, brakeLimit);
     spin += (newBrake - brakeImpulse) / inertia;
     brakeImpulse = newBrake;
@@ -254,6 +255,10 @@ float WheelCollider::solveLongitudinal(float dt, float load, float tyreLimitForc
     tyreImpulse = newTyre;
     groundSpeed += change / mass;
     spin -= change * radius / inertia;
+    // A pass that left both impulses where they were (held at a limit, as a sliding tyre's
+    // is) is repeated to the bit by every pass after it: the state it hands on is its own, but
+    // for the sign of a zero, which no pass can see while neither impulse is zero.
+    if (brakeImpulse == lastBrake && tyreImpulse == lastTyre && lastBrake != 0 && lastTyre != 0) break;
   }
   spin_ = spin;
   endSlip_ = (spin * radius - groundSpeed) / std::max(std::fabs(groundSpeed), kSlipReferenceSpeed);
