@@ -102,36 +102,44 @@ void VehicleRecorder::recordStep(const VehicleController& car) {
     return;
   }
   const eng::GameObject& body = car.gameObject();
-  RecordedFrame frame;
+  // Filled where it is kept: a frame is a few hundred bytes, taken every step.
+  RecordedFrame& frame = frames_.emplace_back();
   frame.position = body.position();
   frame.rotation = body.rotation();
-  frame.velocity = car.rigidBody() ? car.rigidBody()->velocity() : glm::vec3(0.0f);
-  frame.speed = car.rigidBody() ? glm::length(frame.velocity) * 3.6f : 0.0f;  // what car.speed() reads
-  const glm::quat toCar = glm::inverse(frame.rotation);
+  const eng::RigidBody* rigidBody = car.rigidBody();
+  frame.velocity = rigidBody ? rigidBody->velocity() : glm::vec3(0.0f);
+  frame.speed = rigidBody ? glm::length(frame.velocity) * 3.6f : 0.0f;  // what car.speed() reads
   for (WheelCollider* wheel : car.wheels()) {
     if (frame.wheelCount == int(frame.wheels.size())) break;
     const eng::GameObject* model = wheel->model.get();
     RecordedWheel& pose = frame.wheels[std::size_t(frame.wheelCount++)];
-    if (model && model->isDescendantOf(body)) {
-      pose = poseInCar(*model, body);
-    } else {
-      glm::vec3 position = model ? model->position() : wheel->wheelCenter();
-      glm::quat rotation = model ? model->rotation() : wheel->wheelRotation();
-      pose = {body.inverseTransformPoint(position), toCar * rotation};
-    }
+    if (model && poseInCar(*model, body, pose)) continue;
+    glm::vec3 position = model ? model->position() : wheel->wheelCenter();
+    glm::quat rotation = model ? model->rotation() : wheel->wheelRotation();
+    pose = {body.inverseTransformPoint(position), glm::inverse(frame.rotation) * rotation};
   }
-  frames_.push_back(frame);
 }
+
+namespace {
+// An object that holds its children where it stands (a group such as the car's "Models")
+// moves nothing through it; most objects between a wheel model and its car are such groups.
+bool holdsChildrenInPlace(const eng::GameObject& o) {
+  return o.localPosition() == glm::vec3(0.0f) && o.localRotation() == glm::quat(1, 0, 0, 0) &&
+         o.localScale() == glm::vec3(1.0f);
+}
+}  // namespace
 
 // A model on the car is read through the objects between it and the car, not through the world
 // and back: the world pose is two walks up to the scene's root and an inverse for the same pose.
-RecordedWheel VehicleRecorder::poseInCar(const eng::GameObject& model, const eng::GameObject& car) {
-  RecordedWheel pose{model.localPosition(), model.localRotation()};
-  for (const eng::GameObject* o = model.parent(); o && o != &car; o = o->parent()) {
+bool VehicleRecorder::poseInCar(const eng::GameObject& model, const eng::GameObject& car, RecordedWheel& pose) {
+  pose = {model.localPosition(), model.localRotation()};
+  for (const eng::GameObject* o = model.parent(); o; o = o->parent()) {
+    if (o == &car) return true;
+    if (holdsChildrenInPlace(*o)) continue;
     pose.position = o->localPosition() + o->localRotation() * (o->localScale() * pose.position);
     pose.rotation = o->localRotation() * pose.rotation;
   }
-  return pose;
+  return false;  // not on the car
 }
 
 // The pose set now is the pose the kinematic body has after this step.

@@ -78,7 +78,8 @@ class VehicleRecorder : public eng::Component {
   void holdCarForReplay(VehicleController& car);
   void releaseCarFromReplay(VehicleController& car);
   void placeWheelModels(const VehicleController& car, const RecordedFrame& frame) const;
-  static RecordedWheel poseInCar(const eng::GameObject& model, const eng::GameObject& car);
+  // False, with the pose left half made, when the model is not on the car.
+  static bool poseInCar(const eng::GameObject& model, const eng::GameObject& car, RecordedWheel& pose);
 
   eng::Ref<VehicleController> car_;
   std::vector<RecordedFrame> frames_;
