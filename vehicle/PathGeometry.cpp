@@ -48,6 +48,7 @@ void PathGeometry::build(const std::vector<glm::vec3>& points, bool closed, floa
   cellFirst_.clear();
   cellReach_ = 0;
   heading_.clear();
+  spans_.clear();
   along_.clear();
   bendBound_.clear();
   bendGroupBound_.clear();
@@ -124,6 +125,13 @@ void PathGeometry::buildHeadings() {
   if (closed_) {
     float first = heading_[0];
     lapTurn_ = heading_[n - 1] + std::remainder(first - previous, 2.0f * glm::pi<float>()) - first;
+  }
+  // Beyond the end of an open line the heading holds: a segment of no length turning nowhere.
+  spans_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t j = nextSample(i);
+    const float next = j == i ? heading_[i] : j == 0 ? heading_[0] + lapTurn_ : heading_[j];
+    spans_[i] = {arc_[i], segmentEnd(i), heading_[i], next};
   }
 }
 
@@ -376,13 +384,11 @@ inline float PathGeometry::headingOnFirstLaps(float s) const {
   } else {
     turns = 0.0f * lapTurn_;  // as a walk counts it: a zero of either sign
   }
-  const std::size_t i = segmentAt(at);
-  const std::size_t j = nextSample(i);
-  if (j == i) return turns + heading_[i];
-  const float start = arc_[i], end = segmentEnd(i);
-  const float u = end > start ? std::clamp((at - start) / (end - start), 0.0f, 1.0f) : 0.0f;
-  const float next = j == 0 ? heading_[0] + lapTurn_ : heading_[j];
-  return turns + heading_[i] + (next - heading_[i]) * u;
+  // (At the end of an open line turns is +0, so the sum is no zero of the wrong sign for the
+  // span's zero turn to flip.)
+  const HeadingSpan& span = spans_[segmentAt(at)];
+  const float u = span.end > span.start ? std::clamp((at - span.start) / (span.end - span.start), 0.0f, 1.0f) : 0.0f;
+  return turns + span.from + (span.to - span.from) * u;
 }
 
 float PathGeometry::unwrappedHeadingAt(float s) const {

@@ -76,6 +76,12 @@ class PathGeometry {
   std::vector<std::size_t> cellFirst_;  // per cell: the first sample beyond the cell's start
   float cellReach_ = 0;  // arc lengths below this have a cell with one after it
   std::vector<float> heading_;  // unwrapped heading of the line at each sample
+  // Per segment, what a heading between its samples is read from, in one place.
+  struct HeadingSpan {
+    float start, end;  // arc lengths
+    float from, to;    // headings at either end, the far one counted on across the seam
+  };
+  std::vector<HeadingSpan> spans_;
   std::vector<glm::vec2> along_;  // per segment (from sample i to the next): unit direction on the ground
   // Per metre of arc over two laps: no bend over bendSpan_ measured from there comes out
   // larger than this, the rounding of the measuring included.
