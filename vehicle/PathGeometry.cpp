@@ -52,6 +52,7 @@ void PathGeometry::build(const std::vector<glm::vec3>& points, bool closed, floa
   along_.clear();
   bendBound_.clear();
   bendGroupBound_.clear();
+  bendGroupLargest_.clear();
   bendSpan_ = 0;
   blocks_.clear();
   halves_.clear();
@@ -191,13 +192,16 @@ void PathGeometry::buildBendBounds(float span) {
     const double bound = largest * (1.0 + 4.0 * eps) + bendError;
     bendBound_[k] = std::nextafter(float(bound), std::numeric_limits<float>::infinity());
   }
-  // A group's samples lie within 2 (kBendGroup - 1) metres of its first, give or take a
-  // rounding: a metre more covers them.
+  // A group's samples are asked every other cell from its first: per cell, the largest bound of
+  // those (cut off at the end of the bounds) and which of them it is.
   bendGroupBound_.resize(cells);
-  const std::size_t groupCells = std::size_t(kBendCellsPerMetre) * 2 * kBendGroup;
+  bendGroupLargest_.resize(cells);
   for (std::size_t k = 0; k < cells; ++k) {
-    const std::size_t last = std::min(cells - 1, k + groupCells);
-    bendGroupBound_[k] = *std::max_element(bendBound_.begin() + std::ptrdiff_t(k), bendBound_.begin() + std::ptrdiff_t(last) + 1);
+    std::size_t largest = 0;
+    for (std::size_t m = 1; m < kBendGroup && k + 2 * m < cells; ++m)
+      if (bendBound_[k + 2 * m] > bendBound_[k + 2 * largest]) largest = m;
+    bendGroupBound_[k] = bendBound_[k + 2 * largest];
+    bendGroupLargest_[k] = std::uint8_t(largest);
   }
 }
 
@@ -434,15 +438,23 @@ float PathGeometry::sharpestBendAhead(float s, float distance, float span) const
   // each one measured is what a walk along the line measures.
   std::array<float, kMaxBendSamples / kBendGroup> groupBound;
   const std::size_t groups = (count + kBendGroup - 1) / kBendGroup;
+  std::array<std::size_t, kMaxBendSamples / kBendGroup> groupLargest;
   std::size_t likeliestGroup = 0;
   for (std::size_t g = 0; g < groups; ++g) {
-    groupBound[g] = bendGroupBound_[cellOf(g * kBendGroup)];
+    const std::size_t first = g * kBendGroup;
+    groupBound[g] = bendGroupBound_[cellOf(first)];
+    groupLargest[g] = first + bendGroupLargest_[cellOf(first)];
+    if (groupLargest[g] >= count) {
+      // The last group ends short of the samples its bound counts: its own are looked at.
+      groupLargest[g] = first;
+      for (std::size_t k = first + 1; k < count; ++k)
+        if (boundAt(k) > boundAt(groupLargest[g])) groupLargest[g] = k;
+      groupBound[g] = boundAt(groupLargest[g]);
+    }
     if (groupBound[g] > groupBound[likeliestGroup]) likeliestGroup = g;
   }
   auto groupEnd = [&](std::size_t g) { return std::min(count, (g + 1) * kBendGroup); };
-  std::size_t likeliest = likeliestGroup * kBendGroup;
-  for (std::size_t k = likeliest + 1; k < groupEnd(likeliestGroup); ++k)
-    if (boundAt(k) > boundAt(likeliest)) likeliest = k;
+  const std::size_t likeliest = groupLargest[likeliestGroup];
   float sharpest = std::max(0.0f, bendAt(likeliest));
   for (std::size_t g = 0; g < groups; ++g) {
     if (groupBound[g] <= sharpest) continue;

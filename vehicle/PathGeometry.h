@@ -9,6 +9,7 @@
 // ground. A query between two samples interpolates them.
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace veh {
@@ -86,7 +87,10 @@ class PathGeometry {
   // Per metre of arc over two laps: no bend over bendSpan_ measured from there comes out
   // larger than this, the rounding of the measuring included.
   std::vector<float> bendBound_;
-  std::vector<float> bendGroupBound_;  // per entry of bendBound_: the largest over the next 16 metres
+  // Per entry of bendBound_: the largest of it and the next seven two metres apart (a group of
+  // samples from there), and how many steps of two metres on that one is.
+  std::vector<float> bendGroupBound_;
+  std::vector<std::uint8_t> bendGroupLargest_;
   float bendSpan_ = 0;
   // Per kBlock segments: a circle on the ground holding them, so that a projection can pass
   // over a stretch of line that lies farther away than a point of the line already known.
