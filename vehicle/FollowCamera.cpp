@@ -51,6 +51,7 @@ void FollowCamera::describeFields(eng::FieldList<FollowCamera>& f) {
   f.add("fixedMaxDistance", &FollowCamera::fixedMaxDistance);
   f.add("fixedMinDistance", &FollowCamera::fixedMinDistance, eng::Range::atLeast(0));
   f.add("fixedFrameSize", &FollowCamera::fixedFrameSize, eng::Range::above(0));
+  f.add("fixedSightInterval", &FollowCamera::fixedSightInterval, eng::Range::atLeast(0));
   f.add("travelShare", &FollowCamera::travelShare, eng::Range::between(0, 1));
   f.add("topBehind", &FollowCamera::topBehind);
   f.add("cameraRadius", &FollowCamera::cameraRadius, eng::Range::above(0));
@@ -72,6 +73,8 @@ void FollowCamera::setMode(CameraMode newMode) {
   if (newMode == mode) return;
   beginTransition();
   mode = newMode;
+  standIn_ = false;
+  roadsideSightLeft_ = fixedSightInterval;
   sightDistance_ = 1e9f;  // the new view's own distance at once; the transition eases it in
   if (mode == CameraMode::Orbit) {
     // Start the orbit from behind the car, where the previous view most likely was.
@@ -87,11 +90,18 @@ void FollowCamera::nextMode() {
 }
 
 void FollowCamera::cutToRoadside() {
-  if (VehicleController* car = VehicleManager::activePlayerVehicle()) {
-    placeBySideOfRoad(car->gameObject());
-    transitionLeft_ = 0;  // a cut, as a television director would make it
-    snapFieldOfView_ = true;
+  roadsideSightLeft_ = fixedSightInterval;
+  VehicleController* car = VehicleManager::activePlayerVehicle();
+  if (!car) return;
+  const bool wasStandingIn = standIn_;
+  standIn_ = !placeBySideOfRoad(*car);
+  if (standIn_ && wasStandingIn) return;  // still nowhere by the road: the chase view goes on
+  if (standIn_) {
+    sightDistance_ = 1e9f;
+    lift_ = 0;
   }
+  transitionLeft_ = 0;  // a cut, as a television director would make it
+  snapFieldOfView_ = true;
 }
 
 void FollowCamera::cycleMode() {
@@ -101,19 +111,48 @@ void FollowCamera::cycleMode() {
   if (mode == CameraMode::Fixed) cutToRoadside();
 }
 
-void FollowCamera::placeBySideOfRoad(const eng::GameObject& car) {
-  const VehicleController* controller = car.getComponent<VehicleController>();
+// Tries the places a director would pick, in order: ahead on the right, ahead on the left,
+// then the same nearer the car, where a bend's barrier is less likely to come between. Takes
+// the first that sees the car; when none does, the camera stays and the answer is false.
+bool FollowCamera::placeBySideOfRoad(const VehicleController& controller) {
+  const eng::GameObject& car = controller.gameObject();
   glm::vec3 ahead = flatDirection(car.forward());
   float metresAhead = 8.0f;
-  if (controller && controller->rigidBody()) {
-    glm::vec3 velocity = controller->rigidBody()->velocity();
+  if (controller.rigidBody()) {
+    glm::vec3 velocity = controller.rigidBody()->velocity();
     if (glm::length(flatDirection(velocity, glm::vec3(0))) > 0.5f) ahead = flatDirection(velocity);
     metresAhead += glm::length(velocity) * 1.5f;  // the car reaches the camera in about that many seconds
   }
   // Never so far that the car is small on screen, or that the camera is placed again at once.
   metresAhead = std::min(metresAhead, 0.7f * fixedMaxDistance);
-  glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), ahead);
-  gameObject().setPosition(car.position() + ahead * metresAhead + side * 7.0f + glm::vec3(0, 1.6f, 0));
+  const glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), ahead);
+  const glm::vec3 raise(0, 1.6f, 0);
+  const float nearer = std::max(metresAhead * 0.5f, fixedMinDistance + 2.0f);
+  const std::array<glm::vec3, 4> places{
+      car.position() + ahead * metresAhead + side * 7.0f + raise, car.position() + ahead * metresAhead - side * 7.0f + raise,
+      car.position() + ahead * nearer + side * 7.0f + raise, car.position() + ahead * nearer - side * 7.0f + raise};
+  for (const glm::vec3& place : places)
+    if (seesCar(controller, place)) {
+      gameObject().setPosition(place);
+      return true;
+    }
+  return false;
+}
+
+// The lens's own ball must get from the car to the place: a barrier, a prop or the ground
+// between them hides the car.
+bool FollowCamera::seesCar(const VehicleController& car, glm::vec3 place) const {
+  const glm::vec3 focus = focusOf(car.gameObject());
+  return clearDistance(car, focus, place, cameraRadius) >= glm::distance(focus, place) - 1e-3f;
+}
+
+// Looks for the car from the roadside now and then, not every frame: a car hidden for a
+// quarter of a second is a cut a viewer accepts; a search every frame would cost a long sweep.
+void FollowCamera::keepRoadsideInSight(const VehicleController& car, float dt) {
+  roadsideSightLeft_ -= dt;
+  if (roadsideSightLeft_ > 0) return;
+  roadsideSightLeft_ = fixedSightInterval;
+  if (standIn_ || !seesCar(car, gameObject().position())) cutToRoadside();
 }
 
 void FollowCamera::onLateUpdate() {
@@ -147,7 +186,8 @@ void FollowCamera::follow(const VehicleController& car, float dt) {
   // one ahead of it.
   if (mode == CameraMode::Fixed) {
     float distance = glm::distance(gameObject().position(), carObject.position());
-    if (distance > fixedMaxDistance || distance < fixedMinDistance) cutToRoadside();
+    if (!standIn_ && (distance > fixedMaxDistance || distance < fixedMinDistance)) cutToRoadside();
+    else keepRoadsideInSight(car, dt);
   }
   updateHeading(car, dt);
   updateOrbit(dt);
@@ -342,7 +382,7 @@ void FollowCamera::updateFieldOfView(const VehicleController& car, float dt) {
   if (!camera) return;
   float share = fullFieldOfViewSpeed > 0 ? std::clamp(car.speed() / fullFieldOfViewSpeed, 0.0f, 1.0f) : 0.0f;
   float target = baseFieldOfView + speedFieldOfView * share;
-  if (mode == CameraMode::Fixed) target = fixedFieldOfView(car.gameObject());
+  if (mode == CameraMode::Fixed && !standIn_) target = fixedFieldOfView(car.gameObject());
   float rate = snapFieldOfView_ && transitionLeft_ <= 0 ? 0.0f : fieldOfViewRate;
   snapFieldOfView_ = false;
   camera->fieldOfView += (target - camera->fieldOfView) * smoothingFactor(rate, dt);

@@ -54,10 +54,14 @@ class FollowCamera : public eng::Component {
   // Fixed: a camera by the roadside that the car drives past; beyond fixedMaxDistance metres
   // from it, or nearer than fixedMinDistance (where the car would fill the picture), the car
   // gets a new one ahead. It zooms so that about fixedFrameSize metres round the car fill the
-  // picture's height, never wider than baseFieldOfView.
+  // picture's height, never wider than baseFieldOfView. A roadside camera stands only where it
+  // sees the car, and looks again every fixedSightInterval seconds: once a barrier or a prop
+  // hides the car it cuts to another place, and where no place by the road sees the car the
+  // chase view stands in until one does.
   float fixedMaxDistance = 35.0f;
   float fixedMinDistance = 5.0f;
   float fixedFrameSize = 12.0f;
+  float fixedSightInterval = 0.25f;
   // Top: high above and a little behind, with the car's heading pointing up the screen.
   float topHeight = 24.0f;
   float topBehind = 7.0f;
@@ -116,7 +120,10 @@ class FollowCamera : public eng::Component {
   float fixedFieldOfView(const eng::GameObject& car) const;
   void updateOrbit(float dt);
   void updateFieldOfView(const VehicleController& car, float dt);
-  bool keepsCarInSight() const { return mode == CameraMode::Chase || mode == CameraMode::Orbit; }
+  bool standsInForRoadside() const { return mode == CameraMode::Fixed && standIn_; }
+  bool keepsCarInSight() const {
+    return mode == CameraMode::Chase || mode == CameraMode::Orbit || standsInForRoadside();
+  }
   glm::vec3 focusOf(const eng::GameObject& car) const;
   Pose keepInSight(const VehicleController& car, glm::vec3 wanted, float dt);
   void expectSweepsAround(glm::vec3 focus, glm::vec3 wanted, float radius) const;
@@ -125,7 +132,9 @@ class FollowCamera : public eng::Component {
   void beginTransition();
   Pose blendTransition(const Pose& target, float dt);
   void snapTo(const eng::GameObject& car);
-  void placeBySideOfRoad(const eng::GameObject& car);
+  bool placeBySideOfRoad(const VehicleController& car);
+  bool seesCar(const VehicleController& car, glm::vec3 place) const;
+  void keepRoadsideInSight(const VehicleController& car, float dt);
   void cutToRoadside();
 
   glm::vec3 heading_{0, 0, 1};
@@ -141,6 +150,8 @@ class FollowCamera : public eng::Component {
   const eng::GameObject* followed_ = nullptr;
   float sightDistance_ = 1e9f;  // metres from the focus the lens may be, as eased
   float lift_ = 0;
+  bool standIn_ = false;          // the chase view, while no roadside place sees the car
+  float roadsideSightLeft_ = 0;   // seconds until a fixed camera looks for the car again
 };
 
 }  // namespace veh

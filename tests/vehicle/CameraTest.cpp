@@ -107,11 +107,15 @@ TEST_F(CameraTest, TheChaseViewKeepsTheCarAndItsWheelsInSightPastObstacles) {
     veh::VehicleController& car = spawnCar();
     eng::GameObject& barrier = scene().createObject("Barrier");
     barrier.setPosition({1.6f, 2.0f, 0});
-    barrier.addComponent<eng::BoxCollider>().size = {0.6f, 4.0f, 30.0f};
+    auto& barrierBox = barrier.addComponent<eng::BoxCollider>();
+    barrierBox.size = {0.6f, 4.0f, 30.0f};
+    barrierBox.markChanged();  // made at its first size when it came alive
     eng::GameObject& obstacle = scene().createObject("Obstacle");
     obstacle.setPosition(c.centre);
     if (c.onABody) obstacle.addComponent<eng::RigidBody>().mass = 45;
-    obstacle.addComponent<eng::BoxCollider>().size = c.size;
+    auto& obstacleBox = obstacle.addComponent<eng::BoxCollider>();
+    obstacleBox.size = c.size;
+    obstacleBox.markChanged();
     makeCamera();
     simulate(2.0f);
 
@@ -207,6 +211,71 @@ TEST_F(CameraTest, AFixedCameraZoomsOnTheCarAndNeverLetsItBrushPast) {
   EXPECT_LT(degreesOffSight(body.position() + glm::vec3(0, follow->lookHeight, 0)), 0.5f);
   EXPECT_GT(far, 15.0f);
   EXPECT_LE(lens.fieldOfView, follow->baseFieldOfView + 0.01f);
+}
+
+// A roadside camera stands only where it sees the parked car: past a barrier along one side it
+// takes the other, between two it leaves the chase view to stand in, and a barrier put between
+// it and the car after it was placed sends it elsewhere within a look or two. Once the way is
+// clear again the stand-in gives way to the roadside.
+TEST_F(CameraTest, AFixedCameraNeverStandsWhereABarrierHidesTheCar) {
+  enum Side { Right, Left, StandIn };
+  struct Case {
+    const char* what;
+    std::vector<float> wallsFirst, wallsAfter;  // x of barriers along the road, the car at x 0 facing +Z
+    Side first, after;
+  } cases[] = {
+      {"open road", {}, {}, Right, Right},
+      {"barrier on the right", {3}, {}, Left, Left},
+      {"barriers on both sides", {3, -3}, {}, StandIn, StandIn},
+      {"a barrier comes between", {}, {3}, Right, Left},
+      {"then one on the other side", {3}, {-3}, Left, StandIn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restartEngine();
+    veh::registerVehicleExtras(engine_->registry());
+    veh::VehicleController& car = spawnCar();
+    std::vector<eng::GameObject*> walls;
+    auto addWall = [&](float x) {
+      eng::GameObject& wall = scene().createObject("Barrier");
+      wall.setPosition({x, 1.5f, 0});
+      auto& box = wall.addComponent<eng::BoxCollider>();
+      box.size = {0.6f, 3.0f, 60.0f};
+      box.markChanged();  // made at its first size when it came alive
+      walls.push_back(&wall);
+    };
+    for (float x : c.wallsFirst) addWall(x);
+    makeCamera();
+    simulate(1.0f);
+    follow->setMode(veh::CameraMode::Top);
+    follow->nextMode();  // to the roadside, as the C key does
+    simulate(0.1f);
+    const glm::vec3 focus = car.gameObject().position() + glm::vec3(0, follow->lookHeight, 0);
+    auto sideNow = [&] {
+      glm::vec3 lens = cameraPosition();
+      if (lens.z < focus.z) return StandIn;  // behind the car: the chase view
+      return lens.x > 0 ? Right : Left;
+    };
+    auto seen = [&] {
+      eng::RaycastHit hit;
+      return !world_->raycast(cameraPosition(), focus - cameraPosition(), glm::distance(cameraPosition(), focus), hit,
+                              eng::PhysicsWorld::kAllLayers, car.rigidBody());
+    };
+    EXPECT_EQ(follow->mode, veh::CameraMode::Fixed);
+    EXPECT_EQ(sideNow(), c.first);
+    EXPECT_TRUE(seen());
+    EXPECT_LT(degreesOffSight(focus), 0.5f);
+    for (float x : c.wallsAfter) addWall(x);
+    simulate(2.5f * follow->fixedSightInterval);
+    EXPECT_EQ(sideNow(), c.after);
+    EXPECT_TRUE(seen());
+    EXPECT_EQ(follow->mode, veh::CameraMode::Fixed) << "the cycle's view stays what it was";
+    if (c.after != StandIn) continue;
+    for (eng::GameObject* wall : walls) scene().destroy(*wall);
+    simulate(2.5f * follow->fixedSightInterval);
+    EXPECT_NE(sideNow(), StandIn) << "back by the road once it sees the car";
+    EXPECT_TRUE(seen());
+  }
 }
 
 TEST_F(CameraTest, DraggingThePointerTurnsTheOrbitUnlessItDrivesOnScreenControls) {
