@@ -658,8 +658,8 @@ bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::
   const btCollisionObject* ignoreObject = ignore ? ignore->bulletBody() : nullptr;
   FilteredSweep sweep(from, to, mask, ignoreObject, hitTriggers);
   btSphereShape sphere{btScalar(radius)};
-  btTransform start(btQuaternion::getIdentity(), from);
-  btTransform end(btQuaternion::getIdentity(), to);
+  btTransform start(btMatrix3x3::getIdentity(), from);  // the unturned basis, without making it from a quaternion
+  btTransform end(btMatrix3x3::getIdentity(), to);
   btVector3 ballMin, ballMax;
   sphere.getAabb(btTransform::getIdentity(), ballMin, ballMax);
   BallSweep ball(sphere, start, end, sweep);
