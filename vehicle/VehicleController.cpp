@@ -154,6 +154,7 @@ void VehicleController::refreshSlots() {
   const glm::vec3 v = stepBody_ ? stepBody_->velocity() : glm::vec3(0.0f);
   stepRotation_ = gameObject().rotation();
   stepForward_ = stepRotation_ * glm::vec3(0, 0, 1);
+  stepHeading_ = headingOf(stepForward_);
   stepKmh_ = glm::length(v) * 3.6f;
   stepForwardSpeed_ = glm::dot(v, stepForward_);
 }
@@ -391,7 +392,7 @@ void VehicleController::applyAerodynamics() {
 // ground: a drift still happens, but the car goes more where it points, so it can be held.
 void VehicleController::applySteeringHelper(float /*dt*/) {
   eng::RigidBody* body = stepBody_;
-  float heading = headingOf(stepForward_);
+  float heading = stepHeading_;
   float turned = wrapAngle(heading - lastHeading_);
   bool valid = hasHeading_;
   lastHeading_ = heading;
@@ -419,7 +420,7 @@ float VehicleController::slideAngle(glm::vec3 velocity, float travelHeading) con
   velocity.y = 0;
   nose.y = 0;
   if (glm::dot(velocity, velocity) < kSlideMinSpeed * kSlideMinSpeed || glm::dot(nose, nose) < 1e-4f) return 0;
-  return wrapAngle(headingOf(nose) - travelHeading);
+  return wrapAngle(stepHeading_ - travelHeading);  // the nose's heading: the same atan2 of the same x and z
 }
 
 // 0 while the rear tyres grip, rising to 1 between their grip peak and the drifting slip: the

@@ -190,6 +190,7 @@ class VehicleController : public eng::Component {
   float stepForwardSpeed_ = 0;          // m/s along the nose, same moment
   glm::quat stepRotation_{1, 0, 0, 0};  // the car's, same moment: nothing in the step turns the object
   glm::vec3 stepForward_{0, 0, 1};
+  float stepHeading_ = 0;               // of stepForward_, radians from +z towards +x
   eng::Ref<VehicleDamage> damage_;
   VehicleEngine engineModel_;
   Gearbox gearboxModel_;
