@@ -16,7 +16,7 @@
 // resting leaves found there, in the full walk's order; a change to the resting tree lets the
 // region go. A sweep whose callback says which objects may count for it skips the moving tree
 // when none of that tree's objects may (a camera's ball looks past its car and the triggers,
-// which is all that moves in a race).
+// which is most of what moves in a race).
 #include "engine/physics/StaticBatchBroadphase.h"
 
 #include <vector>
@@ -42,8 +42,9 @@ class RayRegionBroadphase : public StaticBatchBroadphase {
   struct SweepCallback : btBroadphaseRayCallback {
     virtual bool mayCount(const btBroadphaseProxy& proxy) const = 0;
   };
-  // Hands the callback every proxy Bullet's own walk of a sweep (the shape's bounds
-  // [aabbMin, aabbMax] carried from rayFrom to rayTo) hands it that could count, in that order.
+  // Hands the callback the proxies Bullet's own walk of a sweep (the shape's bounds
+  // [aabbMin, aabbMax] carried from rayFrom to rayTo) would hand it, in that order, less the
+  // moving tree's when none of them could count.
   void sweepTest(const btVector3& rayFrom, const btVector3& rayTo, const btVector3& aabbMin, const btVector3& aabbMax,
                  SweepCallback& callback);
   // Every query from now on walks the trees, until a region is held again.
