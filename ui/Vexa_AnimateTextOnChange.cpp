@@ -53,17 +53,20 @@ void Vexa_AnimateTextOnChange::onUpdate() {
   eng::Label* label = text.get();
   if (!label) return;
   eng::Time& time = scene().engine().time();
+  // The text is compared once and copied only when it changed: it stays the same nearly every
+  // frame, and nothing below writes it (they tint, animate and shake the label).
+  bool newText = true;
   if (time.time() < kSettleTime) {
     defColor = label->color;
   } else {
-    if (label->text != oldText)
+    newText = label->text != oldText;
+    if (newText)
       reactToNewText();
     else if (anim && !anim->isPlaying() && !permanent)
       fadeTowardDefault(time.deltaTime());
     if (shakeOnColorChange && squaredDistance(label->color, oldColor) >= kColourChangeEpsilon) Shake();
   }
-  // Copied only when it differs: the label's text stays the same nearly every frame.
-  if (oldText != label->text) oldText = label->text;
+  if (newText) oldText = label->text;
   oldColor = label->color;
 }
 
