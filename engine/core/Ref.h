@@ -16,18 +16,32 @@ struct LifeToken {
   bool alive = true;
 };
 
+// The token is made when the first handle is taken: most objects and components of a scene
+// are never referred to by a handle, and a load of many objects paid an allocation (and a
+// block of its own to touch) for each. Objects live on the main thread, where handles are
+// taken too.
 class Lifetime {
  public:
-  Lifetime() : token_(std::make_shared<LifeToken>()) {}
+  Lifetime() = default;
   Lifetime(const Lifetime&) = delete;
   Lifetime& operator=(const Lifetime&) = delete;
-  ~Lifetime() { token_->alive = false; }
-  bool alive() const { return token_->alive; }
-  void markDead() { token_->alive = false; }
-  const std::shared_ptr<LifeToken>& token() const { return token_; }
+  ~Lifetime() { markDead(); }
+  bool alive() const { return !dead_; }
+  void markDead() {
+    dead_ = true;
+    if (token_) token_->alive = false;
+  }
+  const std::shared_ptr<LifeToken>& token() const {
+    if (!token_) {
+      token_ = std::make_shared<LifeToken>();
+      token_->alive = !dead_;
+    }
+    return token_;
+  }
 
  private:
-  std::shared_ptr<LifeToken> token_;
+  mutable std::shared_ptr<LifeToken> token_;
+  bool dead_ = false;
 };
 
 template <class T>
