@@ -43,34 +43,48 @@ FieldContext SceneLoader::contextFor(const std::string& file, GameObject* fileRo
       return fileRoot->find(path);
     };
   } else {
-    // A scene file: paths start at the roots this file created. References are resolved once
-    // every object exists; the roots are then indexed by name once for the whole file (one
-    // index per object made loading a scene of many roots with references quadratic), so
-    // resolving stays linear in the number of references however many roots the scene has.
-    if (!rootIndex_) rootIndex_ = std::make_shared<RootIndex>();
-    auto index = rootIndex_;
-    auto* roots = &builtRoots_;
-    ctx.findObject = [roots, index](std::string_view path) -> GameObject* {
-      if (index->indexed != roots->size()) {
-        index->byName.clear();
-        for (std::size_t i = 0; i < roots->size(); ++i)
-          index->byName.emplace((*roots)[i]->name, std::pair(i, (*roots)[i]));
-        index->indexed = roots->size();
-      }
-      auto slash = path.find('/');
-      auto [first, last] = index->byName.equal_range(std::string(path.substr(0, slash)));
-      // The first root of that name in file order that holds the rest of the path.
-      GameObject* best = nullptr;
-      std::size_t bestOrder = 0;
-      for (auto it = first; it != last; ++it) {
-        auto [order, root] = it->second;
-        GameObject* found = slash == std::string_view::npos ? root : root->find(path.substr(slash + 1));
-        if (found && (!best || order < bestOrder)) best = found, bestOrder = order;
-      }
-      return best;
-    };
+    // A scene file: paths start at the roots this file created, found through the loader,
+    // which outlives the work it defers (the finder is small enough to be held without an
+    // allocation of its own for each object).
+    ctx.findObject = [this](std::string_view path) { return findFromSceneRoots(path); };
   }
   return ctx;
+}
+
+// References are resolved once every object exists; the roots are then indexed by name once
+// for the whole file (one index per object made loading a scene of many roots with references
+// quadratic), so resolving stays linear in the number of references however many roots the
+// scene has.
+GameObject* SceneLoader::findFromSceneRoots(std::string_view path) {
+  if (!rootIndex_) rootIndex_ = std::make_unique<RootIndex>();
+  RootIndex& index = *rootIndex_;
+  if (index.indexed != builtRoots_.size()) {
+    index.byName.clear();
+    for (std::size_t i = 0; i < builtRoots_.size(); ++i)
+      index.byName.emplace(builtRoots_[i]->name, std::pair(i, builtRoots_[i]));
+    index.indexed = builtRoots_.size();
+  }
+  auto slash = path.find('/');
+  auto [first, last] = index.byName.equal_range(std::string(path.substr(0, slash)));
+  // The first root of that name in file order that holds the rest of the path.
+  GameObject* best = nullptr;
+  std::size_t bestOrder = 0;
+  for (auto it = first; it != last; ++it) {
+    auto [order, root] = it->second;
+    GameObject* found = slash == std::string_view::npos ? root : root->find(path.substr(slash + 1));
+    if (found && (!best || order < bestOrder)) best = found, bestOrder = order;
+  }
+  return best;
+}
+
+// The owner's pointer is short for a file's top objects and a template's root ("", "/object"),
+// so only the objects deep in a file carry a pointer text of any length.
+SceneLoader::ObjectContext::ObjectContext(SceneLoader& loader, const Pending& p, GameObject* fileRoot)
+    : owner(loader.contextFor(*p.file, fileRoot)),
+      list(owner.at(p.owner ? std::string_view("children") : std::string_view("objects"))),
+      object(list.at(p.index)) {
+  if (p.owner) owner.pointer = *p.owner;
+  else if (p.startsTemplate) owner.pointer = *loader.templateRootPointer_;
 }
 
 void SceneLoader::beginScene(std::shared_ptr<const json> sceneFile) {
@@ -88,7 +102,7 @@ void SceneLoader::beginScene(std::shared_ptr<const json> sceneFile) {
   work_.reserve(work_.size() + objects->size());
   builtRoots_.reserve(builtRoots_.size() + objects->size());
   for (std::size_t i = objects->size(); i-- > 0;)
-    work_.push_back({&(*objects)[i], nullptr, "/objects/" + std::to_string(i), file_, nullptr, false, 1, nullptr});
+    work_.push_back({&(*objects)[i], nullptr, nullptr, i, &file_, nullptr, false, false, 1, nullptr});
 }
 
 void SceneLoader::buildScene(const json& sceneFile) {
@@ -109,8 +123,7 @@ bool SceneLoader::buildSome(const std::function<bool()>& keepGoing) {
 
 GameObject& SceneLoader::buildTemplate(const Template& source, GameObject* parent) {
   auto chain = std::make_shared<TemplateChain>(TemplateChain{source.file, nullptr});
-  Pending top{&source.object, parent, "/object", source.file, nullptr, true, 1, chain};
-  top.loadRoot = true;
+  Pending top{&source.object, parent, nullptr, 0, &source.file, nullptr, true, true, 1, chain};
   GameObject& root = buildOne(top);
   buildSome([] { return true; });
   return root;
@@ -152,24 +165,24 @@ bool SceneLoader::readObjectProperty(GameObject& object, const std::string& key,
   return true;
 }
 
-void SceneLoader::queueChildren(const json& owner, GameObject& object, const Pending& p, const std::string& pointer,
-                                const std::string& file, GameObject* fileRoot,
-                                std::shared_ptr<const TemplateChain> templates, const FieldContext& ctx,
+void SceneLoader::queueChildren(const json& owner, GameObject& object, const Pending& p, const FieldContext& ownerCtx,
+                                std::shared_ptr<const std::string> ownerPointer, const std::string* file,
+                                GameObject* fileRoot, std::shared_ptr<const TemplateChain> templates,
                                 std::vector<Pending>& out) {
   auto children = owner.find("children");
   if (children == owner.end()) return;
-  if (!children->is_array()) ctx.at("children").fail("expected a list of objects");
+  if (!children->is_array()) ownerCtx.at("children").fail("expected a list of objects");
   if (children->empty()) return;
   if (p.depth >= kMaxDepth)
-    ctx.at("children").fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
+    ownerCtx.at("children").fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
+  if (!ownerPointer) ownerPointer = std::make_shared<const std::string>(ownerCtx.fullPointer());
   for (std::size_t i = 0; i < children->size(); ++i)
-    out.push_back({&(*children)[i], &object, pointer + "/children/" + std::to_string(i), file, fileRoot, false,
-                   p.depth + 1, templates});
+    out.push_back({&(*children)[i], &object, ownerPointer, i, file, fileRoot, false, false, p.depth + 1, templates});
 }
 
 GameObject& SceneLoader::buildOne(const Pending& p) {
-  FieldContext ctx = contextFor(p.file, p.fileRoot);
-  ctx.pointer = p.pointer;
+  const ObjectContext contexts(*this, p, p.fileRoot);
+  const FieldContext& ctx = p.startsTemplate ? contexts.owner : contexts.object;
   const json& j = *p.object;
   if (!j.is_object()) ctx.fail("expected an object");
   std::vector<Pending> children;  // in file order
@@ -192,12 +205,12 @@ GameObject& SceneLoader::buildOne(const Pending& p) {
         if (fileRoot == p.fileRoot) {
           addComponents(*object, *c, ctx.at("components"));
         } else {
-          FieldContext compCtx = contextFor(p.file, fileRoot);
-          compCtx.pointer = p.pointer + "/components";
-          addComponents(*object, *c, compCtx);
+          const ObjectContext own(*this, p, fileRoot);
+          addComponents(*object, *c, (p.startsTemplate ? own.owner : own.object).at("components"));
         }
       }
-      queueChildren(j, *object, p, p.pointer, p.file, fileRoot, p.templates, ctx, children);
+      std::shared_ptr<const std::string> ownerPointer = p.startsTemplate ? templateRootPointer_ : nullptr;
+      queueChildren(j, *object, p, ctx, std::move(ownerPointer), p.file, fileRoot, p.templates, children);
     }
   } catch (const nlohmann::json::exception& e) {
     // Every access above is checked; this only turns a value the checks missed into the same
@@ -209,12 +222,26 @@ GameObject& SceneLoader::buildOne(const Pending& p) {
   return *object;
 }
 
+void SceneLoader::holdTemplate(std::shared_ptr<const Template> source) {
+  const Template* key = source.get();
+  heldTemplates_.try_emplace(key, std::move(source));
+}
+
+std::shared_ptr<const SceneLoader::TemplateChain> SceneLoader::chainInside(
+    const Template& source, std::shared_ptr<const TemplateChain> outer) {
+  if (outer) return std::make_shared<const TemplateChain>(TemplateChain{source.file, std::move(outer)});
+  auto& top = topChains_[&source];
+  if (!top) top = std::make_shared<const TemplateChain>(TemplateChain{source.file, nullptr});
+  return top;
+}
+
 // The template's own content first, then the keys written beside "template", which override
 // the template's properties and add components and children.
 GameObject& SceneLoader::buildFromTemplate(const Pending& p, const FieldContext& ctx, std::vector<Pending>& children) {
   const json& j = *p.object;
-  std::string name;
-  readField(j["template"], name, ctx.at("template"));
+  const json& templateField = j["template"];
+  if (!templateField.is_string()) ctx.at("template").fail("expected a text");
+  const std::string& name = templateField.get_ref<const std::string&>();
   for (const TemplateChain* t = p.templates.get(); t; t = t->outer.get())
     if (t->file == name) {
       std::string chain = name;
@@ -230,12 +257,12 @@ GameObject& SceneLoader::buildFromTemplate(const Pending& p, const FieldContext&
   } catch (const ContentError& e) {
     ctx.at("template").fail(std::string("cannot load template: ") + e.what());
   }
-  heldTemplates_.push_back(source);
+  holdTemplate(source);
   GameObject* object = &engine_.scene().createUnborn(source->name, p.parent);
   if (!p.parent || p.loadRoot) builtRoots_.push_back(object);
-  auto inside = std::make_shared<TemplateChain>(TemplateChain{name, p.templates});
+  auto inside = chainInside(*source, p.templates);
   FieldContext inner = contextFor(source->file, object);
-  inner.pointer = "/object";
+  inner.pointer = *templateRootPointer_;
   const json& t = source->object;
   for (auto& [key, value] : t.items()) {
     if (key == "components" || key == "children" || key == "comment" || j.contains(key)) continue;
@@ -243,7 +270,7 @@ GameObject& SceneLoader::buildFromTemplate(const Pending& p, const FieldContext&
     if (!readObjectProperty(*object, key, value, inner.at(key))) inner.at(key).fail("unknown key \"" + key + "\"");
   }
   if (auto c = t.find("components"); c != t.end()) addComponents(*object, *c, inner.at("components"));
-  queueChildren(t, *object, p, "/object", source->file, object, inside, inner, children);
+  queueChildren(t, *object, p, inner, templateRootPointer_, &source->file, object, inside, children);
 
   for (auto& [key, value] : j.items()) {
     if (key == "template" || key == "components" || key == "children" || key == "comment") continue;
@@ -251,7 +278,7 @@ GameObject& SceneLoader::buildFromTemplate(const Pending& p, const FieldContext&
   }
   if (object->name.empty()) ctx.at("name").fail("every object needs a name");
   if (auto c = j.find("components"); c != j.end()) addComponents(*object, *c, ctx.at("components"));
-  queueChildren(j, *object, p, p.pointer, p.file, p.fileRoot, p.templates, ctx, children);
+  queueChildren(j, *object, p, ctx, nullptr, p.file, p.fileRoot, p.templates, children);
   return *object;
 }
 

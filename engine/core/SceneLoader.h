@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -64,40 +65,61 @@ class SceneLoader {
  private:
   struct TemplateChain;  // the templates the object being built is inside, innermost first
   struct RootIndex;
-  struct Pending {       // an object still to build
+  // An object still to build. It names its place in the file by the pointer of the object
+  // whose "children" hold it (shared by the siblings, made once per owner) and its index there;
+  // a file's top objects ("objects" of a scene, "object" of a template) have no owner. A long
+  // list of these waits at once (a scene's roots), so each is kept small and without text of
+  // its own.
+  struct Pending {
     const json* object;
     GameObject* parent;
-    std::string pointer;
-    std::string file;
-    GameObject* fileRoot;  // the template root references start from; null in a scene file
-    bool startsTemplate;   // the root object of a template file
-    int depth;
-    std::shared_ptr<const TemplateChain> templates;
+    std::shared_ptr<const std::string> owner;
+    std::size_t index;
+    const std::string* file;  // the loader's scene file, or a held template's
+    GameObject* fileRoot;     // the template root references start from; null in a scene file
+    bool startsTemplate;      // the root object of a template file
     // The object a template is instantiated as: this load brings it to life (or discards it
     // on an error) even when it hangs under an object that is already live.
     bool loadRoot = false;
+    int depth;
+    std::shared_ptr<const TemplateChain> templates;
+  };
+  // The contexts of a pending object, from the root that names its file and its owner's
+  // pointer down to the object itself; they refer to each other, so they stay where built.
+  struct ObjectContext {
+    FieldContext owner, list, object;
+    ObjectContext(SceneLoader& loader, const Pending& p, GameObject* fileRoot);
+    ObjectContext(const ObjectContext&) = delete;
+    ObjectContext& operator=(const ObjectContext&) = delete;
   };
 
   GameObject& buildOne(const Pending& p);
   GameObject& buildFromTemplate(const Pending& p, const FieldContext& ctx, std::vector<Pending>& children);
-  void queueChildren(const json& owner, GameObject& object, const Pending& p, const std::string& pointer,
-                     const std::string& file, GameObject* fileRoot, std::shared_ptr<const TemplateChain> templates,
-                     const FieldContext& ctx, std::vector<Pending>& out);
+  void queueChildren(const json& owner, GameObject& object, const Pending& p, const FieldContext& ownerCtx,
+                     std::shared_ptr<const std::string> ownerPointer, const std::string* file, GameObject* fileRoot,
+                     std::shared_ptr<const TemplateChain> templates, std::vector<Pending>& out);
   bool readObjectProperty(GameObject& object, const std::string& key, const json& value, const FieldContext& at);
   void addComponents(GameObject& object, const json& list, const FieldContext& ctx);
   FieldContext contextFor(const std::string& file, GameObject* fileRoot);
+  GameObject* findFromSceneRoots(std::string_view path);
+  void holdTemplate(std::shared_ptr<const Template> source);
+  std::shared_ptr<const TemplateChain> chainInside(const Template& source, std::shared_ptr<const TemplateChain> outer);
   void discardBuilt();
 
   Engine& engine_;
   std::string file_;
   std::shared_ptr<const json> sceneJson_;
-  std::vector<std::shared_ptr<const Template>> heldTemplates_;  // the JSON the work list points into
+  // The JSON the work list points into, each template once.
+  std::unordered_map<const Template*, std::shared_ptr<const Template>> heldTemplates_;
+  const std::shared_ptr<const std::string> templateRootPointer_ = std::make_shared<const std::string>("/object");
   std::vector<Pending> work_;                                   // a stack: the next object is at the back
   std::size_t built_ = 0;
   std::vector<GameObject*> builtRoots_;
   std::vector<std::function<void()>> deferred_;
   std::size_t resolved_ = 0;  // deferred_ entries already run
-  std::shared_ptr<RootIndex> rootIndex_;
+  std::unique_ptr<RootIndex> rootIndex_;
+  // A template's chain as seen from a scene's roots: the same for every instance of it there.
+  std::unordered_map<const Template*, std::shared_ptr<const TemplateChain>> topChains_;
 };
 
 }  // namespace eng
