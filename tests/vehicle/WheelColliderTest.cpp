@@ -107,5 +107,43 @@ TEST_F(WheelColliderTest, TheDrawnWheelFollowsEveryChangeBetweenItAndTheBody) {
   }
 }
 
+// A frame without a physics step leaves a wheel's model alone only while nothing it is placed
+// from has changed: each change here, made between steps, must show in the next frame. (The car
+// moved whole carries its models along, so it is no test of this.)
+TEST_F(WheelColliderTest, AFrameWithoutAStepStillPlacesTheModelOfAChangedWheel) {
+  struct Case {
+    const char* what;
+    std::function<void(veh::WheelCollider& wheel)> change;
+  };
+  const Case cases[] = {
+      {"wheel steered", [](veh::WheelCollider& w) { w.steerAngle += 20; }},
+      {"wheel leant", [](veh::WheelCollider& w) { w.camber = -4; }},
+      {"wheel object moved on the car", [](veh::WheelCollider& w) {
+         w.gameObject().setLocalPosition(w.gameObject().localPosition() + glm::vec3(0.1f, 0, 0));
+       }},
+      {"models' parent moved", [](veh::WheelCollider& w) {
+         eng::GameObject* parent = w.model->parent();
+         parent->setLocalPosition(parent->localPosition() + glm::vec3(0, 0.2f, 0));
+       }},
+      {"model moved by something else", [](veh::WheelCollider& w) {
+         w.model->setLocalPosition(w.model->localPosition() + glm::vec3(0, 0, 1));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    veh::VehicleController& car = spawnCar();
+    simulate(0.5f);
+    veh::WheelCollider& wheel = *car.frontLeftWheel.get();
+    ASSERT_TRUE(wheel.model);
+    c.change(wheel);
+    engine_->runFrame(kStep / 10);  // too short for a physics step
+    eng::GameObject& model = *wheel.model.get();
+    EXPECT_LT(glm::distance(model.position(), wheel.wheelCenter()), 1e-4f);
+    EXPECT_GT(std::fabs(glm::dot(model.rotation(), wheel.wheelRotation() * wheel.modelRotationOffset())), 1.0f - 1e-6f);
+    car.scene().destroy(car.gameObject());
+    engine_->runFrame(kStep);
+  }
+}
+
 }  // namespace
 }  // namespace vehicle_test
