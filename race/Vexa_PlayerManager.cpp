@@ -42,7 +42,12 @@ Vexa_ModApplier* Vexa_PlayerManager::modApplier() {
 }
 
 int Vexa_PlayerManager::multiplierFor(float pendingPoints, int previous) {
-  switch (static_cast<long long>(std::floor(pendingPoints / 1000.0f))) {
+  // Asked every frame: the whole thousands of points not below zero are their truncation, with
+  // no call to floor.
+  const float thousands = pendingPoints / 1000.0f;
+  const long long band = thousands >= 0.0f && thousands < 1e15f ? static_cast<long long>(thousands)
+                                                                 : static_cast<long long>(std::floor(thousands));
+  switch (band) {
     case 0: return 1;
     case 1: return 2;
     case 3: return 3;
@@ -117,8 +122,9 @@ void Vexa_PlayerManager::onUpdate() {
   scoreFrame(car, *race, *settings, scene().engine().time().deltaTime());
 }
 
-float Vexa_PlayerManager::raceTime() const {
-  const Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
+float Vexa_PlayerManager::raceTime() const { return raceTime(Vexa_GameplayManager::Instance()); }
+
+float Vexa_PlayerManager::raceTime(const Vexa_GameplayManager* race) {
   float sinceStart = race ? -race->secondsToStart() : 0.0f;
   return std::isfinite(sinceStart) ? sinceStart : 0.0f;
 }
@@ -135,7 +141,7 @@ void Vexa_PlayerManager::scoreFrame(const CarReadings& car, const Vexa_GameplayM
     driftingTime -= dt;
   }
   driftingTime = std::clamp(driftingTime, 0.0f, settings.driftTime + kGraceTime);
-  const float now = raceTime();
+  const float now = raceTime(&race);
   DriftLog::Frame seen;
   seen.raceTime = now;
   seen.dt = dt;

@@ -73,6 +73,7 @@ class Vexa_PlayerManager : public eng::Component {
   void scoreFrame(const CarReadings& car, const Vexa_GameplayManager& race, const Vexa_Settings& settings, float dt);
   void bankDrift(float raceTime);
   float raceTime() const;
+  static float raceTime(const Vexa_GameplayManager* race);
   void playCrashSound(const Vexa_Settings& settings);
 
   eng::Ref<veh::VehicleController> _carController;
