@@ -395,11 +395,12 @@ inline float PathGeometry::headingOnFirstLaps(float s) const {
   return turns + span.from + (span.to - span.from) * u;
 }
 
-float PathGeometry::unwrappedHeadingAt(float s) const {
-  if (empty()) return 0;
+inline float PathGeometry::unwrappedHeadingAt(float s) const {
   if (!wraps() || (s > 0 && s < 2.0f * length_)) return headingOnFirstLaps(s);
-  return Walk(*this, s).headingAt(s);
+  return headingByWalking(s);
 }
+
+float PathGeometry::headingByWalking(float s) const { return Walk(*this, s).headingAt(s); }
 
 // The chord across the metre around s, as at the samples: asked once a step, it needs no table.
 glm::vec3 PathGeometry::tangentAt(float s) const { return chordDirection(pointAt(s + 0.5f) - pointAt(s - 0.5f)); }

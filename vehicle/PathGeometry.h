@@ -45,7 +45,8 @@ class PathGeometry {
  private:
   // Heading (radians from +z towards +x) counted on across the laps of a closed line, so that
   // the difference of two is the turn between them however often the line is gone round.
-  float unwrappedHeadingAt(float s) const;
+  float unwrappedHeadingAt(float s) const;  // on a line that is not empty
+  float headingByWalking(float s) const;
   std::size_t segmentAt(float s) const;
   glm::vec3 pointOnSegment(std::size_t i, float s) const;
   static glm::vec3 chordDirection(glm::vec3 d);  // flat and unit
