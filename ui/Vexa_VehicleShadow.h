@@ -37,14 +37,18 @@ class Vexa_VehicleShadow : public eng::Component {
   // True when this light is a sun whose shadows the renderer draws at the current quality.
   static bool castsSunShadows(const eng::Light* light);
   static float headingDegrees(const glm::quat& carRotation);
+  // The turn about the vertical to a heading in degrees; its conjugate is the turn back, bit
+  // for bit the turn by minus the heading.
+  static glm::quat headingTurn(float heading);
   static glm::quat lyingFlatTurnedTo(float heading);
 
   void onStart() override;
   void onUpdate() override;
 
  private:
-  static bool isUpright(const glm::quat& carRotation, float heading);
-  void placeUnder(const veh::VehicleController& car, float heading);
+  static bool isUprightOnceUnturned(const glm::quat& carRotation, const glm::quat& unturn);
+  static glm::quat lyingFlatTurnedBy(const glm::quat& turn);
+  void placeUnder(const veh::VehicleController& car, const glm::quat& turn);
   bool warnedMissing_ = false;
   eng::Ref<eng::Light> sun_;  // the scene's shadow-casting directional light, found at start
 };

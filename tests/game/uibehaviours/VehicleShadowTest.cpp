@@ -131,13 +131,17 @@ TEST_F(VehicleShadowTest, UprightLimitsAreTheRotationsComponentsForACarAlongZ) {
 
 }  // namespace
 
-// The shadow's turn skips the fixed parts of the Euler product: it must still be that product
-// bit for bit, or the shadow would sit differently from before.
-TEST(VehicleShadowTurn, IsTheEulerProductBitForBit) {
+// The shadow's turn skips the fixed parts of the Euler product and undoes the heading with the
+// conjugate of one turn: both must be what working them out in full gives, bit for bit, or the
+// shadow would sit or hide differently from before.
+TEST(VehicleShadowTurn, IsTheEulerProductAndItsUndoingBitForBit) {
   for (float heading : {0.0f, -0.0f, 1e-7f, 37.5f, -90.0f, 135.25f, 179.999f, -180.0f, 359.0f}) {
     SCOPED_TRACE(heading);
     const glm::quat fast = Vexa_VehicleShadow::lyingFlatTurnedTo(heading);
     const glm::quat euler = eng::eulerDegrees({90.0f, heading, 0.0f});
     EXPECT_EQ(std::memcmp(&fast, &euler, sizeof fast), 0);
+    const glm::quat back = glm::conjugate(Vexa_VehicleShadow::headingTurn(heading));
+    const glm::quat minus = glm::angleAxis(-glm::radians(heading), glm::vec3(0, 1, 0));
+    EXPECT_EQ(std::memcmp(&back, &minus, sizeof back), 0);
   }
 }
