@@ -68,6 +68,16 @@ void Vexa_GameplayManager::StartGame() {
   startRoutine(StartRace());
 }
 
+// The car StartGame will spawn as the profile stands now; should the player pick another while
+// the race loads, the spawn builds that one instead.
+void Vexa_GameplayManager::templatesToPrepare(std::vector<std::shared_ptr<const eng::Template>>& out) const {
+  const Vexa_PlayerCars* cars = Vexa_PlayerCars::Instance();
+  if (!cars || cars->playerCars.empty()) return;
+  int index = eng::activePrefs().getInt("SelectedPlayerCarIndex", 0);
+  if (index < 0 || index >= int(cars->playerCars.size())) index = 0;
+  out.push_back(cars->playerCars[std::size_t(index)].car);
+}
+
 int Vexa_GameplayManager::validCarIndex(int count) const {
   if (selectedPlayerCarIndex >= 0 && selectedPlayerCarIndex < count) return selectedPlayerCarIndex;
   // A profile from another build of the car list can hold an index we no longer have.

@@ -83,6 +83,7 @@ class Vexa_GameplayManager : public eng::Component, public eng::SceneSingleton<V
   void onCreated() override;
   void onStart() override;
   void onUpdate() override;
+  void templatesToPrepare(std::vector<std::shared_ptr<const eng::Template>>& out) const override;
 
  private:
   void StartGame();

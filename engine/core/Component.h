@@ -6,14 +6,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
 class GameObject;
+struct Template;
 class Collider;
 struct Collision;
 class Scene;
@@ -42,6 +45,11 @@ class Component {
   virtual void onDestroyed() {}
   // A named message broadcast to this object or one of its parents.
   virtual void onMessage(std::string_view /*name*/) {}
+  // The templates it expects to instantiate when it starts (a race's car). Asked once its
+  // fields are read, before it is alive: a background load builds them ahead in its slices, so
+  // the first frame only brings them to life. A guess that turns out wrong costs nothing but
+  // the build: instantiate builds afresh whatever was not prepared.
+  virtual void templatesToPrepare(std::vector<std::shared_ptr<const Template>>& /*out*/) const {}
 
   GameObject& gameObject() const { return *gameObject_; }
   Scene& scene() const;

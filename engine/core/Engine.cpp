@@ -34,6 +34,7 @@ Engine::~Engine() {
     asyncLoad_->builder_.reset();
     asyncLoad_.reset();
   }
+  prepared_.clear();  // its loaders drop what they built from the scene
   if (retiredSceneFile_.valid()) retiredSceneFile_.wait();
   scene_.reset();
   g_engine = nullptr;
@@ -210,7 +211,8 @@ void Engine::replaceScene(const json& sceneFile, const std::string& fileName, co
 
 // The built objects replace the loaded scene. References are resolved before anything of the
 // old scene goes, so a bad reference leaves the old scene running.
-void Engine::switchToBuilt(SceneLoader& loader, const std::string& name, int buildIndex, Scene::Release oldScene) {
+void Engine::switchToBuilt(SceneLoader& loader, const std::string& name, int buildIndex, Scene::Release oldScene,
+                           std::vector<PreparedInstance> prepared) {
   loader.resolveReferences();
   struct Replacing {
     bool& flag;
@@ -223,6 +225,7 @@ void Engine::switchToBuilt(SceneLoader& loader, const std::string& name, int bui
   physicsAccumulator_ = 0;
   forEachSystem(&EngineSystem::sceneCleared);
   scene_->setIdentity(name, buildIndex);
+  prepared_ = std::move(prepared);  // the old scene's leftovers go
   loader.finish();
   activePrefs().quietMoment();
   forEachSystem(&EngineSystem::sceneLoaded);
@@ -340,6 +343,8 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(int buildIndex) {
 void Engine::failBackgroundLoad(SceneLoad& load, const std::string& why) {
   if (load.parsed_.valid()) load.parsed_.wait();
   load.builder_.reset();  // discards what it built
+  load.preparing_ = {};
+  load.prepared_.clear();
   load.scene_.reset();
   load.error_ = why;
   load.done_ = true;
@@ -391,7 +396,7 @@ void Engine::advanceBackgroundLoad() {
     if (load->stage_ == SceneLoad::Stage::Switching) {
       auto builder = std::move(load->builder_);
       asyncLoad_.reset();
-      switchToBuilt(*builder, load->name_, load->buildIndex_, Scene::Release::Later);
+      switchToBuilt(*builder, load->name_, load->buildIndex_, Scene::Release::Later, std::move(load->prepared_));
       load->scene_.reset();
       retireSceneFile(builder->releaseSceneFile());
       load->progress_->store(1.0f);
@@ -405,15 +410,61 @@ void Engine::advanceBackgroundLoad() {
       float share = std::min(1.0f, float(load->builder_->objectsBuilt()) / float(total));
       load->progress_->store(std::max(load->progress_->load(), kParseShare + (0.95f - kParseShare) * share));
       if (!allBuilt) return;
-      load->stage_ = load->builder_->allResolved() ? SceneLoad::Stage::Switching : SceneLoad::Stage::Resolving;
+      if (load->builder_->allResolved()) stageAfterResolving(*load);
+      else load->stage_ = SceneLoad::Stage::Resolving;
       return;
     }
-    if (load->builder_->resolveSome(keepGoing)) load->stage_ = SceneLoad::Stage::Switching;
+    if (load->stage_ == SceneLoad::Stage::Resolving) {
+      if (load->builder_->resolveSome(keepGoing)) stageAfterResolving(*load);
+      return;
+    }
+    if (prepareSome(*load, keepGoing)) load->stage_ = SceneLoad::Stage::Switching;
   } catch (const ContentError& e) {
     failBackgroundLoad(*load, e.what());
   } catch (const std::exception& e) {
     failBackgroundLoad(*load, std::string("cannot read the scene: ") + e.what());
   }
+}
+
+void Engine::stageAfterResolving(SceneLoad& load) {
+  load.stage_ = load.builder_->templatesToPrepare().empty() ? SceneLoad::Stage::Switching : SceneLoad::Stage::Preparing;
+}
+
+// The templates the new scene's components expect to instantiate at their start, built in the
+// load's slices so that the scene's first frame only brings them to life. Nothing of them is
+// registered in the scene until then. One that cannot be built is dropped here and left for
+// instantiate, which reports it when the scene asks for it, as without a background load.
+bool Engine::prepareSome(SceneLoad& load, const std::function<bool()>& keepGoing) {
+  const auto& wanted = load.builder_->templatesToPrepare();
+  struct Held {
+    Scene& scene;
+    explicit Held(Scene& s) : scene(s) { scene.holdRegistration(true); }
+    ~Held() { scene.holdRegistration(false); }
+  } held(*scene_);
+  while (true) {
+    if (!load.preparing_.loader) {
+      if (load.nextToPrepare_ == wanted.size()) return true;
+      load.preparing_.source = wanted[load.nextToPrepare_++];
+      load.preparing_.loader = std::make_unique<SceneLoader>(*this, load.preparing_.source->file);
+      load.preparing_.loader->beginTemplate(*load.preparing_.source, nullptr);
+    }
+    try {
+      SceneLoader& loader = *load.preparing_.loader;
+      if (!loader.buildSome(keepGoing) || !loader.resolveSome(keepGoing)) return false;
+      load.prepared_.push_back(std::move(load.preparing_));
+    } catch (const ContentError&) {
+    }
+    load.preparing_ = {};  // a failed one discards what it built
+    if (!keepGoing()) return load.nextToPrepare_ == wanted.size();
+  }
+}
+
+std::optional<PreparedInstance> Engine::takePrepared(const Template& source) {
+  auto it = std::find_if(prepared_.begin(), prepared_.end(), [&](auto& p) { return p.source.get() == &source; });
+  if (it == prepared_.end()) return std::nullopt;
+  PreparedInstance taken = std::move(*it);
+  prepared_.erase(it);
+  return taken;
 }
 
 void Engine::retireSceneFile(std::shared_ptr<const json> file) {
@@ -446,6 +497,16 @@ void Engine::checkTemplate(const Template& source) {
 
 GameObject& Engine::instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
                                 GameObject* parent) {
+  if (!parent)
+    if (auto prepared = takePrepared(source)) {
+      // Registered now and moved to the end of the roots: the same orders as building it here.
+      GameObject& object = *prepared->loader->builtRoots().front();
+      scene_->adoptHeld(object);
+      object.setLocalPosition(position);
+      object.setLocalRotation(rotation);
+      prepared->loader->finish();
+      return object;
+    }
   SceneLoader loader(*this, source.file);
   GameObject& object = loader.buildTemplate(source, parent);
   object.setLocalPosition(position);

@@ -29,6 +29,13 @@ namespace eng {
 
 class SceneLoader;
 
+// A template's tree built ahead of its instantiation: not alive, its components not registered
+// (see Scene::holdRegistration); the loader owns it until instantiate takes it.
+struct PreparedInstance {
+  std::shared_ptr<const Template> source;
+  std::unique_ptr<SceneLoader> loader;
+};
+
 // The handle of a scene loading in the background (Engine::loadSceneAsync). Read it on the main
 // thread, e.g. once a frame for a loading bar; drop it whenever you like, the load goes on.
 class SceneLoad {
@@ -52,12 +59,16 @@ class SceneLoad {
   std::shared_ptr<std::atomic<std::size_t>> objectsInFiles_ = std::make_shared<std::atomic<std::size_t>>(0);
   bool done_ = false;
   std::string error_;
-  // Building the objects, resolving their references, then (in a frame of its own) the switch.
-  enum class Stage { Building, Resolving, Switching };
+  // Building the objects, resolving their references, building the templates the new scene's
+  // components will instantiate at their start, then (in a frame of its own) the switch.
+  enum class Stage { Building, Resolving, Preparing, Switching };
   Stage stage_ = Stage::Building;
   std::future<json> parsed_;
   std::shared_ptr<const json> scene_;
   std::unique_ptr<SceneLoader> builder_;
+  std::size_t nextToPrepare_ = 0;  // in builder_->templatesToPrepare()
+  PreparedInstance preparing_;
+  std::vector<PreparedInstance> prepared_;
 };
 
 class Engine {
@@ -166,7 +177,10 @@ class Engine {
   void cancelBackgroundLoad(const std::string& why);
   void failBackgroundLoad(SceneLoad& load, const std::string& why);
   void switchToBuilt(SceneLoader& loader, const std::string& name, int buildIndex,
-                     Scene::Release oldScene = Scene::Release::Now);
+                     Scene::Release oldScene = Scene::Release::Now, std::vector<PreparedInstance> prepared = {});
+  bool prepareSome(SceneLoad& load, const std::function<bool()>& keepGoing);
+  void stageAfterResolving(SceneLoad& load);
+  std::optional<PreparedInstance> takePrepared(const Template& source);
   bool refuseWhileReplacing(const char* what) const;
   void forEachSystem(void (EngineSystem::*hook)());
 
@@ -184,6 +198,9 @@ class Engine {
   double physicsAccumulator_ = 0;
   std::optional<int> pendingLoad_;
   std::shared_ptr<SceneLoad> asyncLoad_;
+  // What the running scene's background load built ahead for its starts; what is not taken
+  // goes at the next scene change.
+  std::vector<PreparedInstance> prepared_;
   float loadSliceSeconds_ = 0.004f;
   int loadSliceObjects_ = 200;
   float loadSliceShare_ = 0.5f;

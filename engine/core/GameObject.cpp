@@ -84,7 +84,7 @@ void GameObject::attach(std::unique_ptr<Component> component, std::string typeNa
   if (typeName.empty()) typeName = componentTypeName(typeid(c));
   c.typeName_ = std::move(typeName);
   components_.push_back(std::move(component));
-  scene_->registerComponent(c);
+  if (live_ || !scene_->registrationHeld_) scene_->registerComponent(c);
   if (destroyPending_) {
     // The object goes at the end of this frame: the component goes with it without ever
     // running, instead of outliving it in the scene's lists.

@@ -79,6 +79,17 @@ void Scene::discardUnborn(GameObject& root) {
   auto owned = detach(root);
 }
 
+void Scene::adoptHeld(GameObject& root) {
+  std::unique_ptr<GameObject> owned = detach(root);
+  if (root.parent_) root.parent_->children_.push_back(std::move(owned));
+  else roots_.push_back(std::move(owned));
+  // Objects, then each one's components, in the order the loader built and registered them.
+  std::vector<GameObject*> order;
+  markLive(root, order);
+  for (GameObject* o : order)
+    for (auto& c : o->components_) registerComponent(*c);
+}
+
 void Scene::registerComponent(Component& component) {
   components_.push_back(&component);
   component.creationOrder_ = nextCreationOrder_++;

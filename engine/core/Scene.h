@@ -37,6 +37,12 @@ class Scene {
   void bringToLife(GameObject& root);
   // Drops an object a loader built but could not finish, without any callbacks.
   void discardUnborn(GameObject& root);
+  // While held, components added to objects not yet alive are not registered: a tree built
+  // ahead of its instantiation (see Engine::instantiate) is registered when it is instantiated,
+  // so its components take the creation order, and its root the place among the roots, that
+  // building it then would have given them.
+  void holdRegistration(bool hold) { registrationHeld_ = hold; }
+  void adoptHeld(GameObject& root);
 
   // Destroys at the end of this frame (disabling at once); with a delay, after that much game time.
   void destroy(GameObject& object);
@@ -137,6 +143,7 @@ class Scene {
   };
   std::vector<TimedDestroy> timedDestroys_;
   bool hasDeadComponents_ = false;
+  bool registrationHeld_ = false;
   // Freed objects whose memory goes later (see freeDestroyed); a stack of single objects.
   std::vector<std::unique_ptr<GameObject>> released_;
 };

@@ -121,12 +121,19 @@ bool SceneLoader::buildSome(const std::function<bool()>& keepGoing) {
   return work_.empty();
 }
 
-GameObject& SceneLoader::buildTemplate(const Template& source, GameObject* parent) {
+SceneLoader::Pending SceneLoader::templateTop(const Template& source, GameObject* parent) {
   auto chain = std::make_shared<TemplateChain>(TemplateChain{source.file, nullptr});
-  Pending top{&source.object, parent, nullptr, 0, &source.file, nullptr, true, true, 1, chain};
-  GameObject& root = buildOne(top);
+  return Pending{&source.object, parent, nullptr, 0, &source.file, nullptr, true, true, 1, chain};
+}
+
+GameObject& SceneLoader::buildTemplate(const Template& source, GameObject* parent) {
+  GameObject& root = buildOne(templateTop(source, parent));
   buildSome([] { return true; });
   return root;
+}
+
+void SceneLoader::beginTemplate(const Template& source, GameObject* parent) {
+  work_.push_back(templateTop(source, parent));
 }
 
 static int readLayer(const json& j, const Layers& layers, const FieldContext& ctx) {
@@ -297,8 +304,16 @@ void SceneLoader::addComponents(GameObject& object, const json& list, const Fiel
       readField(*enabled, on, at.at("enabled"));
       component->setEnabled(on);
     }
+    notePreparedTemplates(*component);
     object.addComponent(std::move(component), type);
   }
+}
+
+void SceneLoader::notePreparedTemplates(const Component& component) {
+  std::vector<std::shared_ptr<const Template>> named;
+  component.templatesToPrepare(named);
+  for (auto& t : named)
+    if (t && std::find(toPrepare_.begin(), toPrepare_.end(), t) == toPrepare_.end()) toPrepare_.push_back(std::move(t));
 }
 
 void SceneLoader::resolveReferences() { resolveSome([] { return true; }); }

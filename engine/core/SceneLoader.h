@@ -46,12 +46,19 @@ class SceneLoader {
   void beginScene(std::shared_ptr<const json> sceneFile);
   bool buildSome(const std::function<bool()>& keepGoing);
   std::size_t objectsBuilt() const { return built_; }
+  // The roots built so far (a template's: its one root), until finish hands them over.
+  const std::vector<GameObject*>& builtRoots() const { return builtRoots_; }
   // Hands over the scene file's JSON once the objects are built and alive, for the caller to
   // free where it costs the frame nothing.
   std::shared_ptr<const json> releaseSceneFile() { return std::move(sceneJson_); }
 
   // Builds a template's object tree under parent (null: the root), not yet alive.
   GameObject& buildTemplate(const Template& source, GameObject* parent);
+  // The same in steps, with buildSome; the caller keeps the template alive meanwhile.
+  void beginTemplate(const Template& source, GameObject* parent);
+  // What the built components expect to instantiate when they start (see
+  // Component::templatesToPrepare), each template once, in the order first named.
+  const std::vector<std::shared_ptr<const Template>>& templatesToPrepare() const { return toPrepare_; }
   // Resolves the references between the built objects (throws ContentError naming a missing
   // one); finish does it too when it was not done. resolveSome does it in steps, as
   // buildSome builds: true once every reference is resolved.
@@ -93,7 +100,9 @@ class SceneLoader {
     ObjectContext& operator=(const ObjectContext&) = delete;
   };
 
+  static Pending templateTop(const Template& source, GameObject* parent);
   GameObject& buildOne(const Pending& p);
+  void notePreparedTemplates(const Component& component);
   GameObject& buildFromTemplate(const Pending& p, const FieldContext& ctx, std::vector<Pending>& children);
   void queueChildren(const json& owner, GameObject& object, const Pending& p, const FieldContext& ownerCtx,
                      std::shared_ptr<const std::string> ownerPointer, const std::string* file, GameObject* fileRoot,
@@ -120,6 +129,7 @@ class SceneLoader {
   std::unique_ptr<RootIndex> rootIndex_;
   // A template's chain as seen from a scene's roots: the same for every instance of it there.
   std::unordered_map<const Template*, std::shared_ptr<const TemplateChain>> topChains_;
+  std::vector<std::shared_ptr<const Template>> toPrepare_;
 };
 
 }  // namespace eng

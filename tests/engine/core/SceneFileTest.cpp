@@ -325,6 +325,125 @@ TEST_F(SceneFileTest, ABackgroundLoadReportsErrorsOnItsHandleAndKeepsTheOldScene
 
 namespace {
 
+// Names a template it instantiates at its start, as a race does its car; creates a panel of its
+// own when it comes to life, as the HUD does, so that the car's components come after the panel's.
+class Spawner : public eng::Component {
+ public:
+  std::shared_ptr<eng::Template> what;
+  bool spawns = true;
+  static void describeFields(eng::FieldList<Spawner>& f) { f.add("what", &Spawner::what).add("spawns", &Spawner::spawns); }
+  void templatesToPrepare(std::vector<std::shared_ptr<const eng::Template>>& out) const override { out.push_back(what); }
+  void onCreated() override {
+    auto& panel = scene().createObject("Panel");
+    panel.addComponent<Recorder>().label = "panel";
+  }
+  void onStart() override {
+    if (!spawns) return;
+    try {
+      scene().engine().instantiate(*what, {0, 1, 0}, glm::quat(1, 0, 0, 0)).name = "Spawned";
+    } catch (const eng::ContentError& e) {
+      journal().push_back(std::string("spawn failed: ") + e.what());
+    }
+  }
+};
+
+class PreparedSpawnTest : public SceneFileTest {
+ protected:
+  void SetUp() override {
+    SceneFileTest::SetUp();
+    engine().registry().add<Spawner>("Spawner");
+    writeFile("build.json", R"({"scenes":[{"name":"S","file":"s.json"},{"name":"Race","file":"race.json"},
+      {"name":"Broken","file":"broken.json"},{"name":"Idle","file":"idle.json"}]})");
+    writeFile("s.json", R"({"objects":[{"name":"Menu","components":[{"type":"Recorder","label":"menu"}]}]})");
+    writeFile("templates/Car.json", R"({"object":{"name":"Car","components":[{"type":"Recorder","label":"car"},
+        {"type":"Linker","target":"Body"}],"children":[{"name":"Body","components":[{"type":"Recorder","label":"body"}]},
+        {"name":"Wheel","components":[{"type":"Recorder","label":"wheel"}]}]}})");
+    writeFile("templates/Broken.json", R"({"object":{"name":"Broken","children":[{"name":"C","colour":1}]}})");
+    const std::string track = R"({"name":"Track","components":[{"type":"Recorder","label":"track"}]})";
+    writeFile("race.json", R"({"objects":[)" + track + R"(,{"name":"Manager","components":[{"type":"Spawner",
+        "what":"templates/Car.json"}]},{"name":"Flag","components":[{"type":"Recorder","label":"flag"}]}]})");
+    writeFile("broken.json", R"({"objects":[)" + track + R"(,{"name":"Manager","components":[{"type":"Spawner",
+        "what":"templates/Broken.json"}]}]})");
+    writeFile("idle.json", R"({"objects":[)" + track + R"(,{"name":"Manager","components":[{"type":"Spawner",
+        "what":"templates/Car.json","spawns":false}]}]})");
+    engine().loadProjectSettings();
+    engine().loadSceneNow(0);
+    frames(1);
+    engine().setLoadSlice(0.004f, 2);  // headless: two units of work a frame
+  }
+  void loadInTheBackground(int index) {
+    auto load = engine().loadSceneAsync(index);
+    for (int i = 0; i < 50 && !load->isDone(); ++i) frames(1);
+    ASSERT_TRUE(load->isDone());
+    ASSERT_FALSE(load->failed()) << load->error();
+  }
+  std::vector<std::string> rootNames() {
+    std::vector<std::string> names;
+    for (auto& root : engine().scene().roots())
+      if (root->isLive()) names.push_back(root->name);
+    return names;
+  }
+  // The scene's first frame (the car spawns in it) and the one after, as the journal has them.
+  std::vector<std::string> firstFrames() {
+    journal().clear();
+    frames(2);
+    return journal();
+  }
+};
+
+TEST_F(PreparedSpawnTest, ACarBuiltInTheLoadsSlicesRunsAsOneBuiltAtItsSpawn) {
+  engine().loadSceneNow(1);
+  const auto fresh = firstFrames();
+  const auto freshRoots = rootNames();
+  const std::size_t freshObjects = engine().scene().objectCount();
+  ASSERT_NE(std::find(fresh.begin(), fresh.end(), "car.update"), fresh.end()) << "the car runs";
+  EXPECT_EQ(engine().scene().find("Spawned")->getComponent<Linker>()->target.get(),
+            engine().scene().find("Spawned/Body"));
+
+  engine().loadSceneNow(0);
+  frames(1);
+  loadInTheBackground(1);
+  const std::size_t atSwitch = engine().scene().objectCount();
+  EXPECT_EQ(firstFrames(), fresh) << "the same callbacks in the same order: the car's after the panel's";
+  EXPECT_EQ(engine().scene().objectCount(), atSwitch) << "the spawn built nothing: the car was built ahead";
+  EXPECT_EQ(engine().scene().objectCount(), freshObjects);
+  EXPECT_EQ(rootNames(), freshRoots) << "the car's root is last, as when built at its spawn";
+  EXPECT_EQ(engine().scene().find("Spawned")->getComponent<Linker>()->target.get(),
+            engine().scene().find("Spawned/Body"));
+}
+
+TEST_F(PreparedSpawnTest, ATemplateThatCannotBeBuiltFailsAtItsSpawnAsWithoutTheLoad) {
+  loadInTheBackground(2);
+  auto frames = firstFrames();
+  ASSERT_EQ(std::count_if(frames.begin(), frames.end(), [](auto& l) { return l.starts_with("spawn failed"); }), 1);
+  EXPECT_NE(std::find_if(frames.begin(), frames.end(),
+                         [](auto& l) { return l.find("Broken.json at /object/children/0/colour") != std::string::npos; }),
+            frames.end());
+  EXPECT_EQ(rootNames(), (std::vector<std::string>{"Track", "Manager", "Panel"}));
+}
+
+// What was built ahead and not taken goes with the load or with the scene, at any point.
+TEST_F(PreparedSpawnTest, AnInstanceBuiltAheadGoesWithACancelledLoadOrTheNextScene) {
+  for (int cancelAfter = 1;; ++cancelAfter) {
+    auto load = engine().loadSceneAsync(3);
+    frames(cancelAfter);
+    if (load->isDone()) break;
+    engine().loadSceneNow(0);
+    EXPECT_TRUE(load->failed());
+    EXPECT_EQ(engine().scene().objectCount(), 1u) << "after " << cancelAfter << " frames";
+    ASSERT_LT(cancelAfter, 50);
+  }
+  frames(2);
+  EXPECT_EQ(engine().scene().objectCount(), 6u) << "three live objects and the unused car's three, unborn";
+  EXPECT_EQ(rootNames(), (std::vector<std::string>{"Track", "Manager", "Panel"}));
+  engine().loadSceneNow(0);
+  EXPECT_EQ(engine().scene().objectCount(), 1u) << "the next scene change drops it";
+}
+
+}  // namespace
+
+namespace {
+
 class Counter : public eng::Component {
  public:
   int count = 0;
