@@ -153,6 +153,7 @@ void Scene::markDestroyed(GameObject& object) {
     if (o->destroyPending_) continue;
     o->destroyPending_ = true;
     for (auto& c : o->components_) {
+      if (c->destroyPending_) continue;  // destroyed on its own before: queued once
       c->destroyPending_ = true;
       componentDestroyQueue_.push_back(c.get());
     }
@@ -294,19 +295,21 @@ std::unique_ptr<GameObject> Scene::detach(GameObject& object) {
 }
 
 // End of frame: destroyed callbacks, then the memory. Callbacks may destroy more objects;
-// the loop goes on until the queues are empty.
+// the loop goes on until the queues are empty. Each round frees only what was queued before
+// its callbacks ran: what they destroy gets its own destroyed callbacks in the next round,
+// before anything of it is freed.
 void Scene::freeDestroyed(Release memory) {
   if (prunePhaseLists_) prunePhaseLists();
   while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
     auto components = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
     for (Component* c : components) {
       c->stopOwnRoutines();
       c->onDestroyed();
       c->lifetime_.markDead();
     }
-    auto objects = std::move(destroyQueue_);
-    destroyQueue_.clear();
     std::vector<std::unique_ptr<GameObject>> freed;
     // Roots leave the root list in one pass: a scene of many roots is freed in linear time.
     std::unordered_set<GameObject*> rootsFreed;
@@ -327,15 +330,11 @@ void Scene::freeDestroyed(Release memory) {
       prunePhaseLists();
       hasDeadComponents_ = false;
     }
-    for (auto& root : roots_) std::erase_if(root->components_, [](auto& c) { return c->destroyPending_; });
-    std::vector<GameObject*> stack;
-    for (auto& root : roots_) stack.push_back(root.get());
-    while (!stack.empty()) {
-      GameObject* o = stack.back();
-      stack.pop_back();
-      std::erase_if(o->components_, [](auto& c) { return c->destroyPending_; });
-      for (auto& child : o->children_) stack.push_back(child.get());
-    }
+    // Components destroyed on their own leave the objects that stay; walking every object of
+    // the scene for them made each frame that destroyed anything cost the whole scene.
+    for (Component* c : components)
+      if (!c->gameObject_->destroyPending_)
+        std::erase_if(c->gameObject_->components_, [c](auto& owned) { return owned.get() == c; });
     if (memory == Release::Now) {
       freed.clear();  // frees subtrees; their lifetimes end with them
     } else {

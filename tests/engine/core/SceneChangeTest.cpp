@@ -22,6 +22,11 @@ class Meddler : public Recorder {
     Recorder::onEnabled();
     if (auto act = std::exchange(inEnabled, nullptr)) act();
   }
+  std::function<void()> inDestroyed;
+  void onDestroyed() override {
+    Recorder::onDestroyed();
+    if (auto act = std::exchange(inDestroyed, nullptr)) act();
+  }
 };
 
 class SceneChangeTest : public CoreTest {
@@ -164,6 +169,35 @@ TEST_F(SceneChangeTest, DestroyingFromAnEventOrARoutineFreesAtTheFramesEnd) {
   EXPECT_FALSE(two);
   EXPECT_EQ(without(events(), "m"), (std::vector<std::string>{"one.disabled", "child.disabled", "two.disabled",
                                                                "one.destroyed", "child.destroyed", "two.destroyed"}));
+}
+
+// What a destroyed callback destroys goes in the same frame's end, after it: its components
+// get their own destroyed callbacks before anything of it is freed.
+TEST_F(SceneChangeTest, DestroyingFromADestroyedCallbackFreesAfterItsCallbacks) {
+  eng::Ref<eng::GameObject> one(&object("One")), two(&object("Two"));
+  eng::Ref<Recorder> twosRecorder(two->getComponent<Recorder>());
+  meddler().inDestroyed = [&] {
+    engine().scene().destroy(*one);
+    engine().scene().destroy(*twosRecorder);
+  };
+  meddler().inUpdate = [&] { engine().scene().destroy(object("M")); };
+  frames(1);
+  std::vector<std::string> endings;
+  for (auto& l : events())
+    if (l.ends_with(".disabled") || l.ends_with(".destroyed")) endings.push_back(l);
+  EXPECT_EQ(endings, (std::vector<std::string>{"m.disabled", "m.destroyed", "one.disabled", "child.disabled",
+                                               "two.disabled", "one.destroyed", "child.destroyed", "two.destroyed"}));
+  EXPECT_FALSE(one);
+  ASSERT_TRUE(two);
+  EXPECT_TRUE(two->components().empty()) << "a lone destroyed component leaves its surviving object";
+}
+
+TEST_F(SceneChangeTest, AComponentDestroyedAndThenItsObjectGetsOneDestroyedCallback) {
+  engine().scene().destroy(*object("Two").getComponent<Recorder>());
+  engine().scene().destroy(object("Two"));
+  frames(1);
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "two.destroyed"), 1);
+  EXPECT_EQ(engine().scene().find("Two"), nullptr);
 }
 
 TEST_F(SceneChangeTest, AnObjectActivatedDuringTheUpdatesStartsBeforeItsFirstUpdateNextFrame) {
