@@ -10,6 +10,7 @@
 #include "vehicle/WheelCollider.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace veh {
 
@@ -120,18 +121,23 @@ void VehicleRecorder::recordStep(const VehicleController& car) {
   }
 }
 
-namespace {
 // An object that holds its children where it stands (a group such as the car's "Models")
 // moves nothing through it; most objects between a wheel model and its car are such groups.
-bool holdsChildrenInPlace(const eng::GameObject& o) {
-  return o.localPosition() == glm::vec3(0.0f) && o.localRotation() == glm::quat(1, 0, 0, 0) &&
-         o.localScale() == glm::vec3(1.0f);
+// The four wheels share theirs, which seldom moves: its answer is kept while its stamp holds
+// (an object made later at the same place has a later stamp).
+bool VehicleRecorder::holdsChildrenInPlace(const eng::GameObject& o) const {
+  static_assert(std::is_same_v<eng::GameObject::TransformStamp, decltype(inPlaceStamp_)>);
+  if (&o == inPlaceObject_ && o.transformStamp() == inPlaceStamp_) return inPlace_;
+  inPlaceObject_ = &o;
+  inPlaceStamp_ = o.transformStamp();
+  inPlace_ = o.localPosition() == glm::vec3(0.0f) && o.localRotation() == glm::quat(1, 0, 0, 0) &&
+             o.localScale() == glm::vec3(1.0f);
+  return inPlace_;
 }
-}  // namespace
 
 // A model on the car is read through the objects between it and the car, not through the world
 // and back: the world pose is two walks up to the scene's root and an inverse for the same pose.
-bool VehicleRecorder::poseInCar(const eng::GameObject& model, const eng::GameObject& car, RecordedWheel& pose) {
+bool VehicleRecorder::poseInCar(const eng::GameObject& model, const eng::GameObject& car, RecordedWheel& pose) const {
   pose = {model.localPosition(), model.localRotation()};
   for (const eng::GameObject* o = model.parent(); o; o = o->parent()) {
     if (o == &car) return true;

@@ -79,7 +79,8 @@ class VehicleRecorder : public eng::Component {
   void releaseCarFromReplay(VehicleController& car);
   void placeWheelModels(const VehicleController& car, const RecordedFrame& frame) const;
   // False, with the pose left half made, when the model is not on the car.
-  static bool poseInCar(const eng::GameObject& model, const eng::GameObject& car, RecordedWheel& pose);
+  bool poseInCar(const eng::GameObject& model, const eng::GameObject& car, RecordedWheel& pose) const;
+  bool holdsChildrenInPlace(const eng::GameObject& o) const;
 
   eng::Ref<VehicleController> car_;
   std::vector<RecordedFrame> frames_;
@@ -90,6 +91,9 @@ class VehicleRecorder : public eng::Component {
   std::int64_t startStep_ = 0;
   std::size_t shownIndex_ = 0;
   float shownSpeed_ = 0;
+  mutable const eng::GameObject* inPlaceObject_ = nullptr;  // compared, never followed
+  mutable std::uint64_t inPlaceStamp_ = 0;
+  mutable bool inPlace_ = false;
 };
 
 }  // namespace veh
