@@ -206,12 +206,16 @@ void Autopilot::onPhysicsStep() {
   const float ahead = lookAheadDistance + lookAheadTime * speed;
   const glm::vec3 aim = line_.pointAt(s_ + ahead);
   const float aimHeading = headingOf(aim - position);
-  const float bend = line_.curvatureAt(s_ + ahead * 0.5f, 10.0f);
+  // On grip the bends that matter are the one behind (is this a straight?) and, on a straight,
+  // the one a flick would be for; in a drift, the one ahead. A grip step that starts a flick
+  // reads no bend ahead either: the flick holds its lock whatever the line does.
+  const bool gripping = phase_ == Phase::Grip;
+  const float bend = gripping ? 0.0f : line_.curvatureAt(s_ + ahead * 0.5f, 10.0f);
+  const bool onStraight = gripping && std::fabs(line_.curvatureAt(s_ - 3.0f, 6.0f)) < driftBend;
   // Flicked any earlier, the car rotates before the bend and cuts inside it.
-  const float entryBend = line_.curvatureAt(s_ + entryLead * speed, 6.0f);
-  const bool onStraight = std::fabs(line_.curvatureAt(s_ - 3.0f, 6.0f)) < driftBend;
+  const float entryBend = onStraight ? line_.curvatureAt(s_ + entryLead * speed, 6.0f) : 0.0f;
   // Planned for a drift, except in a bend taken on grip (no flick came): grip allows less.
-  const float wanted = targetSpeed(speed, phase_ == Phase::Grip && !onStraight ? gripCornerGrip : cornerGrip);
+  const float wanted = targetSpeed(speed, gripping && !onStraight ? gripCornerGrip : cornerGrip);
 
   // Stuck against a barrier or spun to a stop: back on the track, as a player would press reset.
   stuckTime_ = car.canControl && kmh(speed) < kStuckBelowKmh ? stuckTime_ + dt : 0.0f;
@@ -225,7 +229,7 @@ void Autopilot::onPhysicsStep() {
   }
 
   phaseTime_ += dt;
-  choosePhase(speed, phase_ == Phase::Grip ? (onStraight ? entryBend : 0.0f) : bend, slipAngle);
+  choosePhase(speed, gripping ? entryBend : bend, slipAngle);
   VehicleInput in = phase_ == Phase::Grip ? gripDriving(car, speed, slipAngle, wrapAngle(aimHeading - heading), wanted)
                                           : driftDriving(car, speed, slipAngle, wrapAngle(aimHeading - travel), wanted, bend);
   car.input = in;
