@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/BackgroundWorker.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 
@@ -329,7 +330,7 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(int buildIndex) {
   auto progress = load->progress_;
   auto objects = load->objectsInFiles_;
   std::string file = entry->file;
-  load->parsed_ = std::async(std::launch::async, [assets, registry, progress, objects, file] {
+  load->parsed_ = BackgroundWorker::shared().run([assets, registry, progress, objects, file] {
     json parsed = assets->readJson(file);
     progress->store(kParseShare / 2);
     objects->store(TemplateScan(*assets, *registry, *progress).countScene(parsed));
@@ -470,7 +471,7 @@ std::optional<PreparedInstance> Engine::takePrepared(const Template& source) {
 void Engine::retireSceneFile(std::shared_ptr<const json> file) {
   if (!file) return;
   if (retiredSceneFile_.valid()) retiredSceneFile_.wait();
-  retiredSceneFile_ = std::async(std::launch::async, [file = std::move(file)]() mutable { file.reset(); });
+  retiredSceneFile_ = BackgroundWorker::shared().run([file = std::move(file)]() mutable { file.reset(); });
 }
 
 // What a background switch left of the old scene, freed a slice at a time.

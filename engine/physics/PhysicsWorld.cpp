@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/BackgroundWorker.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BallReach.h"
@@ -228,7 +229,7 @@ std::unique_ptr<PhysicsWorld::BulletParts> PhysicsWorld::install(std::unique_ptr
 
 void PhysicsWorld::prepareSpare(std::unique_ptr<BulletParts> retired) {
   const Layers* layers = &layers_;
-  spare_ = std::async(std::launch::async, [retired = std::move(retired), layers]() mutable {
+  spare_ = BackgroundWorker::shared().run([retired = std::move(retired), layers]() mutable {
     retired.reset();
     return makeBulletParts(*layers);
   });
