@@ -171,11 +171,34 @@ void Autopilot::locateOnPath(const glm::vec3& position) {
     travelled_ -= line_.length();
     ++laps_;
   }
+  located_ = position;
+  locatedAt_ = s_;
+}
+
+// Where the car stood against the line at its last step is worked out when asked: a drift asks
+// for it, a step on grip does not.
+void Autopilot::placeAgainstLine(float& offPath, float& lateralOffset) const {
+  if (line_.empty()) {
+    offPath = lateralOffset = 0;
+    return;
+  }
   glm::vec3 onLine, tangent;
-  line_.pointAndTangentAt(s_, onLine, tangent);
-  offPath_ = glm::length(glm::vec2(onLine.x - position.x, onLine.z - position.z));
+  line_.pointAndTangentAt(locatedAt_, onLine, tangent);
+  offPath = glm::length(glm::vec2(onLine.x - located_.x, onLine.z - located_.z));
   glm::vec3 right(tangent.z, 0.0f, -tangent.x);
-  lateralOffset_ = glm::dot(position - onLine, right);
+  lateralOffset = glm::dot(located_ - onLine, right);
+}
+
+float Autopilot::distanceFromPath() const {
+  float offPath, lateralOffset;
+  placeAgainstLine(offPath, lateralOffset);
+  return offPath;
+}
+
+float Autopilot::lateralOffset() const {
+  float offPath, lateralOffset;
+  placeAgainstLine(offPath, lateralOffset);
+  return lateralOffset;
 }
 
 float Autopilot::targetSpeed(float speedMs, float grip) const {
@@ -297,7 +320,7 @@ VehicleInput Autopilot::driftDriving(const VehicleController& car, float speedMs
     return in;
   }
   // Running wide asks for more angle: the drive then pulls the car round towards the inside.
-  const float outward = -lateralOffset_ * cornerSide_;
+  const float outward = -lateralOffset() * cornerSide_;
   const float angle = std::clamp(driftAngle + offsetAngleGain * outward, 0.4f * driftAngle, 1.6f * driftAngle);
   // Out of the bend the wanted angle winds down, so the slide runs on and straightens.
   const float unwinding = exitTime_ > 0 ? std::clamp(1.0f - exitTime_ / std::max(exitHold, 0.01f), 0.0f, 1.0f) : 1.0f;

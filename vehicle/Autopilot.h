@@ -66,8 +66,8 @@ class Autopilot : public eng::Component {
   // What it asked for in the last step, and where it thinks the car is on the line.
   const VehicleInput& lastInput() const { return last_; }
   float pathPosition() const { return s_; }  // metres along the line
-  float distanceFromPath() const { return offPath_; }
-  float lateralOffset() const { return lateralOffset_; }  // metres, positive right of the line
+  float distanceFromPath() const;
+  float lateralOffset() const;  // metres, positive right of the line
   int lapsCompleted() const { return laps_; }
   bool holdingDrift() const { return phase_ != Phase::Grip; }
   bool addedBySwitch = false;
@@ -79,6 +79,7 @@ class Autopilot : public eng::Component {
   enum class Phase { Grip, Flick, Hold };
   bool prepare();
   void locateOnPath(const glm::vec3& position);
+  void placeAgainstLine(float& offPath, float& lateralOffset) const;
   float targetSpeed(float speedMs, float grip) const;
   VehicleInput gripDriving(const VehicleController& car, float speedMs, float slipAngle, float aimError, float wanted) const;
   VehicleInput driftDriving(const VehicleController& car, float speedMs, float slipAngle, float travelError, float wanted,
@@ -91,15 +92,15 @@ class Autopilot : public eng::Component {
   bool warned_ = false;
   float s_ = 0;
   float travelled_ = 0;
-  float offPath_ = 0;
+  glm::vec3 located_{0.0f};  // the car's position at its last step, and its arc length on the line
+  float locatedAt_ = 0;
   int laps_ = 0;
   Phase phase_ = Phase::Grip;
   float phaseTime_ = 0;
-  float exitTime_ = 0;
-  float stuckTime_ = 0;  // seconds the car has been nearly still  // seconds since the bend of the drift under way ended
+  float exitTime_ = 0;    // seconds since the bend of the drift under way ended
+  float stuckTime_ = 0;   // seconds the car has been nearly still
   float cornerSide_ = 0;  // +1 bending right, -1 left
   float lastSlip_ = 0;
-  float lateralOffset_ = 0;  // metres right of the line
   VehicleInput last_;
 };
 
