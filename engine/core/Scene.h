@@ -56,6 +56,8 @@ class Scene {
   void destroyEverything();
 
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  // Room for this many roots more, for a loader that knows how many its file makes.
+  void reserveRoots(std::size_t more) { roots_.reserve(roots_.size() + more); }
   // Live objects only: those a load is still building are not part of the scene yet.
   GameObject* find(std::string_view path) const;  // "Root/Child/..."
   GameObject* findWithTag(std::string_view tag) const;

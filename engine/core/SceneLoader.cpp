@@ -101,6 +101,7 @@ void SceneLoader::beginScene(std::shared_ptr<const json> sceneFile) {
   // makes the allocator sweep every small block freed since.
   work_.reserve(work_.size() + objects->size());
   builtRoots_.reserve(builtRoots_.size() + objects->size());
+  engine_.scene().reserveRoots(objects->size());
   for (std::size_t i = objects->size(); i-- > 0;)
     work_.push_back({&(*objects)[i], nullptr, nullptr, i, &file_, nullptr, false, false, 1, nullptr});
 }
@@ -183,6 +184,8 @@ void SceneLoader::queueChildren(const json& owner, GameObject& object, const Pen
   if (p.depth >= kMaxDepth)
     ownerCtx.at("children").fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
   if (!ownerPointer) ownerPointer = std::make_shared<const std::string>(ownerCtx.fullPointer());
+  // Sized once for the file's children: they are made one by one, later, from the work list.
+  object.children_.reserve(object.children_.size() + children->size());
   for (std::size_t i = 0; i < children->size(); ++i)
     out.push_back({&(*children)[i], &object, ownerPointer, i, file, fileRoot, false, false, p.depth + 1, templates});
 }
@@ -291,6 +294,7 @@ GameObject& SceneLoader::buildFromTemplate(const Pending& p, const FieldContext&
 
 void SceneLoader::addComponents(GameObject& object, const json& list, const FieldContext& ctx) {
   if (!list.is_array()) ctx.fail("expected a list of components");
+  object.components_.reserve(object.components_.size() + list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     FieldContext at = ctx.at(i);
     const json& c = list[i];
