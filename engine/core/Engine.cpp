@@ -307,6 +307,11 @@ class TemplateScan {
 
 }  // namespace
 
+PreparedInstance::PreparedInstance() = default;
+PreparedInstance::PreparedInstance(PreparedInstance&&) noexcept = default;
+PreparedInstance& PreparedInstance::operator=(PreparedInstance&&) noexcept = default;
+PreparedInstance::~PreparedInstance() = default;
+
 SceneLoad::~SceneLoad() {
   if (parsed_.valid()) parsed_.wait();
 }

@@ -32,6 +32,11 @@ class SceneLoader;
 // A template's tree built ahead of its instantiation: not alive, its components not registered
 // (see Scene::holdRegistration); the loader owns it until instantiate takes it.
 struct PreparedInstance {
+  // Out of line, where the loader is a complete type.
+  PreparedInstance();
+  PreparedInstance(PreparedInstance&&) noexcept;
+  PreparedInstance& operator=(PreparedInstance&&) noexcept;
+  ~PreparedInstance();
   std::shared_ptr<const Template> source;
   std::unique_ptr<SceneLoader> loader;
 };
