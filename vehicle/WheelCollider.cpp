@@ -135,7 +135,9 @@ void WheelCollider::probeGround(std::span<WheelCollider* const> wheels) {
     any = true;
   }
   if (!any) return;
-  world->expectRaysWithin(low, high);
+  // What rests round the car is looked up once for the steps it takes to drive some metres.
+  constexpr float kRoam = 12.0f;  // metres
+  world->expectRaysWithin(low, high, kRoam);
   for (WheelCollider* wheel : wheels)
     if (wheel && wheel->rayAimed_) wheel->castGroundRay();
 }

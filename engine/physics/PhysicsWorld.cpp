@@ -609,13 +609,22 @@ void PhysicsWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-void PhysicsWorld::expectRaysWithin(const glm::vec3& min, const glm::vec3& max) {
+void PhysicsWorld::expectRaysWithin(const glm::vec3& min, const glm::vec3& max, float roam) {
   // Made now, or the first ray would let the box go again.
   enterWaitingObjects();
   applyPendingChanges();
   // Covers the rounding between the caller's ends of a ray and the ones raycast() works out.
   const glm::vec3 pad(kRayRegionPad);
+  holdRestingRegionAround(min - pad, max + pad, roam);
   broadphase_->holdRayRegion(toBt(min - pad), toBt(max + pad));
+}
+
+// Rays and sweeps keep one region between them: the camera's, round the car and reaching back
+// to the lens, mostly holds the wheels' box too.
+void PhysicsWorld::holdRestingRegionAround(const glm::vec3& min, const glm::vec3& max, float roam) {
+  if (broadphase_->restingRegionCovers(toBt(min), toBt(max))) return;
+  const glm::vec3 wider(std::max(roam, 0.0f));
+  broadphase_->holdRestingRegion(toBt(min - wider), toBt(max + wider));
 }
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
@@ -643,9 +652,7 @@ void PhysicsWorld::expectSweepsWithin(const glm::vec3& min, const glm::vec3& max
   enterWaitingObjects();
   applyPendingChanges();
   const glm::vec3 pad(kRayRegionPad);
-  if (broadphase_->sweepRegionCovers(toBt(min - pad), toBt(max + pad))) return;
-  const glm::vec3 wider(kRayRegionPad + std::max(roam, 0.0f));
-  broadphase_->holdSweepRegion(toBt(min - wider), toBt(max + wider));
+  holdRestingRegionAround(min - pad, max + pad, roam);
 }
 
 bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,

@@ -61,12 +61,15 @@ class PhysicsWorld : public EngineSystem {
                bool hitTriggers = false);
   // The box that the next few short rays will lie in (a car's wheels this step): what may lie
   // in it is looked up once, and raycast() then tests only that for a ray inside the box, with
-  // the same hits. Anything that changes the world lets the box go.
-  void expectRaysWithin(const glm::vec3& min, const glm::vec3& max);
+  // the same hits. Anything that changes the world lets the box go. What rests there is taken
+  // from what was looked up round an earlier box where that holds this one, or else looked up
+  // in this box and `roam` metres round it, for the boxes of the next steps.
+  void expectRaysWithin(const glm::vec3& min, const glm::vec3& max, float roam);
   // The box that the next sweeps will lie in (a camera's balls between the car and the lens).
   // What rests in it and `roam` metres round it is looked up once; sweeps inside that then test
   // only what was found there and what moves, with the same hits, until a later box reaches
-  // out of it or the resting geometry changes. A box inside the held one keeps it.
+  // out of it or the resting geometry changes. A box inside the held one keeps it; rays and
+  // sweeps share it.
   void expectSweepsWithin(const glm::vec3& min, const glm::vec3& max, float roam);
   // The first hit of a sphere of `radius` swept from origin along direction for at most
   // maxDistance, with the ray cast's filters; hit.distance is how far its centre got. Start
@@ -121,6 +124,7 @@ class PhysicsWorld : public EngineSystem {
   void updateBroadphaseFilter(RigidBody& body);
   void closeColliderHoles();
   void keepBroadphaseBalanced();
+  void holdRestingRegionAround(const glm::vec3& min, const glm::vec3& max, float roam);
   struct BulletParts;
   static std::unique_ptr<BulletParts> makeBulletParts(const Layers& layers);
   std::unique_ptr<BulletParts> install(std::unique_ptr<BulletParts> parts);

@@ -16,7 +16,13 @@ void RayRegionBroadphase::holdRayRegion(const btVector3& min, const btVector3& m
   const btDbvtVolume box = btDbvtVolume::FromMM(min - slack, max + slack);
   // A ray walks the moving objects' tree first, then the resting ones'.
   gatherLeaves(m_sets[0], box, leaves_);
-  gatherLeaves(m_sets[1], box, leaves_);
+  if (restingRegionCovers(min, max)) {
+    // The resting region holds every resting leaf that meets this box, in the walk's order.
+    for (const HeldLeaf& leaf : restingLeaves_)
+      if (Intersect(leaf.volume, box)) leaves_.push_back(leaf);
+  } else {
+    gatherLeaves(m_sets[1], box, leaves_);
+  }
   regionMin_ = min;
   regionMax_ = max;
   held_ = true;
@@ -26,7 +32,7 @@ void RayRegionBroadphase::holdRayRegion(const btVector3& min, const btVector3& m
 // a ray accepts come out in the order its own walk would reach them. A node whose box misses
 // the region holds no leaf a ray inside the region can accept, as a parent's box holds its
 // children's.
-void RayRegionBroadphase::gatherLeaves(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& into) {
+void RayRegionBroadphase::gatherLeaves(const btDbvt& tree, const btDbvtVolume& box, std::vector<HeldLeaf>& into) {
   if (!tree.m_root) return;
   stack_.clear();
   stack_.push_back(tree.m_root);
@@ -38,25 +44,25 @@ void RayRegionBroadphase::gatherLeaves(const btDbvt& tree, const btDbvtVolume& b
       stack_.push_back(node->childs[0]);
       stack_.push_back(node->childs[1]);
     } else {
-      into.push_back(node);
+      into.push_back({node->volume, static_cast<const btBroadphaseProxy*>(node->data)});
     }
   }
 }
 
-void RayRegionBroadphase::holdSweepRegion(const btVector3& min, const btVector3& max) {
-  sweepLeaves_.clear();
+void RayRegionBroadphase::holdRestingRegion(const btVector3& min, const btVector3& max) {
+  restingLeaves_.clear();
   const btVector3 slack(kGatherSlack, kGatherSlack, kGatherSlack);
-  gatherLeaves(m_sets[1], btDbvtVolume::FromMM(min - slack, max + slack), sweepLeaves_);
-  sweepMin_ = min;
-  sweepMax_ = max;
-  sweepMark_ = markOf(m_sets[1]);
-  sweepHeld_ = true;
+  gatherLeaves(m_sets[1], btDbvtVolume::FromMM(min - slack, max + slack), restingLeaves_);
+  restingMin_ = min;
+  restingMax_ = max;
+  restingMark_ = markOf(m_sets[1]);
+  restingHeld_ = true;
 }
 
-bool RayRegionBroadphase::sweepRegionCovers(const btVector3& min, const btVector3& max) const {
-  if (!sweepHeld_ || !(markOf(m_sets[1]) == sweepMark_)) return false;
+bool RayRegionBroadphase::restingRegionCovers(const btVector3& min, const btVector3& max) const {
+  if (!restingHeld_ || !(markOf(m_sets[1]) == restingMark_)) return false;
   for (int i = 0; i < 3; ++i)  // written so that a NaN anywhere fails it
-    if (!(min[i] >= sweepMin_[i] && max[i] <= sweepMax_[i])) return false;
+    if (!(min[i] >= restingMin_[i] && max[i] <= restingMax_[i])) return false;
   return true;
 }
 
@@ -69,9 +75,9 @@ struct LeavesToCallback : btDbvt::ICollide {
 };
 
 // The test the full walk makes of each leaf, with the direction terms the caller worked out.
-bool sweepMeetsLeaf(const btDbvtNode& leaf, const btVector3& rayFrom, const btBroadphaseRayCallback& callback,
+bool sweepMeetsLeaf(const btDbvtAabbMm& leaf, const btVector3& rayFrom, const btBroadphaseRayCallback& callback,
                     const btVector3& aabbMin, const btVector3& aabbMax) {
-  const btVector3 bounds[2] = {leaf.volume.Mins() - aabbMax, leaf.volume.Maxs() - aabbMin};
+  const btVector3 bounds[2] = {leaf.Mins() - aabbMax, leaf.Maxs() - aabbMin};
   btScalar tmin = 1;
   return btRayAabb2(rayFrom, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin, 0, callback.m_lambda_max);
 }
@@ -95,9 +101,9 @@ void RayRegionBroadphase::sweepHeldLeaves(const btVector3& rayFrom, const btVect
   high.setMax(rayTo);
   const btVector3 slack(kGatherSlack, kGatherSlack, kGatherSlack);
   const btDbvtVolume swept = btDbvtVolume::FromMM(low + aabbMin - slack, high + aabbMax + slack);
-  for (const btDbvtNode* leaf : sweepLeaves_)
-    if (Intersect(leaf->volume, swept) && sweepMeetsLeaf(*leaf, rayFrom, rayCallback, aabbMin, aabbMax))
-      rayCallback.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+  for (const HeldLeaf& leaf : restingLeaves_)
+    if (Intersect(leaf.volume, swept) && sweepMeetsLeaf(leaf.volume, rayFrom, rayCallback, aabbMin, aabbMax))
+      rayCallback.process(leaf.proxy);
 }
 
 // The moving tree's proxies are those of the stages short of the resting one.
@@ -115,7 +121,7 @@ void RayRegionBroadphase::sweepTest(const btVector3& rayFrom, const btVector3& r
   btVector3 low = rayFrom, high = rayFrom;
   low.setMin(rayTo);
   high.setMax(rayTo);
-  if (sweepRegionCovers(low + aabbMin, high + aabbMax)) sweepHeldLeaves(rayFrom, rayTo, callback, aabbMin, aabbMax);
+  if (restingRegionCovers(low + aabbMin, high + aabbMax)) sweepHeldLeaves(rayFrom, rayTo, callback, aabbMin, aabbMax);
   else walkTree(m_sets[1], rayFrom, rayTo, callback, aabbMin, aabbMax);
 }
 
@@ -137,7 +143,7 @@ void RayRegionBroadphase::rayTest(const btVector3& rayFrom, const btVector3& ray
     btVector3 low = rayFrom, high = rayFrom;
     low.setMin(rayTo);
     high.setMax(rayTo);
-    if (sweepRegionCovers(low + aabbMin, high + aabbMax)) {
+    if (restingRegionCovers(low + aabbMin, high + aabbMax)) {
       walkTree(m_sets[0], rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
       sweepHeldLeaves(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
     } else {
@@ -149,9 +155,8 @@ void RayRegionBroadphase::rayTest(const btVector3& rayFrom, const btVector3& ray
     btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
     return;
   }
-  for (const btDbvtNode* leaf : leaves_)
-    if (sweepMeetsLeaf(*leaf, rayFrom, rayCallback, aabbMin, aabbMax))
-      rayCallback.process(static_cast<const btDbvtProxy*>(leaf->data));
+  for (const HeldLeaf& leaf : leaves_)
+    if (sweepMeetsLeaf(leaf.volume, rayFrom, rayCallback, aabbMin, aabbMax)) rayCallback.process(leaf.proxy);
 }
 
 void RayRegionBroadphase::rebalance(int groupSize) {
@@ -177,7 +182,7 @@ void RayRegionBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aab
   letRegionGo();
   // A resting proxy that moves leaves the resting tree; the moving ones' tree is walked anew
   // by every sweep.
-  if (static_cast<const btDbvtProxy*>(proxy)->stage == STAGECOUNT) letSweepRegionGo();
+  if (static_cast<const btDbvtProxy*>(proxy)->stage == STAGECOUNT) letRestingRegionGo();
   btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
 }
 

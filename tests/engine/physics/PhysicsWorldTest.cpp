@@ -345,14 +345,17 @@ TEST_F(PhysicsWorldTest, ARayCastCanLookPastOneBody) {
 // A car's wheel rays, cast inside the box it expects them in, hit what they hit without it:
 // on stacked pieces (a resting crate exactly inside a moving one and a slab on the ground) the
 // first piece met wins, so the order counts as well as the pieces; past the car's own body,
-// over a trigger. The box lasts until the world steps.
+// over a trigger. The box lasts until the world steps; what rests round it outlasts the steps,
+// until a resting piece is moved into the rays' way.
 TEST_F(PhysicsWorldTest, RaysInsideAnExpectedBoxHitWhatTheyWouldWithoutIt) {
   object("Ground").addComponent<eng::PlaneCollider>();
   object("Slab", {0, 0.05f, 0}).addComponent<eng::BoxCollider>().size = {6, 0.1f, 6};
+  eng::GameObject* crate = nullptr;
   for (const char* name : {"Crate", "Lift"}) {
     eng::GameObject& box = object(name, {1.5f, 0.5f, 0});
     box.addComponent<eng::BoxCollider>();
     if (name[0] == 'L') box.addComponent<eng::RigidBody>().isKinematic = true;
+    else crate = &box;
   }
   object("Zone", {0, 1, 0}).addComponent<eng::BoxCollider>().isTrigger = true;
   eng::GameObject& car = object("Car", {0, 1.2f, 0});
@@ -384,7 +387,7 @@ TEST_F(PhysicsWorldTest, RaysInsideAnExpectedBoxHitWhatTheyWouldWithoutIt) {
     return seen;
   };
   const std::vector<std::string> alone = castAll();
-  world().expectRaysWithin({-2, -0.1f, -2}, {2, 1.5f, 2});
+  world().expectRaysWithin({-2, -0.1f, -2}, {2, 1.5f, 2}, 5.0f);
   EXPECT_EQ(castAll(), alone);
   auto& broadphase = static_cast<eng::RayRegionBroadphase&>(*world().bullet().getBroadphase());
   EXPECT_TRUE(broadphase.regionCovers(btVector3(0, 1.5f, 0), btVector3(0, 0, 0))) << "the rays must not let it go";
@@ -392,6 +395,20 @@ TEST_F(PhysicsWorldTest, RaysInsideAnExpectedBoxHitWhatTheyWouldWithoutIt) {
       << "rays must land on the stacked pair";
   simulate(0.02f);
   EXPECT_FALSE(broadphase.regionCovers(btVector3(0, 1.5f, 0), btVector3(0, 0, 0)));
+
+  int restingHeldFromBefore = 0;
+  std::vector<std::string> last;
+  for (int step = 0; step < 20; ++step) {
+    if (step == 12) crate->setPosition({-1.5f, 0.5f, 0});
+    last = castAll();
+    if (broadphase.restingRegionCovers(btVector3(-2, -0.1f, -2), btVector3(2, 1.5f, 2))) ++restingHeldFromBefore;
+    world().expectRaysWithin({-2, -0.1f, -2}, {2, 1.5f, 2}, 5.0f);
+    EXPECT_EQ(castAll(), last) << "step " << step;
+    simulate(0.02f);
+  }
+  EXPECT_GE(restingHeldFromBefore, 10);
+  EXPECT_EQ(std::count_if(last.begin(), last.end(), [](const std::string& s) { return s.rfind("Crate", 0) == 0; }), 1)
+      << "a ray must meet the crate where it was moved to";
 }
 
 // A ball swept sideways at 1 m height towards a wall 10 m off, past a trigger and a crate on
@@ -530,7 +547,7 @@ TEST_F(PhysicsWorldTest, SweepsMeetWhatBulletsOwnSweepMeetsInAHeldRegionOrNot) {
     return bullets();
   };
   auto hold = [&] { world().expectSweepsWithin({-10, -2, -10}, {10, 4, 10}, 5.0f); };
-  auto held = [&] { return broadphase.sweepRegionCovers(btVector3(-12, -4, -12), btVector3(12, 6, 12)); };
+  auto held = [&] { return broadphase.restingRegionCovers(btVector3(-12, -4, -12), btVector3(12, 6, 12)); };
   const std::vector<std::string> expected = walkingTheTrees();
   EXPECT_EQ(ours(), expected) << "walking the trees";
   const auto met = std::count_if(expected.begin(), expected.end(), [](const std::string& s) { return s != "nothing"; });

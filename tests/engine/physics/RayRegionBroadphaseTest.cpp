@@ -90,10 +90,15 @@ TEST_F(RayRegionBroadphaseTest, RaysInARegionMeetTheObjectsOfTheFullWalkInItsOrd
   ASSERT_GT(broadphase_.m_sets[0].m_leaves, 10);
   ASSERT_GT(broadphase_.m_sets[1].m_leaves, 10);
 
-  int raysServed = 0, longestVisit = 0;
-  for (int region = 0; region < 40; ++region) {
+  // The resting leaves come from a resting region held over the steps where it holds the
+  // ray region, and from the tree where not. The resting tree rearranges itself over some
+  // tens of steps after taking in pieces, and a region lasts only once it is still.
+  int raysServed = 0, longestVisit = 0, fromEarlierRestingRegion = 0;
+  for (int region = 0; region < 100; ++region) {
     const btVector3 low(18 * unit(random), -1, 18 * unit(random));
     const btVector3 high = low + btVector3(2 + 3 * unit(random), 4, 2 + 3 * unit(random));
+    if (broadphase_.restingRegionCovers(low, high)) ++fromEarlierRestingRegion;
+    else if (region % 3 != 2) broadphase_.holdRestingRegion(low - btVector3(6, 1, 6), high + btVector3(6, 1, 6));
     // What the full walk meets, before the region is held.
     std::vector<std::pair<btVector3, btVector3>> rays;
     std::vector<std::vector<void*>> expected;
@@ -115,7 +120,8 @@ TEST_F(RayRegionBroadphaseTest, RaysInARegionMeetTheObjectsOfTheFullWalkInItsOrd
     }
     stepMoving(moving, 0.01f);
   }
-  EXPECT_EQ(raysServed, 480);
+  EXPECT_EQ(raysServed, 1200);
+  EXPECT_GE(fromEarlierRestingRegion, 10) << "a resting region must outlast the steps";
   EXPECT_GE(longestVisit, 4) << "the rays must cross stacked pieces for the order to matter";
 }
 
