@@ -33,20 +33,23 @@ void RayRegionBroadphase::holdRayRegion(const btVector3& min, const btVector3& m
 // the region holds no leaf a ray inside the region can accept, as a parent's box holds its
 // children's.
 void RayRegionBroadphase::gatherLeaves(const btDbvt& tree, const btDbvtVolume& box, std::vector<HeldLeaf>& into) {
-  if (!tree.m_root) return;
-  stack_.clear();
-  stack_.push_back(tree.m_root);
-  while (!stack_.empty()) {
-    const btDbvtNode* node = stack_.back();
-    stack_.pop_back();
-    if (!Intersect(node->volume, box)) continue;
+  if (!tree.m_root || !Intersect(tree.m_root->volume, box)) return;
+  // The stack holds at most two nodes for the level being entered and one waiting sibling for
+  // each level above it, so never more than the tree has leaves: sized once, it never grows
+  // during the walk. Children are tested before they go on it.
+  if (stack_.size() < std::size_t(tree.m_leaves) + 1) stack_.resize(std::size_t(tree.m_leaves) + 1);
+  const btDbvtNode** stack = stack_.data();
+  int depth = 0;
+  stack[depth++] = tree.m_root;
+  do {
+    const btDbvtNode* node = stack[--depth];
     if (node->isinternal()) {
-      stack_.push_back(node->childs[0]);
-      stack_.push_back(node->childs[1]);
+      if (Intersect(node->childs[0]->volume, box)) stack[depth++] = node->childs[0];
+      if (Intersect(node->childs[1]->volume, box)) stack[depth++] = node->childs[1];
     } else {
       into.push_back({node->volume, static_cast<const btBroadphaseProxy*>(node->data)});
     }
-  }
+  } while (depth);
 }
 
 void RayRegionBroadphase::holdRestingRegion(const btVector3& min, const btVector3& max) {
@@ -125,16 +128,6 @@ void RayRegionBroadphase::sweepTest(const btVector3& rayFrom, const btVector3& r
   else walkTree(m_sets[1], rayFrom, rayTo, callback, aabbMin, aabbMax);
 }
 
-bool RayRegionBroadphase::regionCovers(const btVector3& rayFrom, const btVector3& rayTo) const {
-  if (!held_) return false;
-  // Written so that a NaN anywhere fails it.
-  for (int i = 0; i < 3; ++i)
-    if (!(rayFrom[i] >= regionMin_[i] && rayFrom[i] <= regionMax_[i] && rayTo[i] >= regionMin_[i] &&
-          rayTo[i] <= regionMax_[i]))
-      return false;
-  return true;
-}
-
 void RayRegionBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                                   const btVector3& aabbMin, const btVector3& aabbMax) {
   // A sweep carries a shape's bounds along the ray: a leaf it accepts meets the box those
@@ -155,8 +148,14 @@ void RayRegionBroadphase::rayTest(const btVector3& rayFrom, const btVector3& ray
     btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
     return;
   }
-  for (const HeldLeaf& leaf : leaves_)
-    if (sweepMeetsLeaf(leaf.volume, rayFrom, rayCallback, aabbMin, aabbMax)) rayCallback.process(leaf.proxy);
+  // A ray carries no bounds: the full walk's test of each leaf, less its subtraction of zero.
+  btScalar tmin = 1;
+  for (const HeldLeaf& leaf : leaves_) {
+    const btVector3 bounds[2] = {leaf.volume.Mins(), leaf.volume.Maxs()};
+    if (btRayAabb2(rayFrom, rayCallback.m_rayDirectionInverse, rayCallback.m_signs, bounds, tmin, 0,
+                   rayCallback.m_lambda_max))
+      rayCallback.process(leaf.proxy);
+  }
 }
 
 void RayRegionBroadphase::rebalance(int groupSize) {

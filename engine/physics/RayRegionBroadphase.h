@@ -39,7 +39,15 @@ class RayRegionBroadphase : public StaticBatchBroadphase {
   // holds the box.
   void holdRayRegion(const btVector3& min, const btVector3& max);
   // Whether a ray from `rayFrom` to `rayTo` would be answered from the held ray region.
-  bool regionCovers(const btVector3& rayFrom, const btVector3& rayTo) const;
+  bool regionCovers(const btVector3& rayFrom, const btVector3& rayTo) const {
+    if (!held_) return false;
+    // Written so that a NaN anywhere fails it.
+    for (int i = 0; i < 3; ++i)
+      if (!(rayFrom[i] >= regionMin_[i] && rayFrom[i] <= regionMax_[i] && rayTo[i] >= regionMin_[i] &&
+            rayTo[i] <= regionMax_[i]))
+        return false;
+    return true;
+  }
   // A sweep's callback that also tells, before the walk, whether an object could count for it
   // at all: process() would pass over one that cannot.
   struct SweepCallback : btBroadphaseRayCallback {
