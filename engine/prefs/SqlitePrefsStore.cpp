@@ -219,7 +219,10 @@ bool SqlitePrefsStore::start(OpenReport& report) {
     log::error(report.error);
     return false;
   }
-  checkpointer_ = WalCheckpointer::start(dbPath_, reason);
+  // Two checkpoint intervals ahead: a request waits for a lull, and the log goes on
+  // growing in the meantime.
+  const WalCheckpointer::Headroom headroom{2 * options_.checkpointFrames, std::int64_t(kKeptLogBytes)};
+  checkpointer_ = WalCheckpointer::start(dbPath_, headroom, reason);
   if (!checkpointer_) {
     report.error = reason;
     log::error(report.error);
@@ -456,7 +459,7 @@ int SqlitePrefsStore::onWalCommit(void* self, sqlite3*, const char*, int frames)
   if (frames < store->walFrames_) store->nextCheckpointAt_ = store->options_.checkpointFrames;  // restarted
   store->walFrames_ = frames;
   if (!store->checkpointer_) return SQLITE_OK;
-  store->checkpointer_->noteCommit();
+  store->checkpointer_->noteCommit(frames);
   if (frames >= store->nextCheckpointAt_) {
     store->checkpointer_->request();
     store->nextCheckpointAt_ = frames + store->options_.checkpointFrames;
@@ -481,6 +484,7 @@ void SqlitePrefsStore::quietMoment() {
   if (rc == SQLITE_OK) {
     walFrames_ = 0;
     nextCheckpointAt_ = options_.checkpointFrames;
+    if (mode == SQLITE_CHECKPOINT_TRUNCATE && checkpointer_) checkpointer_->reserveLogAhead(0);
   } else if (rc != SQLITE_BUSY)
     log::errorf("preferences: checkpoint of {} failed: {}", dbPath_, describeSqliteFailure(db_, rc));
 }

@@ -19,6 +19,8 @@
 //   background thread (WalCheckpointer) for one each time the log grows by
 //   Options::checkpointFrames, which it runs at the next lull in writes; quietMoment() runs
 //   one too. A write may wait up to about 10 ms for a lock, and then fails (retryBriefly).
+//   The thread also keeps file space reserved ahead of the log's end, so that a write does not
+//   grow the log file while a checkpoint syncs it (WalCheckpointer::reserveLogAhead).
 // - One store per profile folder at a time, across processes (ProfileLock).
 // - A prefs.db that is not a database, is damaged or has another schema is never written: it
 //   is moved aside next to itself with a time stamp in its name and a fresh profile starts.
@@ -70,9 +72,11 @@ class SqlitePrefsStore final : public PrefsStore {
   bool writeAll(std::span<const PrefEntry> writes) override;
   std::vector<PrefEntry> entries() const override;
   // Checkpoints the whole log, so that the next write starts it again from the top; a scene
-  // load is the time for it. A log grown past kKeptLogBytes is cut back to nothing.
+  // load is the time for it. A log grown past kKeptLogBytes is cut back to nothing (and its
+  // space reserved again).
   void quietMoment() override;
-  static constexpr std::uintmax_t kKeptLogBytes = 4u << 20;  // about 1000 frames of 4 KiB pages
+  // About 2000 frames of 4 KiB pages: the space the checkpointer reserves ahead of a fresh log.
+  static constexpr std::uintmax_t kKeptLogBytes = 8u << 20;
 
   // `drift prefs reset --yes`: moves prefs.db aside as prefs.db.reset-STAMP (it is never
   // deleted) and goes on with a fresh, empty profile. report.notice tells where it went.

@@ -33,6 +33,9 @@ std::uintmax_t walSize(const std::string& dir) {
   return ec ? 0 : size;
 }
 
+// The log's bytes: its size says little, as the store reserves the file's space ahead.
+std::string walBytes(const std::string& dir) { return prefs_test::readBytes(dir + "/prefs.db-wal"); }
+
 TEST(SqlitePrefsStore, ReadsSeeWritesAndEveryWriteSurvivesReopening) {
   ScratchDir dir;
   {
@@ -119,16 +122,16 @@ TEST(SqlitePrefsStore, WritingTheValueAKeyHoldsLeavesTheDiskAlone) {
   store->setInt("Currency", 5);
   store->setFloat("MusicVolume", 0.25f);
   store->setString("Name", "x");
-  const auto before = walSize(dir.path());
-  ASSERT_GT(before, 0u);
+  const std::string before = walBytes(dir.path());
+  ASSERT_FALSE(before.empty());
   for (int i = 0; i < 10; ++i) {
     EXPECT_TRUE(store->setInt("Currency", 5));
     EXPECT_TRUE(store->setFloat("MusicVolume", 0.25f));
     EXPECT_TRUE(store->setString("Name", "x"));
   }
-  EXPECT_EQ(walSize(dir.path()), before);
+  EXPECT_TRUE(walBytes(dir.path()) == before);
   store->setFloat("MusicVolume", -0.25f);
-  EXPECT_GT(walSize(dir.path()), before);
+  EXPECT_FALSE(walBytes(dir.path()) == before);
 }
 
 TEST(SqlitePrefsStore, ARowWhoseValueDisagreesWithItsKindIsSkippedButKept) {
@@ -255,13 +258,32 @@ TEST(SqlitePrefsStore, AQuietMomentCopiesTheLogAndTheNextWritesRewriteItFromTheT
   EXPECT_EQ(reopened->getInt("Key49"), 49);
 }
 
+// A write that grows the log file waits while a checkpoint syncs it, so the file's space is
+// reserved ahead of the log. The zeros of the reserve must read as no frames: a copy taken
+// while the store is open, as a crash would leave it, holds every write.
+TEST(SqlitePrefsStore, WritesFillTheReservedLogWithoutGrowingIt) {
+  ScratchDir dir;
+  auto store = openStore(dir.path());
+  ASSERT_TRUE(store);
+  const auto reserved = walSize(dir.path());
+  EXPECT_GT(reserved, 1000u * 4096u);
+  for (int i = 0; i < 300; ++i) store->setInt("Key" + std::to_string(i), i);
+  for (int i = 0; i < 300; ++i) store->setInt("Key" + std::to_string(i), 1000 + i);
+  EXPECT_EQ(walSize(dir.path()), reserved);
+  ScratchDir copy;
+  for (const char* name : {"prefs.db", "prefs.db-wal"}) std::filesystem::copy_file(dir.file(name), copy.file(name));
+  RawDb crashed(copy.file("prefs.db"));
+  EXPECT_EQ(crashed.rows("SELECT count(*), sum(value) FROM prefs"),
+            std::vector<std::string>{"300|" + std::to_string(300 * 1000 + 299 * 300 / 2)});
+}
+
 TEST(SqlitePrefsStore, AQuietMomentGivesBackTheSpaceOfALongLog) {
   ScratchDir dir;
   auto store = openStore(dir.path(), {.checkpointFrames = 1 << 20});  // no background checkpoint in the way
   ASSERT_TRUE(store);
   for (int i = 0; walSize(dir.path()) <= SqlitePrefsStore::kKeptLogBytes; ++i) store->setInt("Key" + std::to_string(i % 64), i);
   store->quietMoment();
-  EXPECT_EQ(walSize(dir.path()), 0u);
+  EXPECT_LE(walSize(dir.path()), SqlitePrefsStore::kKeptLogBytes) << "only the reserve for the next writes stays";
   EXPECT_EQ(rowsWithoutTheLog(dir, "SELECT count(*) FROM prefs"), std::vector<std::string>{"64"});
 }
 
