@@ -6,6 +6,7 @@
 #include "profile/Vexa_Settings.h"
 
 #include <cstdint>
+#include <optional>
 
 eng::Event<> Vexa_API::OnPlayerCoinsChanged;
 
@@ -26,7 +27,21 @@ int startDiamonds() {
 }  // namespace
 
 int Vexa_API::GetCurrency() { return eng::activePrefs().getInt("Currency", startCurrency()); }
-int Vexa_API::GetDiamond() { return eng::activePrefs().getInt("Diamond", startDiamonds()); }
+// The race's HUD shows the balance every frame, and it changes a few times a run: the key is
+// looked up again only once the prefs have changed or another start balance applies.
+int Vexa_API::GetDiamond() {
+  struct Read {
+    std::uint64_t at = 0;
+    int fallback = 0;
+    int diamonds = 0;
+  };
+  static std::optional<Read> last;  // main thread only, like the prefs
+  const int fallback = startDiamonds();
+  const std::uint64_t at = eng::PrefsStore::changeCount();
+  if (!last || last->at != at || last->fallback != fallback)
+    last = Read{at, fallback, eng::activePrefs().getInt("Diamond", fallback)};
+  return last->diamonds;
+}
 
 void Vexa_API::store(const char* key, int value) {
   eng::activePrefs().setInt(key, value);

@@ -74,6 +74,7 @@ bool MemoryPrefsStore::write(std::string_view key, const PrefValue& value) {
     values_.emplace(std::string(key), value);
   else
     it->second = value;
+  noteChange();
   return true;
 }
 
@@ -110,8 +111,14 @@ PrefsStore& activePrefs() {
   return active ? *active : builtInPrefs();
 }
 
-void setActivePrefs(PrefsStore* store) { activePrefsPointer() = store; }
+void setActivePrefs(PrefsStore* store) {
+  activePrefsPointer() = store;
+  PrefsStore::noteChange();
+}
 
-void forgetBuiltInPrefs() { builtInPrefs() = MemoryPrefsStore(); }
+void forgetBuiltInPrefs() {
+  builtInPrefs() = MemoryPrefsStore();
+  PrefsStore::noteChange();
+}
 
 }  // namespace eng

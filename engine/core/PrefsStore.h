@@ -59,7 +59,16 @@ class PrefsStore {
   int failedWrites() const { return failedWrites_; }
   const std::string& lastFailure() const { return lastFailure_; }
 
+  // Moves on with every write that may have changed a value, in any store, and whenever the
+  // active store is replaced: what a reader read stays true until it moves, so one that reads
+  // every frame (a HUD figure) need not look the key up again before.
+  static std::uint64_t changeCount() { return changeCount_; }
+
  protected:
+  // A store calls it once its memory copy holds what a write or a load gave it.
+  static void noteChange() { ++changeCount_; }
+  friend void setActivePrefs(PrefsStore* store);
+  friend void forgetBuiltInPrefs();
   void noteFailure(std::string reason) {
     ++failedWrites_;
     lastFailure_ = std::move(reason);
@@ -68,6 +77,7 @@ class PrefsStore {
  private:
   void reportBadValue(std::string_view key, const std::string& problem, const std::string& defaultText) const;
 
+  static inline std::uint64_t changeCount_ = 0;  // main thread only, like every store
   int failedWrites_ = 0;
   std::string lastFailure_;
   mutable std::vector<std::string> reportedKeys_;  // bad values already logged, one line per key

@@ -237,6 +237,7 @@ bool SqlitePrefsStore::start(OpenReport& report) {
 SqlitePrefsStore::ConnectOutcome SqlitePrefsStore::connect(std::string& reason, int& skippedRows) {
   const bool existed = pathTaken(dbPath_);
   values_.clear();
+  noteChange();
   walFrames_ = 0;
   nextCheckpointAt_ = options_.checkpointFrames;
   int rc = sqlite3_open_v2(dbPath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -261,6 +262,7 @@ SqlitePrefsStore::ConnectOutcome SqlitePrefsStore::connect(std::string& reason, 
       ok = false;
     }
   }
+  noteChange();  // the rows loaded
   if (!ok) {
     disconnect();
     values_.clear();
@@ -362,6 +364,7 @@ bool SqlitePrefsStore::write(std::string_view key, const PrefValue& value) {
     *held = value;
   else
     values_.set(key, value);
+  noteChange();
   return true;
 }
 
@@ -394,6 +397,7 @@ bool SqlitePrefsStore::writeAll(std::span<const PrefEntry> writes) {
     return false;
   }
   for (const PrefEntry* entry : changes) values_.set(entry->key, entry->value);
+  noteChange();
   return true;
 }
 

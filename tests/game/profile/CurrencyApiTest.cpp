@@ -1,6 +1,8 @@
 #include "TestFiles.h"
 #include "game/GameFixture.h"
 
+#include "engine/core/PrefsBatch.h"
+#include "engine/prefs/SqlitePrefsStore.h"
 #include "profile/Vexa_API.h"
 #include "profile/Vexa_PlayerCars.h"
 #include "profile/Vexa_Settings.h"
@@ -9,6 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -78,6 +82,40 @@ TEST_F(CurrencyApiTest, BalancesWrapLikeThirtyTwoBitIntegersAndWithoutSubscriber
   Vexa_API::AddCurrency(5);
   EXPECT_EQ(raised_, 0);
   EXPECT_EQ(Vexa_API::GetCurrency(), -2147483647 + 4);
+}
+
+// The HUD reads the balance every frame and keeps it between changes of the profile: each way
+// the profile can change must show at the next read.
+TEST_F(CurrencyApiTest, TheDiamondBalanceFollowsEveryChangeOfTheProfile) {
+  eng::MemoryPrefsStore other;
+  other.setInt("Diamond", 40);
+  eng::SqlitePrefsStore::OpenReport report;
+  std::unique_ptr<eng::SqlitePrefsStore> database = eng::SqlitePrefsStore::open((root_ / "profile").string(), report);
+  ASSERT_TRUE(database) << report.error;
+  ASSERT_TRUE(database->setInt("Diamond", 8));
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int expected;
+  };
+  const Case cases[] = {
+      {"a write to the store", [&] { prefs.setInt("Diamond", 7); }, 7},
+      {"a batch through the API", [&] {
+         eng::PrefsBatch batch;
+         Vexa_API::AddDiamond(batch, 5);
+         Vexa_API::Commit(batch);
+       }, 12},
+      {"a writeAll", [&] { prefs.writeAll(std::vector<eng::PrefEntry>{{"Diamond", 2}}); }, 2},
+      {"another active store", [&] { eng::setActivePrefs(&other); }, 40},
+      {"the database's profile", [&] { eng::setActivePrefs(database.get()); }, 8},
+      {"the database reset to a fresh profile", [&] { ASSERT_TRUE(database->reset(report)) << report.error; }, 0},
+      {"the first store again", [&] { eng::setActivePrefs(&prefs); }, 2},
+  };
+  for (const Case& c : cases) {
+    Vexa_API::GetDiamond();
+    c.change();
+    EXPECT_EQ(Vexa_API::GetDiamond(), c.expected) << c.what;
+  }
 }
 
 TEST_F(CurrencyApiTest, OwnershipListingsReturnTheKeysOfListedSlotsOnly) {
