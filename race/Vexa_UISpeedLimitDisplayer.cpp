@@ -35,12 +35,15 @@ void Vexa_UISpeedLimitDisplayer::onUpdate() {
   const Vexa_GameplayManager* race = Vexa_GameplayManager::Instance();
   if (!scorer || !slider || !race) return;
   targetSpeed = race->speedLimit;
+  bool inZone = race->speedLimit != race->defSpeedLimit;
+  // Outside a zone the gauge is hidden and nothing of it is drawn: it is brought up to date in
+  // the frame it shows again, before it is drawn.
+  if (!inZone && content && !content->activeSelf()) return;
   slider->setValue(std::clamp(scorer->speed / race->speedLimit, 0.0f, 1.0f));
   tintBar(std::clamp(slider->value(), 0.0f, 1.0f));
   // The speed changes every frame, its whole km/h seldom: rounded first, it is formatted as before.
   shownSpeed_.show(currentSpeedText.get(), std::round(double(scorer->speed)), drift::formatF0);
   shownTarget_.show(targetSpeedText.get(), targetSpeed, drift::formatGeneral);
-  bool inZone = race->speedLimit != race->defSpeedLimit;
   if (content && content->activeSelf() != inZone) content->setActive(inZone);
 }
 

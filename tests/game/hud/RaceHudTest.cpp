@@ -193,6 +193,16 @@ TEST_F(RaceHud, TheGaugeFillsAndSaysTooSlowInRedUntilTheZoneMinimumInsideAZoneOn
   scorer()->gaugeSpeed = 80;
   frames(1);
   EXPECT_FALSE(shown("GamePlayPanel/SpeedGauge/Content"));
+  // What changed while it was hidden is all there in the frame it shows again.
+  scorer()->gaugeSpeed = 40;
+  frames(3);
+  race()->speedLimit = 80;
+  frames(1);
+  EXPECT_TRUE(shown("GamePlayPanel/SpeedGauge/Content"));
+  EXPECT_FLOAT_EQ(bar->value(), 0.5f);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(bar->colors.disabledColor[i], glm::vec4(1, 0.375f, 0.1f, 1)[i], 1e-5f);
+  EXPECT_EQ(text("GamePlayPanel/SpeedGauge/Content/Speed"), "40");
+  EXPECT_EQ(text("GamePlayPanel/SpeedGauge/Content/Minimum"), "80");
 }
 
 }  // namespace
