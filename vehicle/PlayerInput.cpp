@@ -95,23 +95,24 @@ void PlayerInput::afterLateUpdate() {
   if (bindingWentDown(input, kToggleHelp) || input.keyDown("Gamepad Back")) help_.setShown(!help_.shown());
   help_.refresh(engine_.scene());
   Autopilot::applyGlobalSwitch();
-  updateMobileControls();
-  resetWhenAsked();
-  driveActiveVehicle();
+  // Looked up once: nothing below registers another car, and a car destroyed meanwhile is only
+  // disabled until the frame's end.
+  VehicleController* car = VehicleManager::activePlayerVehicle();
+  updateMobileControls(car);
+  resetWhenAsked(car);
+  driveActiveVehicle(car);
 }
 
-void PlayerInput::resetWhenAsked() {
+void PlayerInput::resetWhenAsked(VehicleController* car) {
   const eng::Input& input = engine_.input();
   if (!bindingWentDown(input, kResetCar) && !input.keyDown(kResetCarPadKey)) return;
-  VehicleController* car = VehicleManager::activePlayerVehicle();
   // Only a car being driven: never one waiting at the start, on a results page or in a replay.
   if (car && car->canControl && car->enabled()) TrackReset::putBackOnTrack(*car);
 }
 
 // On-screen controls belong to driving: shown while the player's car takes input, so never
 // over a menu's showroom car, a countdown or a results page.
-void PlayerInput::updateMobileControls() {
-  VehicleController* car = VehicleManager::activePlayerVehicle();
+void PlayerInput::updateMobileControls(const VehicleController* car) {
   bool wanted = MobileControllerSettings::mobileControlsEnabled() && car && car->canControl;
   MobileControls* controls = mobile_.get();
   if (!controls) {
@@ -124,8 +125,7 @@ void PlayerInput::updateMobileControls() {
   if (wanted) controls->setSensorAcceleration(gamepads_.acceleration(acceleration) ? &acceleration : nullptr);
 }
 
-void PlayerInput::driveActiveVehicle() {
-  VehicleController* car = VehicleManager::activePlayerVehicle();
+void PlayerInput::driveActiveVehicle(VehicleController* car) {
   if (!car || !car->canControl || Autopilot::isDriving(*car)) return;
   car->input = read();
   driven_ = Driven{engine_.time().frameCount(), car->input};

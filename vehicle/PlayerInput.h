@@ -30,6 +30,7 @@ class SdlEventPump;
 namespace veh {
 
 class MobileControls;
+class VehicleController;
 
 class PlayerInput : public eng::EngineSystem {
  public:
@@ -71,9 +72,10 @@ class PlayerInput : public eng::EngineSystem {
   VehicleInput readKeyboard() const;
   VehicleInput readScriptAxes() const;
   VehicleInput readMobile() const;
-  void updateMobileControls();
-  void driveActiveVehicle();
-  void resetWhenAsked();
+  // `car` is the active player vehicle, or null.
+  void updateMobileControls(const VehicleController* car);
+  void driveActiveVehicle(VehicleController* car);
+  void resetWhenAsked(VehicleController* car);
 
   eng::Engine& engine_;
   GamepadInput gamepads_;
