@@ -10,8 +10,10 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace veh {
 
@@ -27,6 +29,36 @@ constexpr float kMaxForceAtFullTravel = 4.0f;  // the most a suspension pushes, 
 
 // Keys compare bits, not values: a turn of -0 degrees is not the turn of 0 degrees to the bit.
 bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// A car's wheel models share one parent, whose inverse rotation every one of them needs each
+// frame it moves: kept for the last few rotations (a race has two cars), by the rotation's bits,
+// so it is the value glm::inverse gives them to the bit.
+const glm::quat& inverseRotation(const glm::quat& rotation) {
+  struct Kept {
+    glm::quat rotation;
+    glm::quat inverse;
+  };
+  static std::array<Kept, 4> kept;  // objects live on the main thread only
+  static std::size_t filled = 0, next = 0;
+  for (std::size_t i = 0; i < filled; ++i)
+    if (std::memcmp(&kept[i].rotation, &rotation, sizeof rotation) == 0) return kept[i].inverse;
+  Kept& slot = kept[next];
+  slot = {rotation, glm::inverse(rotation)};
+  next = (next + 1) % kept.size();
+  filled = std::max(filled, next == 0 ? kept.size() : next);
+  return slot.inverse;
+}
+
+// As setPositionAndRotation places it, with the parent's inverse rotation from the kept ones.
+void placeAt(eng::GameObject& object, const glm::vec3& position, const glm::quat& rotation) {
+  object.setPosition(position);
+  const eng::GameObject* parent = object.parent();
+  if (!parent) {
+    object.setRotation(rotation);
+    return;
+  }
+  object.setLocalRotation(glm::normalize(inverseRotation(parent->rotation()) * rotation));
+}
 
 void readCurve(SlipCurve& curve, const eng::json& j, const eng::FieldContext& ctx) {
   eng::readField(j, curve, ctx);
@@ -439,8 +471,8 @@ void WheelCollider::placeModel() {
   const BodyMount& mount = bodyMount();
   const glm::quat base = carRotation * mount.rotation;
   const bool onRight = mount.position.x > 0;
-  visual->setPositionAndRotation(centreOnBody(carRotation, mount.position, base),
-                                 turnedAndSpun(base, steerTurn(), leanTurn(onRight)) * modelRotationOffset_);
+  placeAt(*visual, centreOnBody(carRotation, mount.position, base),
+          turnedAndSpun(base, steerTurn(), leanTurn(onRight)) * modelRotationOffset_);
   placed_ = {visual, body_, eng::GameObject::transformClock(), spinAngle_, extension_, steerAngle, camber};
 }
 
