@@ -30,23 +30,21 @@ constexpr float kMaxForceAtFullTravel = 4.0f;  // the most a suspension pushes, 
 // Keys compare bits, not values: a turn of -0 degrees is not the turn of 0 degrees to the bit.
 bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
-// A car's wheel models share one parent, whose inverse rotation every one of them needs each
-// frame it moves: kept for the last few rotations (a race has two cars), by the rotation's bits,
-// so it is the value glm::inverse gives them to the bit.
+// A car's wheel models share one parent and are placed one after the other, so its inverse
+// rotation is asked for four times in a row with the same bits: kept for the last rotation
+// asked, by its bits, it is the value glm::inverse gives to the bit.
 const glm::quat& inverseRotation(const glm::quat& rotation) {
   struct Kept {
-    glm::quat rotation;
-    glm::quat inverse;
+    std::array<std::uint64_t, 2> bits{};
+    glm::quat inverse{0, 0, 0, 0};
+    bool held = false;
   };
-  static std::array<Kept, 4> kept;  // objects live on the main thread only
-  static std::size_t filled = 0, next = 0;
-  for (std::size_t i = 0; i < filled; ++i)
-    if (std::memcmp(&kept[i].rotation, &rotation, sizeof rotation) == 0) return kept[i].inverse;
-  Kept& slot = kept[next];
-  slot = {rotation, glm::inverse(rotation)};
-  next = (next + 1) % kept.size();
-  filled = std::max(filled, next == 0 ? kept.size() : next);
-  return slot.inverse;
+  static Kept kept;  // objects live on the main thread only
+  std::array<std::uint64_t, 2> bits;
+  static_assert(sizeof bits == sizeof rotation);
+  std::memcpy(bits.data(), &rotation, sizeof rotation);
+  if (!kept.held || bits != kept.bits) kept = {bits, glm::inverse(rotation), true};
+  return kept.inverse;
 }
 
 // As setPositionAndRotation places it, with the parent's inverse rotation from the kept ones.
