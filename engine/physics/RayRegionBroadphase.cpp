@@ -62,13 +62,6 @@ void RayRegionBroadphase::holdRestingRegion(const btVector3& min, const btVector
   restingHeld_ = true;
 }
 
-bool RayRegionBroadphase::restingRegionCovers(const btVector3& min, const btVector3& max) const {
-  if (!restingHeld_ || !(markOf(m_sets[1]) == restingMark_)) return false;
-  for (int i = 0; i < 3; ++i)  // written so that a NaN anywhere fails it
-    if (!(min[i] >= restingMin_[i] && max[i] <= restingMax_[i])) return false;
-  return true;
-}
-
 namespace {
 // Hands each leaf the walk accepts to the callback, as Bullet's own broadphase does.
 struct LeavesToCallback : btDbvt::ICollide {

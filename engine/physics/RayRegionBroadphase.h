@@ -33,7 +33,12 @@ class RayRegionBroadphase : public StaticBatchBroadphase {
   // found here, until that tree next changes.
   void holdRestingRegion(const btVector3& min, const btVector3& max);
   // Whether a held resting region (still as it was gathered) holds the box [min, max].
-  bool restingRegionCovers(const btVector3& min, const btVector3& max) const;
+  bool restingRegionCovers(const btVector3& min, const btVector3& max) const {
+    if (!restingHeld_ || !(markOf(m_sets[1]) == restingMark_)) return false;
+    for (int i = 0; i < 3; ++i)  // written so that a NaN anywhere fails it
+      if (!(min[i] >= restingMin_[i] && max[i] <= restingMax_[i])) return false;
+    return true;
+  }
   // Rays cast from now on whose segment lies inside [min, max] use the leaves found here,
   // until the trees next change. The resting ones come from the resting region where it
   // holds the box.
