@@ -68,11 +68,11 @@ WalCheckpointer::~WalCheckpointer() {
     log::errorf("preferences: closing the checkpoint connection failed: {}", sqlite3_errstr(rc));
 }
 
+// Without the mutex: the thread holds it between its waits, and when it is preempted there on
+// a busy machine a writer taking it would wait out the scheduler's slice. A wake-up that
+// slips between the thread's test and its wait is caught by the wait's time limit.
 void WalCheckpointer::request() {
-  {
-    std::lock_guard lock(mutex_);
-    requested_ = true;
-  }
+  requested_.store(true, std::memory_order_relaxed);
   wake_.notify_one();
 }
 
@@ -84,9 +84,11 @@ int WalCheckpointer::completed() const {
 void WalCheckpointer::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return requested_ || stopping_; });
+    while (!wake_.wait_for(lock, kMissedRequestLimit,
+                           [this] { return requested_.load(std::memory_order_relaxed) || stopping_; })) {
+    }
     if (stopping_ || !waitForLull(lock)) return;
-    requested_ = false;
+    requested_.store(false, std::memory_order_relaxed);
     lock.unlock();
     reserveLogAhead(logFrames_.load(std::memory_order_relaxed));
     checkpoint();

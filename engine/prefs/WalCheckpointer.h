@@ -50,10 +50,11 @@ class WalCheckpointer {
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
   static constexpr std::chrono::milliseconds kQuietGap{20};
+  // The longest a request made just as the thread goes to sleep waits to be seen.
+  static constexpr std::chrono::milliseconds kMissedRequestLimit{250};
 
-  // Asks for one passive checkpoint at the next lull in writes. Cheap and never waits for a
-  // checkpoint: the thread holds the mutex only to read its flags. Requests made while one
-  // waits or runs merge into one more.
+  // Asks for one passive checkpoint at the next lull in writes. Cheap and never waits: it
+  // takes no lock. Requests made while one waits or runs merge into one more.
   void request();
   // Called by the writer after every commit (a plain store: there is only one writer) with the
   // log's length in frames, as SQLite reports it.
@@ -77,7 +78,7 @@ class WalCheckpointer {
   sqlite3* db_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  bool requested_ = false;
+  std::atomic<bool> requested_{false};
   bool stopping_ = false;
   const std::string logPath_;
   const Headroom headroom_;
