@@ -32,8 +32,15 @@ veh::WheelCollider* ShowroomWheelView::nearFrontWheel(const eng::GameObject& car
   return rightDistance < leftDistance ? right : left;
 }
 
+// The camera found when the category opened, or the main one if that is gone.
+Vexa_ShowroomCamera* ShowroomWheelView::heldCamera() {
+  if (!heldCamera_) heldCamera_.reset(camera());
+  return heldCamera_.get();
+}
+
 void ShowroomWheelView::onEnabled() {
-  Vexa_ShowroomCamera* view = camera();
+  heldCamera_.reset(camera());
+  Vexa_ShowroomCamera* view = heldCamera_.get();
   if (!view) return;
   holding_ = true;
   savedTarget_ = view->target;
@@ -47,7 +54,7 @@ void ShowroomWheelView::onEnabled() {
 // moves on to the new car's wheel.
 void ShowroomWheelView::onUpdate() {
   if (!holding_) return;
-  if (Vexa_ShowroomCamera* view = camera()) frameWheel(*view);
+  if (Vexa_ShowroomCamera* view = heldCamera()) frameWheel(*view);
 }
 
 void ShowroomWheelView::frameWheel(Vexa_ShowroomCamera& view) {
@@ -82,7 +89,7 @@ void ShowroomWheelView::frameWheel(Vexa_ShowroomCamera& view) {
 void ShowroomWheelView::onDisabled() {
   if (!holding_) return;
   holding_ = false;
-  if (Vexa_ShowroomCamera* view = camera()) {
+  if (Vexa_ShowroomCamera* view = heldCamera()) {
     view->target = savedTarget_;
     view->distance = savedDistance_;
     view->orbitingNow = savedOrbiting_;

@@ -30,9 +30,13 @@ class ShowroomWheelView : public eng::Component {
 
  private:
   Vexa_ShowroomCamera* camera() const;
+  Vexa_ShowroomCamera* heldCamera();
   void frameWheel(Vexa_ShowroomCamera& camera);
 
   bool holding_ = false;
+  // Found once when the category opens: finding the main camera walks the whole scene, and
+  // the menu's thousand objects made that most of a shop frame's cost.
+  eng::Ref<Vexa_ShowroomCamera> heldCamera_;
   eng::Ref<eng::GameObject> savedTarget_;
   float savedDistance_ = 0;
   bool savedOrbiting_ = true;
