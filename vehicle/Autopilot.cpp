@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "vehicle/AngleWrap.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/TrackReset.h"
 #include "vehicle/VehicleManager.h"
@@ -25,10 +26,6 @@ constexpr float kFallbackRadius = 30.0f;  // metres: the circle driven in a scen
 constexpr float kStuckBelowKmh = 4.0f;
 constexpr float kBendSpan = 8.0f;  // metres over which the bends ahead are measured for the speed
 
-// The remainder of a number within half the divisor is that number, exactly: only the rest
-// need the (costly) call.
-float remainderOf(float a, float b) { return std::fabs(a) <= 0.5f * b ? a : std::remainder(a, b); }
-float wrapAngle(float a) { return remainderOf(a, 2.0f * kPi); }
 float headingOf(const glm::vec3& v) { return std::atan2(v.x, v.z); }
 float kmh(float ms) { return ms * 3.6f; }
 float ms(float kmhValue) { return kmhValue / 3.6f; }
